@@ -1,0 +1,134 @@
+#include "engine/core/trace.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace sb {
+namespace {
+FILE* g_file = nullptr;
+bool g_ownsFile = false;
+bool g_capture = false;
+std::string g_captured;
+uint64_t g_frame = 0;
+double g_runSeconds = 0;
+}  // namespace
+
+bool Trace::Open(const std::string& path) {
+  Close();
+  if (path == "-") {
+    g_file = stdout;
+    g_ownsFile = false;
+    return true;
+  }
+  g_file = std::fopen(path.c_str(), "w");
+  g_ownsFile = g_file != nullptr;
+  return g_file != nullptr;
+}
+
+void Trace::Close() {
+  if (g_file) {
+    std::fflush(g_file);
+    if (g_ownsFile) std::fclose(g_file);
+  }
+  g_file = nullptr;
+  g_ownsFile = false;
+}
+
+bool Trace::IsOpen() { return g_file != nullptr || g_capture; }
+void Trace::SetClock(uint64_t frame, double runSeconds) { g_frame = frame; g_runSeconds = runSeconds; }
+uint64_t Trace::Frame() { return g_frame; }
+double Trace::RunSeconds() { return g_runSeconds; }
+
+void Trace::WriteLine(const std::string& line) {
+  if (g_capture) { g_captured += line; g_captured += '\n'; }
+  if (g_file) {
+    std::fwrite(line.data(), 1, line.size(), g_file);
+    std::fputc('\n', g_file);
+    if (g_file == stdout) std::fflush(g_file);
+  }
+}
+
+void Trace::CaptureToMemory(bool on) { g_capture = on; if (!on) g_captured.clear(); }
+const std::string& Trace::Captured() { return g_captured; }
+void Trace::ClearCaptured() { g_captured.clear(); }
+
+std::string JsonQuote(std::string_view s) {
+  std::string out;
+  out.reserve(s.size() + 2);
+  out += '"';
+  for (unsigned char c : s) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20) {
+          char buf[8];
+          std::snprintf(buf, sizeof buf, "\\u%04x", c);
+          out += buf;
+        } else {
+          out += char(c);
+        }
+    }
+  }
+  out += '"';
+  return out;
+}
+
+std::string JsonNumber(double v) {
+  if (!std::isfinite(v)) return "null";
+  if (v == std::floor(v) && std::fabs(v) < 1e15) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.0f", v);
+    return buf;
+  }
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.6g", v);
+  return buf;
+}
+
+TraceEvent::TraceEvent(std::string_view ev) : on_(Trace::IsOpen()) {
+  if (!on_) return;
+  line_.reserve(96);
+  line_ = "{\"f\":";
+  line_ += std::to_string(g_frame);
+  line_ += ",\"t\":";
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.4f", g_runSeconds);
+  line_ += buf;
+  line_ += ",\"ev\":";
+  line_ += JsonQuote(ev);
+}
+
+void TraceEvent::Key(std::string_view key) {
+  line_ += ',';
+  line_ += JsonQuote(key);
+  line_ += ':';
+}
+
+TraceEvent& TraceEvent::Str(std::string_view key, std::string_view value) {
+  if (on_) { Key(key); line_ += JsonQuote(value); }
+  return *this;
+}
+TraceEvent& TraceEvent::Int(std::string_view key, int64_t value) {
+  if (on_) { Key(key); line_ += std::to_string(value); }
+  return *this;
+}
+TraceEvent& TraceEvent::Num(std::string_view key, double value) {
+  if (on_) { Key(key); line_ += JsonNumber(value); }
+  return *this;
+}
+TraceEvent& TraceEvent::Bool(std::string_view key, bool value) {
+  if (on_) { Key(key); line_ += value ? "true" : "false"; }
+  return *this;
+}
+void TraceEvent::Emit() {
+  if (!on_) return;
+  line_ += '}';
+  Trace::WriteLine(line_);
+  on_ = false;
+}
+
+}  // namespace sb

@@ -1,0 +1,29 @@
+// The persistent key/value store the game keeps its profile in: 32-bit integers, floats and
+// strings, every read with a default. A key keeps one kind; reading it as another kind returns
+// the default (and logs once). Each write is durable before the call returns.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace sb {
+
+class Prefs {
+ public:
+  virtual ~Prefs() = default;
+  virtual int32_t GetInt(std::string_view key, int32_t def) = 0;
+  virtual float GetFloat(std::string_view key, float def) = 0;
+  virtual std::string GetString(std::string_view key, std::string_view def) = 0;
+  virtual void SetInt(std::string_view key, int32_t value) = 0;
+  virtual void SetFloat(std::string_view key, float value) = 0;
+  virtual void SetString(std::string_view key, std::string_view value) = 0;
+  virtual void DeleteKey(std::string_view key) = 0;
+  virtual bool HasKey(std::string_view key) = 0;
+
+  // The store the game uses (set by the runner; tests install a memory store).
+  static Prefs& Get();
+  static void Set(Prefs* prefs);
+};
+
+}  // namespace sb

@@ -1,0 +1,78 @@
+// The seam between the UI layer (engine/ui) and the renderer (engine/render).
+//
+// The UI builds one draw list a frame in window pixels (origin top-left, y down); the renderer
+// draws it over the 3D frame. Textures are created through here too. Everything works headless:
+// with no GL context textures still get ids and sizes, and the draw list is built but not drawn,
+// so layout and hit testing are testable without a GPU.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/mesh_data.h"
+
+namespace sb {
+
+struct TextureHandle {
+  uint32_t id = 0;
+  int width = 0;
+  int height = 0;
+  explicit operator bool() const { return id != 0; }
+};
+
+class Textures {
+ public:
+  static TextureHandle Create(const ImageData& image, bool smooth = true);
+  static void Update(TextureHandle& tex, const ImageData& image);
+  static void Release(TextureHandle& tex);
+};
+
+struct UiVertex {
+  Vec2 pos;  // window pixels
+  Vec2 uv;
+  Color color;
+};
+
+struct UiDrawCmd {
+  uint32_t texture = 0;  // 0 = plain white
+  uint32_t firstIndex = 0;
+  uint32_t indexCount = 0;
+  bool clip = false;
+  float clipX = 0, clipY = 0, clipW = 0, clipH = 0;  // window pixels
+};
+
+class UiDrawList {
+ public:
+  void Clear();
+  void AddQuad(Vec2 min, Vec2 max, Vec2 uv0, Vec2 uv1, Color color, uint32_t texture);
+  // Four corners in order top-left, top-right, bottom-right, bottom-left (rotated quads).
+  void AddQuadPoints(const Vec2 p[4], const Vec2 uv[4], Color color, uint32_t texture);
+  void AddTriangles(const UiVertex* verts, size_t count, uint32_t texture);  // count % 3 == 0
+  // Clip rectangles nest by intersection.
+  void PushClip(float x, float y, float w, float h);
+  void PopClip();
+  const std::vector<UiVertex>& Vertices() const { return vertices_; }
+  const std::vector<uint32_t>& Indices() const { return indices_; }
+  const std::vector<UiDrawCmd>& Commands() const { return cmds_; }
+
+ private:
+  UiDrawCmd& CmdFor(uint32_t texture);
+  std::vector<UiVertex> vertices_;
+  std::vector<uint32_t> indices_;
+  std::vector<UiDrawCmd> cmds_;
+  std::vector<UiDrawCmd> clipStack_;
+};
+
+// The list the renderer draws at the end of this frame.
+UiDrawList& FrameUiDrawList();
+
+// Window (or offscreen target) size in pixels; headless runs report the configured size.
+Vec2 ScreenSize();
+void SetScreenSize(Vec2 size);
+
+// Projects a world point through the main camera. Returns false when behind the camera or when
+// there is no camera. `depth` is the distance along the camera's forward axis.
+bool WorldToScreen(Vec3 world, Vec2* windowPx, float* depth);
+
+}  // namespace sb
