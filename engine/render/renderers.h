@@ -1,0 +1,41 @@
+// Components that draw meshes. The glTF importer and the primitive generators create these.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/core.h"
+#include "engine/render/mesh_data.h"
+
+namespace sb {
+
+// Draws one static mesh with one material at its object's world pose.
+class MeshRenderer : public ComponentOf<MeshRenderer> {
+ public:
+  std::shared_ptr<const MeshData> mesh;
+  // Shared material data. Colour changes through SetColor stay on this renderer only.
+  std::shared_ptr<const MaterialData> material;
+  bool castShadows = true;
+  void SetColor(Color c) { colorOverride = c; hasColorOverride = true; }
+  Color GetColor() const { return hasColorOverride ? colorOverride : (material ? material->baseColor : Color::White()); }
+  void ClearColor() { hasColorOverride = false; }
+  Color colorOverride;
+  bool hasColorOverride = false;
+};
+
+// Draws a skinned mesh. `bones[i]` is the object whose world pose drives joint i;
+// `inverseBind[i]` maps mesh space to that joint's bind space.
+class SkinnedMeshRenderer : public ComponentOf<SkinnedMeshRenderer> {
+ public:
+  std::shared_ptr<const MeshData> mesh;
+  std::shared_ptr<const MaterialData> material;
+  std::vector<ObjRef> bones;
+  std::vector<Mat4> inverseBind;
+  bool castShadows = true;
+  void SetColor(Color c) { colorOverride = c; hasColorOverride = true; }
+  Color GetColor() const { return hasColorOverride ? colorOverride : (material ? material->baseColor : Color::White()); }
+  Color colorOverride;
+  bool hasColorOverride = false;
+};
+
+}  // namespace sb
