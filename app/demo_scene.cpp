@@ -1,0 +1,65 @@
+#include "app/demo_scene.h"
+
+#include "engine/core/core.h"
+
+namespace sb::app {
+namespace {
+
+// Spins and bobs its object forever.
+class Spinner : public ComponentOf<Spinner> {
+ public:
+  float degreesPerSecond = 90;
+  void Update() override { Obj().Rotate({0, degreesPerSecond * GameTime().deltaTime, 0}); }
+};
+
+// Drops crates from a template at random spots and clears them away again; shows and hides a
+// traced panel on a timer.
+class DemoDirector : public ComponentOf<DemoDirector> {
+ public:
+  ObjRef crateTemplate;
+  ObjRef panel;
+  int spawned = 0;
+
+  void Start() override {
+    Repeat(0.5f, [this] { SpawnCrate(); });
+    StartTask(PanelCr());
+  }
+
+ private:
+  void SpawnCrate() {
+    if (!crateTemplate) return;
+    Random& rnd = Obj().GetEngine().Rand();
+    Vec3 at{rnd.Range(-4.0f, 4.0f), 6.0f, rnd.Range(-4.0f, 4.0f)};
+    Object* crate = Obj().GetEngine().CloneAt(crateTemplate.Get(), at, Quat::Euler(0, rnd.Range(0.0f, 360.0f), 0));
+    crate->SetName("Crate" + std::to_string(++spawned));
+    Tweens::MoveLocalY(crate, 0.5f, 0.8f).SetEase(Ease::OutBounce);
+    Tweens::Scale(crate, 0.0f, 0.3f).SetDelay(1.6f).SetEase(Ease::InBack);
+    Obj().GetEngine().Destroy(crate, 2.0f);
+    if (spawned % 4 == 0) LogInfo("demo", "crate ", spawned, " dropped at (", at.x, ", ", at.z, ")");
+  }
+
+  Task PanelCr() {
+    for (;;) {
+      co_await Wait{3.0f};
+      if (panel) panel->SetActive(!panel->ActiveSelf());
+    }
+  }
+};
+
+void BuildDemo(Engine& e) {
+  Object* tmpl = e.CreateTemplate("CrateTemplate");
+  tmpl->Add<Spinner>()->degreesPerSecond = 120;
+
+  Object* director = e.Create("DemoDirector");
+  auto* d = director->Add<DemoDirector>();
+  d->crateTemplate = tmpl;
+  Object* panel = e.Create("DemoPanel");
+  panel->SetTraceName("demoPanel");
+  d->panel = panel;
+}
+
+}  // namespace
+
+void RegisterDemoScenes(Engine& engine) { engine.RegisterScene(0, "demo", BuildDemo); }
+
+}  // namespace sb::app

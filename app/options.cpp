@@ -1,0 +1,134 @@
+#include "app/options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace sb::app {
+
+std::string UsageText() {
+  return R"(usage: splashbrawl [flags]
+
+With no flags the game opens its window. Flags:
+  --headless               no window, no sound device, fixed frame time
+  --dt S                   frame time of a headless run in seconds (default 0.016667)
+  --seconds S              stop after S seconds of run time (headless default: 600)
+  --seed N                 seed of the run (default: from the clock, printed)
+  --script FILE            scripted input, one step a line: "at T tap NAME", "at T joystick H V",
+                           "at T release", "at T focus lost|back", "at T type NAME TEXT",
+                           "at T offline|online", "at T quit"; '#' starts a comment
+  --autoplay               a built-in policy plays and taps through every screen
+  --trace FILE             write the trace, one JSON object a line ('-' for standard output)
+  --profile-dir DIR        profile, cache and state folders under DIR instead of the XDG folders
+  --screenshot FILE        render offscreen and save a PNG ...
+  --at S                   ... at run time S (default 1; works with --headless)
+  --offline                the device reports no network
+  --rewarded ready|never|fail    rewarded advert behaviour (default ready)
+  --interstitial ready|never     interstitial advert behaviour (default ready)
+  --model-service URL      base address of the avatar model service
+  --fullscreen             open the window full screen
+  --size WxH               window size in pixels (default 540x960)
+  --version                print the version
+  --help                   this text
+
+Exit status: 0 normal end, 2 bad flags or unreadable script, 3 a script step that could not be
+carried out (the trace says which).
+)";
+}
+
+static bool ParseDouble(const std::string& s, double* out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  double v = std::strtod(s.c_str(), &end);
+  if (errno != 0 || *end != '\0' || !std::isfinite(v)) return false;
+  *out = v;
+  return true;
+}
+
+static bool ParseU64(const std::string& s, uint64_t* out) {
+  if (s.empty() || s[0] == '-') return false;
+  char* end = nullptr;
+  errno = 0;
+  unsigned long long v = std::strtoull(s.c_str(), &end, 10);
+  if (errno != 0 || *end != '\0') return false;
+  *out = v;
+  return true;
+}
+
+bool ParseOptions(const std::vector<std::string>& args, Options* o, std::string* error) {
+  auto need = [&](size_t& i, const std::string& flag, std::string* value) {
+    if (i + 1 >= args.size()) {
+      *error = "flag " + flag + " needs a value";
+      return false;
+    }
+    *value = args[++i];
+    return true;
+  };
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    std::string v;
+    if (a == "--headless") o->headless = true;
+    else if (a == "--autoplay") o->autoplay = true;
+    else if (a == "--offline") o->offline = true;
+    else if (a == "--fullscreen") o->fullscreen = true;
+    else if (a == "--help" || a == "-h") o->showHelp = true;
+    else if (a == "--version") o->showVersion = true;
+    else if (a == "--dt") {
+      double d;
+      if (!need(i, a, &v)) return false;
+      if (!ParseDouble(v, &d) || d <= 0 || d > 1) { *error = "--dt wants seconds in (0, 1], got '" + v + "'"; return false; }
+      o->dt = d;
+    } else if (a == "--seconds") {
+      double d;
+      if (!need(i, a, &v)) return false;
+      if (!ParseDouble(v, &d) || d < 0) { *error = "--seconds wants a non-negative number, got '" + v + "'"; return false; }
+      o->seconds = d;
+    } else if (a == "--seed") {
+      uint64_t s;
+      if (!need(i, a, &v)) return false;
+      if (!ParseU64(v, &s)) { *error = "--seed wants a non-negative integer, got '" + v + "'"; return false; }
+      o->seed = s;
+    } else if (a == "--script") {
+      if (!need(i, a, &o->scriptPath)) return false;
+    } else if (a == "--trace") {
+      if (!need(i, a, &o->tracePath)) return false;
+    } else if (a == "--profile-dir") {
+      if (!need(i, a, &o->profileDir)) return false;
+    } else if (a == "--screenshot") {
+      if (!need(i, a, &o->screenshotPath)) return false;
+    } else if (a == "--at") {
+      double d;
+      if (!need(i, a, &v)) return false;
+      if (!ParseDouble(v, &d) || d < 0) { *error = "--at wants a non-negative number, got '" + v + "'"; return false; }
+      o->screenshotAt = d;
+    } else if (a == "--rewarded") {
+      if (!need(i, a, &v)) return false;
+      if (v != "ready" && v != "never" && v != "fail") { *error = "--rewarded wants ready, never or fail, got '" + v + "'"; return false; }
+      o->rewarded = v;
+    } else if (a == "--interstitial") {
+      if (!need(i, a, &v)) return false;
+      if (v != "ready" && v != "never") { *error = "--interstitial wants ready or never, got '" + v + "'"; return false; }
+      o->interstitial = v;
+    } else if (a == "--model-service") {
+      if (!need(i, a, &o->modelService)) return false;
+    } else if (a == "--size") {
+      if (!need(i, a, &v)) return false;
+      int w = 0, h = 0;
+      char x = 0;
+      if (std::sscanf(v.c_str(), "%d%c%d", &w, &x, &h) != 3 || (x != 'x' && x != 'X') || w < 64 || h < 64 ||
+          w > 8192 || h > 8192) {
+        *error = "--size wants WIDTHxHEIGHT, got '" + v + "'";
+        return false;
+      }
+      o->width = w;
+      o->height = h;
+    } else {
+      *error = "unknown flag '" + a + "'";
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace sb::app

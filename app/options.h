@@ -1,0 +1,37 @@
+// Command-line options of the splashbrawl runner.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sb::app {
+
+struct Options {
+  bool headless = false;
+  double dt = 1.0 / 60.0;
+  std::optional<double> seconds;
+  std::optional<uint64_t> seed;
+  std::string scriptPath;
+  bool autoplay = false;
+  std::string tracePath;
+  std::string profileDir;
+  std::string screenshotPath;
+  double screenshotAt = 1.0;
+  bool offline = false;
+  std::string rewarded = "ready";      // ready | never | fail
+  std::string interstitial = "ready";  // ready | never
+  std::string modelService;
+  bool fullscreen = false;
+  int width = 540;
+  int height = 960;
+  bool showHelp = false;
+  bool showVersion = false;
+};
+
+// Parses argv. On a bad flag or value returns false with a message in `error`.
+bool ParseOptions(const std::vector<std::string>& args, Options* out, std::string* error);
+std::string UsageText();
+
+}  // namespace sb::app

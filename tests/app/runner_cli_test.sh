@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Whole-process checks of the runner: flags, exit statuses, the first trace lines, determinism.
+set -u
+bin="$1"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+"$bin" --help >/dev/null || fail "--help should exit 0"
+"$bin" --no-such-flag 2>"$tmp/err" >/dev/null; [ $? -eq 2 ] || fail "unknown flag should exit 2"
+grep -q "usage" "$tmp/err" || fail "unknown flag should print usage"
+"$bin" --headless --script "$tmp/missing.txt" 2>/dev/null; [ $? -eq 2 ] || fail "unreadable script should exit 2"
+
+"$bin" --headless --seconds 3 --seed 7 --profile-dir "$tmp/p1" --trace "$tmp/a.jsonl" 2>/dev/null || fail "run a"
+"$bin" --headless --seconds 3 --seed 7 --profile-dir "$tmp/p2" --trace "$tmp/b.jsonl" 2>/dev/null || fail "run b"
+head -n 1 "$tmp/a.jsonl" | grep -q '"ev":"run","seed":7' || fail "first line should be the run line with seed 7"
+sed -n 2p "$tmp/a.jsonl" | grep -q '"ev":"scene"' || fail "second line should be a scene line"
+cmp -s "$tmp/a.jsonl" "$tmp/b.jsonl" || fail "same seed and flags should give the same trace"
+
+printf 'at 0.5 tap NoSuchButtonAnywhere\n' > "$tmp/s.txt"
+"$bin" --headless --seconds 3 --seed 1 --profile-dir "$tmp/p3" --script "$tmp/s.txt" --trace "$tmp/c.jsonl" 2>/dev/null
+[ $? -eq 3 ] || fail "an impossible step should exit 3"
+tail -n 1 "$tmp/c.jsonl" | grep -q '"ev":"script_error"' || fail "the last line should be the script_error"
+
+printf 'at 1 quit\n' > "$tmp/q.txt"
+"$bin" --headless --seconds 30 --seed 1 --profile-dir "$tmp/p4" --script "$tmp/q.txt" --trace "$tmp/d.jsonl" 2>/dev/null || fail "quit"
+last_t=$(tail -n 1 "$tmp/d.jsonl" | sed 's/.*"t":\([0-9.]*\).*/\1/')
+awk -v t="$last_t" 'BEGIN { exit !(t <= 1.05) }' || fail "quit at 1 should end the run near 1 s (last t=$last_t)"
+echo "runner_cli: all checks passed"

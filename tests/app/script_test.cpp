@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include "app/script.h"
+#include "engine/core/trace.h"
+
+using namespace sb::app;
+
+TEST(Script, ParsesEveryStepKind) {
+  std::vector<ScriptStep> steps;
+  std::string err;
+  ASSERT_TRUE(ParseScript("# a comment\n"
+                          "at 1.0 tap TapToPlayButton    # press play\n"
+                          "at 5 joystick 0.0 1.0\n"
+                          "at 9.0 release\n"
+                          "at 12.0 focus lost\n"
+                          "at 15.5 focus back\n"
+                          "at 20.0 type NameField Alex the Great\n"
+                          "at 30.0 offline\n"
+                          "at 31.0 online\n"
+                          "\n"
+                          "at 90.0 quit\n",
+                          &steps, &err))
+      << err;
+  ASSERT_EQ(steps.size(), 9u);
+  EXPECT_EQ(steps[0].verb, "tap");
+  EXPECT_EQ(steps[0].args[0], "TapToPlayButton");
+  EXPECT_EQ(steps[0].line, 2);
+  EXPECT_EQ(steps[5].verb, "type");
+  EXPECT_EQ(steps[5].args[1], "Alex the Great");
+  EXPECT_DOUBLE_EQ(steps[8].at, 90.0);
+}
+
+TEST(Script, MalformedLinesNameTheirLine) {
+  const char* bad[] = {"tap X", "at x tap X", "at 1 jump", "at 1 tap", "at 1 joystick 2 0", "at 1 focus maybe",
+                       "at 1 quit now", "at -1 quit", "at 1 type"};
+  for (const char* line : bad) {
+    std::vector<ScriptStep> steps;
+    std::string err;
+    EXPECT_FALSE(ParseScript(std::string("# first\n") + line + "\n", &steps, &err)) << line;
+    EXPECT_EQ(err.rfind("line 2:", 0), 0u) << err;
+  }
+}
+
+TEST(Script, StepsRunWhenDueAndAFailureIsTraced) {
+  std::vector<ScriptStep> steps;
+  std::string err;
+  ASSERT_TRUE(ParseScript("at 2 tap Missing\nat 1 joystick 0.5 -1\nat 3 quit\n", &steps, &err));
+  float h = 0, v = 0;
+  bool quit = false;
+  ScriptTargets t;
+  t.joystick = [&](float a, float b) { h = a; v = b; };
+  t.tap = [](const std::string& name, std::string* reason) {
+    *reason = "no active button named " + name;
+    return false;
+  };
+  t.quit = [&] { quit = true; };
+  ScriptPlayer p(steps, t);
+  sb::Trace::CaptureToMemory(true);
+  EXPECT_TRUE(p.RunDue(0.5));
+  EXPECT_EQ(h, 0);
+  EXPECT_TRUE(p.RunDue(1.0));  // steps are sorted by time
+  EXPECT_FLOAT_EQ(h, 0.5f);
+  EXPECT_FLOAT_EQ(v, -1.0f);
+  EXPECT_FALSE(p.RunDue(2.0));
+  EXPECT_TRUE(p.Failed());
+  EXPECT_NE(sb::Trace::Captured().find("\"ev\":\"script_error\",\"line\":1,\"reason\":\"no active button named Missing\""),
+            std::string::npos)
+      << sb::Trace::Captured();
+  EXPECT_FALSE(p.RunDue(5.0));  // nothing runs after a failure
+  EXPECT_FALSE(quit);
+  sb::Trace::CaptureToMemory(false);
+}
