@@ -29,8 +29,8 @@ test: build
 	cd $(BUILD) && ctest --no-tests=error --output-on-failure -j $(JOBS)
 
 demo: build
-	./$(BUILD)/splashbrawl --headless --autoplay --seed 1 --seconds 20 --trace $(BUILD)/demo-trace.jsonl
-	@python3 scripts/trace_summary.py $(BUILD)/demo-trace.jsonl 2>/dev/null || tail -n 20 $(BUILD)/demo-trace.jsonl
+	./$(BUILD)/splashbrawl --headless --autoplay --seed 1 --seconds 90 --profile-dir $(BUILD)/demo-profile --trace $(BUILD)/demo-trace.jsonl
+	@bash scripts/trace_summary.sh $(BUILD)/demo-trace.jsonl
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
