@@ -1,0 +1,18 @@
+// The game shell's pure foundations, the parts GameManager is assembled from:
+//   game_types.h      the shared enums (GameType, Powerups, Leagues, ...) and their names
+//   profile.h         typed access to every profile key, its defaults and repairs, name rules
+//   economy.h         coins, points, leagues, the game unlock list, payments, dances
+//   sound_rules.h     which music and effects play, vibration, the persisted settings toggles
+//   audio_manager.h   the surviving table of named sounds and the cross-scene flags
+//   arena_catalogue.h arena themes, ground materials and scenery by round kind, theme unlocks
+//   publisher_hooks.h the director's advert and analytics calls
+// All of it lives in namespace sb::game and reaches the store only through sb::Prefs.
+#pragma once
+
+#include "game/shell/arena_catalogue.h"
+#include "game/shell/audio_manager.h"
+#include "game/shell/economy.h"
+#include "game/shell/game_types.h"
+#include "game/shell/profile.h"
+#include "game/shell/publisher_hooks.h"
+#include "game/shell/sound_rules.h"
