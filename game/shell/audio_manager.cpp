@@ -3,6 +3,10 @@
 namespace sb::game {
 namespace {
 Ref<AudioManager> g_instance;
+std::function<std::shared_ptr<SoundBank>()>& BankFactory() {
+  static std::function<std::shared_ptr<SoundBank>()> factory;
+  return factory;
+}
 
 Sound Row(std::string name, float volume, bool loop) {
   Sound s;
@@ -41,7 +45,21 @@ void AudioManager::OnCreate() {
   }
   g_instance = this;
   Obj().Root()->SetSurvivesSceneLoad(true);
+  if (!bank_.value && BankFactory()) bank_.value = BankFactory()();
   if (!bank_.value) bank_.value = std::make_shared<SilentSoundBank>();
+  MakeSources();
+}
+
+void AudioManager::SetBank(std::shared_ptr<SoundBank> bank) {
+  bank_.value = std::move(bank);
+  if (IsCreated() && IsInstance() && bank_.value) MakeSources();
+}
+
+void AudioManager::SetBankFactory(std::function<std::shared_ptr<SoundBank>()> factory) {
+  BankFactory() = std::move(factory);
+}
+
+void AudioManager::MakeSources() {
   for (Sound& s : sounds) s.source = bank_.value->CreateSource(s);
 }
 
@@ -62,7 +80,7 @@ void AudioManager::Play(std::string_view name) {
     return;
   }
   const Sound* s = Find(name);
-  if (!s) return;
+  if (!s || !bank_.value) return;
   bank_.value->Play(s->source);
   TraceEvent("sound").Str("name", name).Str("op", "play").Emit();
 }
@@ -70,14 +88,14 @@ void AudioManager::Play(std::string_view name) {
 void AudioManager::Stop(std::string_view name) {
   if (!IsInstance()) return;
   const Sound* s = Find(name);
-  if (!s) return;
+  if (!s || !bank_.value) return;
   bool wasPlaying = bank_.value->IsPlaying(s->source);
   bank_.value->Stop(s->source);
   if (wasPlaying) TraceEvent("sound").Str("name", name).Str("op", "stop").Emit();
 }
 
 void AudioManager::StopAll() {
-  if (!IsInstance()) return;
+  if (!IsInstance() || !bank_.value) return;
   for (const Sound& s : sounds) bank_.value->Stop(s.source);
   TraceEvent("sound").Str("name", "all").Str("op", "stopall").Emit();
 }

@@ -76,8 +76,10 @@ class AudioManager final : public ComponentOf<AudioManager>, public SoundOut {
   bool incentivisedLoginCompleted = false;
   bool normalLoginCompleted = false;
 
-  // The audio layer's players; set before the component is created (default: silent).
-  void SetBank(std::shared_ptr<SoundBank> bank) { bank_.value = std::move(bank); }
+  // The audio layer's players. Set at any time (the rows get fresh players); without one the
+  // bank comes from the factory the audio layer installs at boot, else a silent bank.
+  void SetBank(std::shared_ptr<SoundBank> bank);
+  static void SetBankFactory(std::function<std::shared_ptr<SoundBank>()> factory);
   SoundBank* Bank() const { return bank_.value.get(); }
   std::function<void(int milliseconds)> vibrateDevice;
 
@@ -94,6 +96,7 @@ class AudioManager final : public ComponentOf<AudioManager>, public SoundOut {
 
  private:
   const Sound* Find(std::string_view name) const;
+  void MakeSources();
   Transient<std::shared_ptr<SoundBank>> bank_;
 };
 
