@@ -41,6 +41,19 @@ bool ParseCounter(std::string_view text, int32_t& level, bool& saved) {
 }
 }  // namespace
 
+std::optional<RewardedMode> ParseRewardedMode(std::string_view w) {
+  if (w == "ready") return RewardedMode::ready;
+  if (w == "never") return RewardedMode::never;
+  if (w == "fail") return RewardedMode::fail;
+  return std::nullopt;
+}
+
+std::optional<InterstitialMode> ParseInterstitialMode(std::string_view w) {
+  if (w == "ready") return InterstitialMode::ready;
+  if (w == "never") return InterstitialMode::never;
+  return std::nullopt;
+}
+
 GameApplication::GameApplication(StateFolder& folder, AdvertSettings adverts, int32_t levelCount)
     : folder_(&folder), adverts_(adverts), levelCount_(levelCount < 1 ? 1 : levelCount),
       alive_(std::make_shared<bool>(true)) {}

@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,10 @@ namespace sb::game {
 
 enum class RewardedMode { ready, never, fail };
 enum class InterstitialMode { ready, never };
+
+// The runner's flag words: "ready", "never", "fail" (rewarded only). Nothing for any other word.
+std::optional<RewardedMode> ParseRewardedMode(std::string_view word);
+std::optional<InterstitialMode> ParseInterstitialMode(std::string_view word);
 
 struct AdvertSettings {
   RewardedMode rewarded = RewardedMode::ready;

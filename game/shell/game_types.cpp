@@ -80,4 +80,23 @@ std::optional<Leagues> LeagueFromName(std::string_view name) {
   return std::nullopt;
 }
 
+RoundTwoChoice ChooseRoundTwo(GameType selected) {
+  int v = int(selected);
+  if (v >= int(GameType::snowball) && v <= int(GameType::justSurvive)) return {selected, v - 1};
+  return {GameType::punchall, 0};
+}
+
+int RoundTwoIndexOf(GameType currentGame) {
+  int v = int(currentGame);
+  return v >= 1 && v <= 6 ? v - 1 : 0;
+}
+
+LeagueChange CompareLeagues(Leagues current, std::string_view stored) {
+  if (LeagueName(current) == stored) return LeagueChange::none;
+  auto last = LeagueFromName(stored);
+  if (!last) return LeagueChange::promoted;
+  if (*last == Leagues::sapphire) return current == Leagues::emerald ? LeagueChange::demoted : LeagueChange::promoted;
+  return int(current) == int(*last) + 1 ? LeagueChange::promoted : LeagueChange::demoted;
+}
+
 }  // namespace sb::game

@@ -40,4 +40,22 @@ std::string_view ExchangesName(Exchanges e);
 // The league whose lower-case name is `name`; nothing for any other text (including "none").
 std::optional<Leagues> LeagueFromName(std::string_view name);
 
+// The second round a wheel pick starts: snowball to just-survive start themselves, any other
+// pick (punch-all, none, a bad value) starts punch-all. `index` is the root's place in the
+// director's roundTwoGOList (GameType order, punch-all first).
+struct RoundTwoChoice {
+  GameType currentGame;
+  int index;
+};
+RoundTwoChoice ChooseRoundTwo(GameType selected);
+// The roundTwoGOList index of the running second round (the first root for none).
+int RoundTwoIndexOf(GameType currentGame);
+
+// How the league at the start of a match compares with the stored "LastLeague".
+enum class LeagueChange { none, promoted, demoted };
+// Same name: none. Promoted when `current` is the league directly above the stored one, or the
+// stored one was sapphire and `current` is not emerald, or the stored text is no league name;
+// every other change is a demotion.
+LeagueChange CompareLeagues(Leagues current, std::string_view storedLastLeague);
+
 }  // namespace sb::game

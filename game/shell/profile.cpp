@@ -88,7 +88,13 @@ bool IsProfileKey(std::string_view k) {
         keys::MusicStorer, keys::SFXStorer, keys::VibStorer, keys::Tutorial, keys::ToLoadStartPanel,
         keys::PreviousUnlockProgress})
     if (k == key) return true;
-  return k.rfind("hats", 0) == 0;
+  // Shop ownership keys: a kind name followed by digits ("hats3").
+  for (std::string_view kind : {std::string_view("hats"), std::string_view("fx")}) {
+    if (k.size() > kind.size() && k.substr(0, kind.size()) == kind &&
+        k.find_first_not_of("0123456789", kind.size()) == std::string_view::npos)
+      return true;
+  }
+  return false;
 }
 
 }  // namespace

@@ -51,6 +51,8 @@ bool IsMusic(std::string_view name);
 inline constexpr int kButtonVibration = 15;
 // Turning vibration on gives this one pulse as feedback.
 inline constexpr int kVibrationOnPulse = 25;
+// The settings panel's "chat with us" link (a setting of the panel; this is its default).
+inline constexpr std::string_view kDefaultCommunityChatLink = "https://splashbrawl.example/community";
 
 class SoundRules {
  public:

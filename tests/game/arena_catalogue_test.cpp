@@ -4,7 +4,9 @@
 
 #include <set>
 
+#include "engine/core/core.h"
 #include "game/shell/arena_catalogue.h"
+#include "game/shell/skybox_controller.h"
 #include "test_support.h"
 
 namespace sb::game {
@@ -77,6 +79,19 @@ TEST(GameArenaCatalogue, WonMatchesUnlockTheNextTheme) {
   EXPECT_TRUE(c.CheckThemeUnlock(0));
   EXPECT_EQ(c.GetListIndexOld(), 1);
   EXPECT_EQ(c.GetUnlockedRanage(), 0);
+}
+
+TEST(GameArenaCatalogue, SkyTurnsOneDegreeEverySpeedSeconds) {
+  Engine engine{1};
+  Object* sky = engine.Create("Sky");
+  sky->Add<SkyboxController>();
+  auto yawAfter = [&](double seconds) {
+    for (int i = 0; i < int(seconds * 60 + 0.5); ++i) engine.Frame(1.0 / 60);
+    return sky->LocalEuler().y;
+  };
+  EXPECT_NEAR(yawAfter(5), 0.5f, 0.02f);
+  EXPECT_NEAR(yawAfter(5), 1.0f, 0.02f);
+  EXPECT_NEAR(yawAfter(25), 3.5f, 0.03f) << "the turn goes on past the first loop";
 }
 
 }  // namespace

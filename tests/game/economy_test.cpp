@@ -50,6 +50,37 @@ TEST(GameLeagues, NamesRoundTrip) {
   EXPECT_FALSE(LeagueFromName("Ruby").has_value());
 }
 
+TEST(GameLeagues, PromotionAndDemotionAgainstTheStoredLeague) {
+  struct Case { Leagues current; const char* stored; LeagueChange change; };
+  const Case cases[] = {
+      {Leagues::ruby, "ruby", LeagueChange::none},
+      {Leagues::ruby, "amethyst", LeagueChange::promoted},
+      {Leagues::emerald, "amethyst", LeagueChange::demoted},  // a jump of two is no promotion
+      {Leagues::amethyst, "ruby", LeagueChange::demoted},
+      {Leagues::sapphire, "emerald", LeagueChange::promoted},
+      {Leagues::emerald, "sapphire", LeagueChange::demoted},
+      {Leagues::amethyst, "sapphire", LeagueChange::promoted},
+      {Leagues::topaz, "gold", LeagueChange::promoted},
+      {Leagues::amethyst, "", LeagueChange::promoted},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CompareLeagues(c.current, c.stored), c.change) << LeagueName(c.current) << " vs " << c.stored;
+}
+
+TEST(GameTypes, RoundTwoPickFallsBackToPunchAll) {
+  struct Case { int selected; GameType game; int index; };
+  for (Case c : {Case{0, GameType::punchall, 0}, Case{1, GameType::punchall, 0}, Case{2, GameType::snowball, 1},
+                 Case{4, GameType::circleOfImmunity, 3}, Case{6, GameType::justSurvive, 5}, Case{7, GameType::punchall, 0},
+                 Case{-1, GameType::punchall, 0}}) {
+    RoundTwoChoice r = ChooseRoundTwo(GameType(c.selected));
+    EXPECT_EQ(r.currentGame, c.game) << c.selected;
+    EXPECT_EQ(r.index, c.index) << c.selected;
+  }
+  EXPECT_EQ(RoundTwoIndexOf(GameType::none), 0);
+  EXPECT_EQ(RoundTwoIndexOf(GameType::jumpUp), 4);
+  EXPECT_EQ(GameTypeName(GameType::circleOfImmunity), "circleOfImmunity");
+  EXPECT_EQ(AnimationName(PlayerAnimationType::AttackB), "AttackB");
+}
+
 TEST(GamePayments, RanksChestsAndFailures) {
   const int32_t coins[] = {0, 100, 65, 50, 35, 20, 0, 0};   // ranks -1..6
   const int32_t points[] = {0, 10, 10, 7, 7, 5, 5, 0, 0};   // ranks -1..7

@@ -194,6 +194,17 @@ TEST(GameProfile, SnapLoginIsOfferedOncePerInstallAndNeverToALinkedProfile) {
   EXPECT_FALSE(linked.HasKey(keys::SnapScreen));
 }
 
+TEST(GameProfile, PowerupUnlocksUseTheirSceneNameButNeverAProfileKey) {
+  TestPrefs store;
+  Profile p(store);
+  p.SetPowerupUnlocked("SpeedUp");
+  EXPECT_EQ(store.GetInt("SpeedUp", 0), 1);
+  EXPECT_TRUE(p.IsPowerupUnlocked("SpeedUp"));
+  EXPECT_FALSE(p.IsPowerupUnlocked("hatsize"));  // only "hats" + digits is a shop key
+  EXPECT_DEATH(p.SetPowerupUnlocked("Coins"), "profile key");
+  EXPECT_DEATH(p.SetPowerupUnlocked("hats2"), "profile key");
+}
+
 TEST(GameProfile, SaturatingAdd) {
   constexpr int32_t kMax = std::numeric_limits<int32_t>::max(), kMin = std::numeric_limits<int32_t>::min();
   EXPECT_EQ(SaturatingAdd(kMax - 10, 100), kMax);

@@ -242,6 +242,15 @@ TEST_F(GameAdverts, RewardedLoadedCallbacks) {
   EXPECT_EQ(a, 2);
 }
 
+TEST(GameAdvertFlags, FlagWords) {
+  EXPECT_EQ(ParseRewardedMode("ready"), RewardedMode::ready);
+  EXPECT_EQ(ParseRewardedMode("never"), RewardedMode::never);
+  EXPECT_EQ(ParseRewardedMode("fail"), RewardedMode::fail);
+  EXPECT_FALSE(ParseRewardedMode("Ready").has_value());
+  EXPECT_EQ(ParseInterstitialMode("never"), InterstitialMode::never);
+  EXPECT_FALSE(ParseInterstitialMode("fail").has_value());
+}
+
 TEST_F(GameAdverts, BannerShowsOnce) {
   EXPECT_FALSE(app.IsBannerShown());
   app.ShowBanner();
