@@ -8,6 +8,7 @@
 //   arena_catalogue.h arena themes, ground materials and scenery by round kind, theme unlocks
 //   publisher_hooks.h the director's advert and analytics calls
 //   skybox_controller.h the slowly turning sky
+//   snap_incentive.h  the Snap login incentive across the login's scene reload
 // All of it lives in namespace sb::game and reaches the store only through sb::Prefs.
 #pragma once
 
@@ -18,4 +19,5 @@
 #include "game/shell/profile.h"
 #include "game/shell/publisher_hooks.h"
 #include "game/shell/skybox_controller.h"
+#include "game/shell/snap_incentive.h"
 #include "game/shell/sound_rules.h"
