@@ -9,12 +9,14 @@
 //   publisher_hooks.h the director's advert and analytics calls
 //   skybox_controller.h the slowly turning sky
 //   snap_incentive.h  the Snap login incentive across the login's scene reload
+//   flow_panels.h     which panels each step of a match shows and hides
 // All of it lives in namespace sb::game and reaches the store only through sb::Prefs.
 #pragma once
 
 #include "game/shell/arena_catalogue.h"
 #include "game/shell/audio_manager.h"
 #include "game/shell/economy.h"
+#include "game/shell/flow_panels.h"
 #include "game/shell/game_types.h"
 #include "game/shell/profile.h"
 #include "game/shell/publisher_hooks.h"
