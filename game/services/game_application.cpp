@@ -154,15 +154,14 @@ void GameApplication::ShowRewardedVideo(std::function<void(bool)> rewardedCallba
     return;
   }
   TraceAdvert(AdvertKind::rewarded, "show");
-  std::weak_ptr<bool> alive = alive_;
   Present(AdvertKind::rewarded, adverts_.rewardedSeconds,
-          [this, alive, rewarded = std::move(rewardedCallback), closed = std::move(closedCallback)](bool watched) {
+          [this, rewarded = std::move(rewardedCallback), closed = std::move(closedCallback)](bool watched) {
             if (watched) TraceAdvert(AdvertKind::rewarded, "reward");
             TraceAdvert(AdvertKind::rewarded, "closed");
             if (rewarded) rewarded(watched);
             if (closed) closed();
             // The next video is loaded as soon as one was used.
-            if (!alive.expired() && IsRewardedVideoReady()) NotifyRewardedLoaded();
+            if (IsRewardedVideoReady()) NotifyRewardedLoaded();
           });
 }
 
@@ -222,7 +221,8 @@ void GameApplication::Present(AdvertKind kind, float seconds, AdvertCard::Done d
   showing_ = true;
   std::weak_ptr<bool> alive = alive_;
   card->Present(kind, seconds, [this, alive, done = std::move(done)](bool watched) {
-    if (!alive.expired()) showing_ = false;
+    if (alive.expired()) return;  // the services are gone (shutting down): nobody to tell
+    showing_ = false;
     done(watched);
   });
 }

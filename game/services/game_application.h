@@ -12,7 +12,9 @@
 //   rewarded fail       -> reports ready, but showing fails: rewarded(false).
 // Every advert step writes an `advert` trace line (kind interstitial|rewarded|banner, op
 // show|closed|reward|fail). Callbacks run on the main loop, possibly after a scene load: capture
-// weak handles, not raw pointers to scene objects.
+// weak handles, not raw pointers to scene objects. Only one advert shows at a time; a request
+// while one is up is answered at once as not shown. A card that ends after its GameApplication
+// is gone (shutdown) tells nobody.
 #pragma once
 
 #include <cstdint>
