@@ -1,0 +1,25 @@
+// The game shell's pure foundations, the parts GameManager is assembled from:
+//   game_types.h      the shared enums (GameType, Powerups, Leagues, ...), their names, the
+//                     second-round pick and the league comparison
+//   profile.h         typed access to every profile key, its defaults and repairs, name rules
+//   economy.h         coins, points, leagues, the game unlock list, payments, dances
+//   sound_rules.h     which music and effects play, vibration, the persisted settings toggles
+//   audio_manager.h   the surviving table of named sounds and the cross-scene flags
+//   arena_catalogue.h arena themes, ground materials and scenery by round kind, theme unlocks
+//   publisher_hooks.h the director's advert and analytics calls
+//   skybox_controller.h the slowly turning sky
+//   snap_incentive.h  the Snap login incentive across the login's scene reload
+//   flow_panels.h     which panels each step of a match shows and hides
+// All of it lives in namespace sb::game and reaches the store only through sb::Prefs.
+#pragma once
+
+#include "game/shell/arena_catalogue.h"
+#include "game/shell/audio_manager.h"
+#include "game/shell/economy.h"
+#include "game/shell/flow_panels.h"
+#include "game/shell/game_types.h"
+#include "game/shell/profile.h"
+#include "game/shell/publisher_hooks.h"
+#include "game/shell/skybox_controller.h"
+#include "game/shell/snap_incentive.h"
+#include "game/shell/sound_rules.h"

@@ -1,0 +1,120 @@
+// Fixtures shared by the game tests: a fresh store per test, a sound recorder, an advert card
+// the test ends by hand, and trace and log capture.
+#pragma once
+
+#include <map>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/trace.h"
+#include "engine/platform/prefs.h"
+#include "game/services/advert_card.h"
+#include "game/shell/sound_rules.h"
+
+namespace sb::game::test {
+
+// A store of its own for each test (the process-wide fallback would leak between tests). Writes
+// are counted per key, so a test can tell a repair that wrote back from one that did not.
+class TestPrefs final : public Prefs {
+ public:
+  using Value = std::variant<int32_t, float, std::string>;
+  int32_t GetInt(std::string_view k, int32_t def) override { return Read<int32_t>(k, def); }
+  float GetFloat(std::string_view k, float def) override { return Read<float>(k, def); }
+  std::string GetString(std::string_view k, std::string_view def) override { return Read<std::string>(k, std::string(def)); }
+  void SetInt(std::string_view k, int32_t v) override { Write(k, v); }
+  void SetFloat(std::string_view k, float v) override { Write(k, v); }
+  void SetString(std::string_view k, std::string_view v) override { Write(k, std::string(v)); }
+  void DeleteKey(std::string_view k) override { values.erase(std::string(k)); }
+  bool HasKey(std::string_view k) override { return values.count(std::string(k)) != 0; }
+
+  std::map<std::string, Value, std::less<>> values;
+  std::map<std::string, int, std::less<>> writes;
+
+ private:
+  template <class T> T Read(std::string_view k, T def) {
+    auto it = values.find(k);
+    if (it == values.end()) return def;
+    if (auto* v = std::get_if<T>(&it->second)) return *v;
+    return def;
+  }
+  void Write(std::string_view k, Value v) {
+    values[std::string(k)] = std::move(v);
+    ++writes[std::string(k)];
+  }
+};
+
+// Records what reached the sound layer, one "op name" entry per call.
+class RecordingSound final : public SoundOut {
+ public:
+  void Play(std::string_view n) override { ops.push_back("play " + std::string(n)); }
+  void Stop(std::string_view n) override { ops.push_back("stop " + std::string(n)); }
+  void StopAll() override { ops.push_back("stopall"); }
+  void Vibrate(int ms) override { ops.push_back("vibrate " + std::to_string(ms)); }
+  std::vector<std::string> ops;
+};
+
+// An advert card the test ends itself.
+class ManualCard final : public AdvertCard {
+ public:
+  void Present(AdvertKind kind, float seconds, Done d) override {
+    lastKind = kind;
+    lastSeconds = seconds;
+    done = std::move(d);
+    ++presented;
+  }
+  bool Showing() const override { return bool(done); }
+  void End(bool watched) {
+    Done d = std::move(done);
+    done = nullptr;
+    if (d) d(watched);
+  }
+  Done done;
+  AdvertKind lastKind = AdvertKind::banner;
+  float lastSeconds = 0;
+  int presented = 0;
+};
+
+// Captures trace lines for the life of the object.
+struct TraceCapture {
+  TraceCapture() { Trace::CaptureToMemory(true); Trace::ClearCaptured(); }
+  ~TraceCapture() { Trace::CaptureToMemory(false); }
+  std::string Text() const { return Trace::Captured(); }
+  // Lines holding `needle`, in order.
+  std::vector<std::string> Lines(std::string_view needle) const {
+    std::vector<std::string> out;
+    std::string all = Trace::Captured();
+    size_t pos = 0;
+    while (pos < all.size()) {
+      size_t end = all.find('\n', pos);
+      if (end == std::string::npos) end = all.size();
+      std::string line = all.substr(pos, end - pos);
+      if (line.find(needle) != std::string::npos) out.push_back(line);
+      pos = end + 1;
+    }
+    return out;
+  }
+};
+
+// Captures log lines ("tag: line") for the life of the object.
+struct LogCapture {
+  LogCapture() {
+    SetLogToStderr(false);
+    SetLogSink([](LogLevel, std::string_view tag, std::string_view line, void* user) {
+      static_cast<LogCapture*>(user)->lines.push_back(std::string(tag) + ": " + std::string(line));
+    }, this);
+  }
+  ~LogCapture() {
+    SetLogSink(nullptr, nullptr);
+    SetLogToStderr(true);
+  }
+  bool Has(std::string_view needle) const {
+    for (auto& l : lines)
+      if (l.find(needle) != std::string::npos) return true;
+    return false;
+  }
+  std::vector<std::string> lines;
+};
+
+}  // namespace sb::game::test
