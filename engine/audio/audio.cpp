@@ -187,7 +187,7 @@ void AudioSystem::Init(bool headless) {
   const char* drivers = std::getenv("ALSOFT_DRIVERS");
   bool null = forcedNull || (drivers && std::string_view(drivers).rfind("null", 0) == 0);
   s.backend = null ? Backend::NullDevice : Backend::Device;
-  if (forcedNull) LogInfo(kTag, "no sound device found; sound runs silent on OpenAL's null driver");
+  if (forcedNull) LogWarn(kTag, "no sound device found; sound runs silent on OpenAL's null driver");
   alListenerf(AL_GAIN, 1.0f);
 }
 

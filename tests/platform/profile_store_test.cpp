@@ -2,6 +2,7 @@
 // process, a garbage file, and folders the store may not write.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,6 +41,15 @@ TEST(ProfileStore, FreshStoreReadsDefaults) {
   EXPECT_EQ(store->GetString("LastLeague", "amethyst"), "amethyst");
   EXPECT_EQ(store->GetString("DanceSaved", "Won"), "Won");
   EXPECT_FALSE(store->HasKey("Coins"));
+  // The journal is a write-ahead log (kept in the file, so a second connection sees it).
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2((dir / "data/profile.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &st, nullptr);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "wal");
+  sqlite3_finalize(st);
+  sqlite3_close(db);
 }
 
 TEST(ProfileStore, ValuesKeepTheirKindAcrossReopen) {
