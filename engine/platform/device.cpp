@@ -20,6 +20,7 @@ extern char** environ;
 namespace sb {
 namespace {
 bool g_headless = false;
+std::string g_linkProgram = "xdg-open";
 std::atomic<bool> g_offline{false};
 std::function<uint64_t()> g_localTicks;
 std::function<double()> g_monotonic;
@@ -49,6 +50,14 @@ void RumbleControllers(int ms) {
   }
 }
 
+// A phone's store link has no meaning on the desktop; its web page does the same job.
+std::string DesktopAddress(std::string_view url) {
+  constexpr std::string_view market = "market://details?";
+  if (url.substr(0, market.size()) == market)
+    return "https://play.google.com/store/apps/details?" + std::string(url.substr(market.size()));
+  return std::string(url);
+}
+
 bool DesktopOpensScheme(std::string_view url) {
   for (std::string_view scheme : {"https://", "http://", "mailto:"}) {
     if (url.size() > scheme.size() && url.substr(0, scheme.size()) == scheme) return true;
@@ -74,17 +83,17 @@ void SetOffline(bool offline) { g_offline.store(offline); }
 void OpenUrl(std::string_view url) {
   TraceEvent("url").Str("url", url).Emit();
   if (g_headless) return;
-  if (!DesktopOpensScheme(url) || url.find('\0') != std::string_view::npos) {
+  std::string arg = DesktopAddress(url);
+  if (!DesktopOpensScheme(arg) || arg.find('\0') != std::string::npos) {
     LogWarn("device", "not opening a link that is not an http, https or mailto address");
     return;
   }
-  std::string arg(url);
-  char prog[] = "xdg-open";
-  char* argv[] = {prog, arg.data(), nullptr};
+  std::string prog = g_linkProgram;
+  char* argv[] = {prog.data(), arg.data(), nullptr};
   pid_t pid = 0;
-  int rc = posix_spawnp(&pid, prog, nullptr, nullptr, argv, environ);
+  int rc = posix_spawnp(&pid, prog.c_str(), nullptr, nullptr, argv, environ);
   if (rc != 0) {
-    LogWarn("device", "cannot start xdg-open to open a link");
+    LogWarn("device", "cannot start ", prog, " to open a link");
     return;
   }
   // Reap it so no zombie stays behind; xdg-open hands over to the browser and ends.
@@ -94,6 +103,8 @@ void OpenUrl(std::string_view url) {
     }
   }).detach();
 }
+
+void SetLinkProgram(std::string program) { g_linkProgram = program.empty() ? "xdg-open" : std::move(program); }
 
 uint64_t TicksFromCivil(int year, int month, int day, int hour, int minute, int second) {
   int64_t days = DaysFromCivil(year, unsigned(month), unsigned(day));

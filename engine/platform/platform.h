@@ -170,8 +170,11 @@ bool Reachable();
 void SetOffline(bool offline);
 
 // Emits a `url` trace line; on the desktop also starts xdg-open with the address as its one
-// argument (no shell). Only http, https and mailto addresses are handed to the desktop.
+// argument (no shell). Only http, https and mailto addresses are handed to the desktop; a store
+// link "market://details?..." opens the store's web page.
 void OpenUrl(std::string_view url);
+// Tests: the program links are handed to (empty: xdg-open again).
+void SetLinkProgram(std::string program);
 
 // Local wall-clock time as 100-ns ticks since 0001-01-01 00:00 local time.
 uint64_t LocalTicks();

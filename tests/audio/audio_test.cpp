@@ -110,7 +110,7 @@ TEST(ClipCodec, BadFilesAreRefused) {
 
 // ---- the sound table ---------------------------------------------------------------------------
 
-struct TableFixture : ::testing::Test {
+struct Sounds : ::testing::Test {
   TempDir dir;
   std::string oneSecond, quarter;
   void SetUp() override {
@@ -132,7 +132,7 @@ struct TableFixture : ::testing::Test {
   }
 };
 
-TEST_F(TableFixture, SilentPlayersRestartEndAndLoopOnTheirClock) {
+TEST_F(Sounds, SilentPlayersRestartEndAndLoopOnTheirClock) {
   AudioSystem::Init(true);
   EXPECT_EQ(AudioSystem::Current(), AudioSystem::Backend::Silent);
   SoundTable t;
@@ -165,7 +165,7 @@ TEST_F(TableFixture, SilentPlayersRestartEndAndLoopOnTheirClock) {
   EXPECT_FALSE(t.IsPlaying("Run1"));
 }
 
-TEST_F(TableFixture, EveryRequestOnARowIsTraced) {
+TEST_F(Sounds, EveryRequestOnARowIsTraced) {
   AudioSystem::Init(true);
   SoundTable t;
   t.Add({.name = "BackgroundMusic1", .clip = oneSecond, .loop = true, .group = SoundGroup::Music});
@@ -183,7 +183,7 @@ TEST_F(TableFixture, EveryRequestOnARowIsTraced) {
   EXPECT_EQ(Lines("Move"), 0u);
 }
 
-TEST_F(TableFixture, ARowWithoutItsClipStaysQuiet) {
+TEST_F(Sounds, ARowWithoutItsClipStaysQuiet) {
   test::LogCatcher log;
   AudioSystem::Init(true);
   SoundTable t;
@@ -199,7 +199,7 @@ TEST_F(TableFixture, ARowWithoutItsClipStaysQuiet) {
   EXPECT_EQ(Lines("\"name\":\"Gone\",\"op\":\"play\""), 1u);  // the request itself happened
 }
 
-TEST_F(TableFixture, SoundRunsOnUnscaledTime) {
+TEST_F(Sounds, SoundRunsOnUnscaledTime) {
   AudioSystem::Init(true);
   SoundTable t;
   t.Add({.name = "BackgroundMusic2", .clip = oneSecond, .loop = true, .group = SoundGroup::Music});
@@ -211,7 +211,7 @@ TEST_F(TableFixture, SoundRunsOnUnscaledTime) {
   EXPECT_NEAR(t.Position("BackgroundMusic2"), 0.3, 1e-3);
 }
 
-TEST_F(TableFixture, GroupVolumesScaleTheirRows) {
+TEST_F(Sounds, GroupVolumesScaleTheirRows) {
   AudioSystem::Init(true);
   SoundTable t;
   t.Add({.name = "BackgroundMusic3", .clip = oneSecond, .volume = 0.5f, .group = SoundGroup::Music});
@@ -223,7 +223,7 @@ TEST_F(TableFixture, GroupVolumesScaleTheirRows) {
 }
 
 // OpenAL's null driver: a real OpenAL device that plays into nothing.
-TEST_F(TableFixture, NullDevicePlaysRestartsAndStops) {
+TEST_F(Sounds, NullDevicePlaysRestartsAndStops) {
   ::setenv("ALSOFT_DRIVERS", "null", 1);  // before the first OpenAL call of this process
   AudioSystem::Init(false);
   ASSERT_EQ(AudioSystem::Current(), AudioSystem::Backend::NullDevice);
@@ -271,7 +271,7 @@ TEST_F(TableFixture, NullDevicePlaysRestartsAndStops) {
 
 // This machine's own sound output decides the outcome: without one the desktop start falls back
 // to the null driver with exactly one log line (and no ALSA noise from a failed open).
-TEST_F(TableFixture, DesktopWithoutSoundOutputFallsBackWithOneLine) {
+TEST_F(Sounds, DesktopWithoutSoundOutputFallsBackWithOneLine) {
   ::unsetenv("ALSOFT_DRIVERS");
   test::LogCatcher log;
   AudioSystem::Init(false);

@@ -1,6 +1,9 @@
 // Folders, atomic writes and the device services (trace lines, reachability, clocks).
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -71,6 +74,38 @@ TEST(Device, VibrateAndLinksAreTraced) {
   EXPECT_TRUE(trace.Has("\"ev\":\"vibrate\",\"ms\":15}"));
   EXPECT_FALSE(trace.Has("\"ms\":0"));
   EXPECT_TRUE(trace.Has("\"ev\":\"url\",\"url\":\"https://example.org/chat?a=1&b=\\\"2\\\"\"}"));
+}
+
+// The address reaches the opener as one argument, shell characters and all, and nothing else runs.
+TEST(Device, LinksGoToTheOpenerAsOneArgument) {
+  TempDir dir;
+  const std::string opener = dir / "opener.sh", out = dir / "args.txt", canary = dir / "canary";
+  Files::WriteAtomic(opener, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > \"" + out + ".tmp\" && mv \"" + out + ".tmp\" \"" + out + "\"\n");
+  ::chmod(opener.c_str(), 0755);
+  Device::SetHeadless(false);
+  Device::SetLinkProgram(opener);
+  struct Case {
+    std::string url, opened;
+  } cases[] = {
+      {"https://example.org/a?b=1;touch " + canary + "&c=$(touch " + canary + ")",
+       "https://example.org/a?b=1;touch " + canary + "&c=$(touch " + canary + ")"},
+      {"market://details?id=com.example.game", "https://play.google.com/store/apps/details?id=com.example.game"},
+  };
+  for (const Case& c : cases) {
+    Files::Remove(out);
+    Device::OpenUrl(c.url);
+    for (int i = 0; i < 500 && !Files::Exists(out); ++i) ::usleep(10000);
+    EXPECT_EQ(Files::ReadAll(out).value_or(""), "1\n" + c.opened + "\n");
+  }
+  // Anything that is not a web or mail address is only traced.
+  Files::Remove(out);
+  Device::OpenUrl("--help");
+  Device::OpenUrl("file:///etc/passwd");
+  ::usleep(100000);
+  EXPECT_FALSE(Files::Exists(out));
+  EXPECT_FALSE(Files::Exists(canary));
+  Device::SetLinkProgram("");
+  Device::SetHeadless(true);
 }
 
 TEST(Device, OfflineSwitch) {
