@@ -50,6 +50,34 @@ struct AudioState {
   std::map<std::string, std::weak_ptr<SoundClip>> clips;
   std::string deviceName;
 
+  // Releases every OpenAL object and the device; rows fall back to silent players.
+  void Close() {
+    for (SoundTable* t : tables)
+      for (auto& r : t->rows_) {
+        ReleaseVoice(*r);
+        r->playing = false;
+        r->pos = 0;
+      }
+    if (DeviceOpen()) {
+      for (auto& [path, weak] : clips)
+        if (auto c = weak.lock(); c && c->buffer && c->gen == gen) {
+          alDeleteBuffers(1, &c->buffer);
+          c->buffer = 0;
+        }
+      alcMakeContextCurrent(nullptr);
+      alcDestroyContext(context);
+      alcCloseDevice(device);
+    }
+    context = nullptr;
+    device = nullptr;
+    backend = AudioSystem::Backend::Silent;
+    deviceName.clear();
+    initialised = false;
+  }
+
+  // A run that ends without Shutdown still closes the device cleanly.
+  ~AudioState() { Close(); }
+
   bool DeviceOpen() const { return backend != AudioSystem::Backend::Silent && context; }
 
   bool HasVoice(const SoundTable::Row& r) const { return DeviceOpen() && r.source != 0 && r.gen == gen; }
@@ -191,30 +219,7 @@ void AudioSystem::Init(bool headless) {
   alListenerf(AL_GAIN, 1.0f);
 }
 
-void AudioSystem::Shutdown() {
-  AudioState& s = State();
-  for (SoundTable* t : s.tables)
-    for (auto& r : t->rows_) {
-      s.ReleaseVoice(*r);
-      r->playing = false;
-      r->pos = 0;
-    }
-  if (s.DeviceOpen()) {
-    for (auto& [path, weak] : s.clips)
-      if (auto c = weak.lock(); c && c->buffer && c->gen == s.gen) {
-        alDeleteBuffers(1, &c->buffer);
-        c->buffer = 0;
-      }
-    alcMakeContextCurrent(nullptr);
-    alcDestroyContext(s.context);
-    alcCloseDevice(s.device);
-  }
-  s.context = nullptr;
-  s.device = nullptr;
-  s.backend = Backend::Silent;
-  s.deviceName.clear();
-  s.initialised = false;
-}
+void AudioSystem::Shutdown() { State().Close(); }
 
 AudioSystem::Backend AudioSystem::Current() { return State().backend; }
 std::string AudioSystem::DeviceName() { return State().deviceName; }
