@@ -188,4 +188,28 @@ uint64_t TicksFromCivil(int year, int month, int day, int hour, int minute, int 
 uint64_t TicksFromUnix(int64_t unixSeconds, int64_t utcOffsetSeconds, int64_t nanos = 0);
 }  // namespace Device
 
+// ---- bring-up ----------------------------------------------------------------------------------
+// The runner's start of the services: folders (--profile-dir), the profile store installed as
+// Prefs::Get(), headless and offline flags, and the HTTP hook on the engine. Destroy it before
+// the engine; it stops the HTTP worker and hands Prefs back to the in-memory fallback.
+struct PlatformOptions {
+  std::string profileDir;  // empty: the XDG folders
+  bool headless = false;
+  bool offline = false;
+};
+
+class PlatformSession {
+ public:
+  PlatformSession(Engine& engine, const PlatformOptions& options);
+  ~PlatformSession();
+  PlatformSession(const PlatformSession&) = delete;
+  PlatformSession& operator=(const PlatformSession&) = delete;
+  ProfileStore& Store() { return *store_; }
+
+ private:
+  Engine& engine_;
+  int httpHook_ = 0;
+  std::unique_ptr<ProfileStore> store_;
+};
+
 }  // namespace sb

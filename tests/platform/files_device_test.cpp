@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/core/engine.h"
 #include "engine/core/trace.h"
 #include "engine/platform/platform.h"
 #include "tests/platform/temp_dir.h"
@@ -149,6 +150,22 @@ TEST(Device, ClocksAreRealUnlessReplaced) {
   Device::SetLocalTicksSource({});
   Device::SetMonotonicSource({});
   EXPECT_GT(Device::LocalTicks(), 42u);
+}
+
+// The runner's bring-up: the store under the profile folder becomes Prefs::Get(), and goes away
+// with the session.
+TEST(PlatformSession, InstallsTheStoreUnderTheProfileFolder) {
+  TempDir dir;
+  {
+    Engine engine(1);
+    PlatformSession session(engine, {.profileDir = dir.path, .headless = true, .offline = true});
+    EXPECT_FALSE(Device::Reachable());
+    EXPECT_EQ(&Prefs::Get(), &session.Store());
+    Prefs::Get().SetString("NameField", "Robin");
+  }
+  EXPECT_EQ(Prefs::Get().GetString("NameField", "none"), "none");  // the memory fallback again
+  EXPECT_EQ(ProfileStore::Open(dir / "data/profile.db")->GetString("NameField", ""), "Robin");
+  Device::SetOffline(false);
 }
 
 }  // namespace
