@@ -13,8 +13,8 @@
 // loop behaviour as a real device. Sound always runs on unscaled time: a slowed or paused game
 // does not slow the music.
 //
-// Every play, stop and stop-all of a row emits a `sound` trace line. Names without a row are
-// ignored. Clips are WAV (PCM 8/16/24/32-bit or float, mono or stereo) or Ogg Vorbis.
+// Every play and stop of a row emits a `sound` trace line (op "play" or "stop"), and StopAll one
+// line with op "stopall" and an empty name. Names without a row are ignored. Clips are WAV (PCM 8/16/24/32-bit or float, mono or stereo) or Ogg Vorbis.
 #pragma once
 
 #include <cstdint>
