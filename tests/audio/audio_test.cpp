@@ -108,6 +108,23 @@ TEST(ClipCodec, BadFilesAreRefused) {
   EXPECT_EQ(DecodeClip(huge)->samples.size(), 2u);
 }
 
+// tests/audio/data/buy.ogg is the generator's own "Buy" sound, encoded to Vorbis once.
+TEST(ClipCodec, OggVorbisDecodes) {
+  auto bytes = Files::ReadAll(std::string(SB_TEST_SOURCE_DIR) + "/tests/audio/data/buy.ogg");
+  ASSERT_TRUE(bytes);
+  std::string err;
+  auto clip = DecodeClip(*bytes, &err);
+  ASSERT_TRUE(clip) << err;
+  EXPECT_EQ(clip->channels, 1);
+  EXPECT_EQ(clip->sampleRate, 22050);
+  EXPECT_NEAR(clip->Seconds(), 0.7, 0.01);
+  int peak = 0;
+  for (int16_t v : clip->samples) peak = std::max(peak, std::abs(int(v)));
+  EXPECT_GT(peak, 16000);  // the chime, not silence
+  // A cut-off file is refused rather than half-read.
+  EXPECT_FALSE(DecodeClip(bytes->substr(0, 200)));
+}
+
 // ---- the sound table ---------------------------------------------------------------------------
 
 struct Sounds : ::testing::Test {
