@@ -76,6 +76,9 @@ class ProfileStore final : public Prefs {
  public:
   // Never fails: on trouble the store runs on memory alone (Persistent() is then false).
   static std::unique_ptr<ProfileStore> Open(const std::string& path);
+  // A store with the same rules and trace lines that keeps its values in memory only (tests,
+  // and the fallback Prefs::Get() answers with until the runner installs the real store).
+  static std::unique_ptr<ProfileStore> InMemory();
   ~ProfileStore() override;
 
   int32_t GetInt(std::string_view key, int32_t def) override;

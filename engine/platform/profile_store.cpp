@@ -46,6 +46,7 @@ struct ProfileStore::Impl {
   std::string movedAside;
   int failedWrites = 0;
   bool failureLogged = false;
+  bool memoryOnly = false;  // a store without a file: writes never reach a disk by design
 
   ~Impl() { Close(); }
 
@@ -209,6 +210,7 @@ struct ProfileStore::Impl {
   }
 
   void WriteFailed(std::string_view key) {
+    if (memoryOnly) return;
     ++failedWrites;
     if (!failureLogged) {
       LogError(kTag, "the profile did not save \"", key, "\" (", db ? Error() : "not open",
@@ -292,6 +294,12 @@ struct ProfileStore::Impl {
 
 ProfileStore::ProfileStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 ProfileStore::~ProfileStore() = default;
+
+std::unique_ptr<ProfileStore> ProfileStore::InMemory() {
+  auto impl = std::make_unique<Impl>();
+  impl->memoryOnly = true;
+  return std::unique_ptr<ProfileStore>(new ProfileStore(std::move(impl)));
+}
 
 std::unique_ptr<ProfileStore> ProfileStore::Open(const std::string& path) {
   auto impl = std::make_unique<Impl>();

@@ -118,6 +118,24 @@ TEST(ProfileStore, DeleteAndTraceLines) {
   EXPECT_EQ(s->GetString("LastLeague", ""), "ruby");
 }
 
+// The fallback store behind Prefs::Get() follows the same rules, without a file.
+TEST(ProfileStore, InMemoryStoreKeepsTheSameRules) {
+  LogCatcher log;
+  Trace::CaptureToMemory(true);
+  Prefs& p = Prefs::Get();
+  p.SetInt("SnapScreen", 1);
+  p.SetFloat("SnapScreen", 2.0f);  // refused: the key is an int
+  EXPECT_EQ(p.GetInt("SnapScreen", 0), 1);
+  EXPECT_EQ(p.GetString("SnapScreen", "d"), "d");
+  p.DeleteKey("SnapScreen");
+  EXPECT_FALSE(p.HasKey("SnapScreen"));
+  EXPECT_NE(Trace::Captured().find("\"key\":\"SnapScreen\",\"kind\":\"int\",\"value\":1}"), std::string::npos);
+  EXPECT_NE(Trace::Captured().find("\"key\":\"SnapScreen\",\"op\":\"delete\"}"), std::string::npos);
+  Trace::CaptureToMemory(false);
+  EXPECT_EQ(log.Count("did not save"), 0u);  // memory is where it belongs, not a failure
+  EXPECT_EQ(log.Count("is stored as int"), 1u);
+}
+
 // The child writes, tells the parent, and is killed before it can close anything.
 TEST(ProfileStore, AWriteSurvivesAKilledProcess) {
   TempDir dir;
