@@ -164,6 +164,20 @@ bool WriteAtomic(const std::string& path, std::string_view bytes) {
   return true;
 }
 
+bool Append(const std::string& path, std::string_view bytes) {
+  std::string dir = Parent(path);
+  if (!dir.empty() && !MakeDirs(dir)) return false;
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    LogWarn("files", "cannot append to ", path, ": ", std::strerror(errno));
+    return false;
+  }
+  bool ok = WriteFully(fd, bytes);
+  ok = ::close(fd) == 0 && ok;
+  if (!ok) LogWarn("files", "cannot append to ", path);
+  return ok;
+}
+
 bool Remove(const std::string& path) { return ::unlink(path.c_str()) == 0 || errno == ENOENT; }
 
 std::optional<std::string> MoveAside(const std::string& path, std::string_view what) {

@@ -104,7 +104,17 @@ void Finish(Transfer& t, CURLcode code) {
     bool flushed = std::fflush(t.file) == 0 && ::fsync(::fileno(t.file)) == 0;
     flushed = std::fclose(t.file) == 0 && flushed;
     t.file = nullptr;
-    if (flushed && ::rename(t.tmpPath.c_str(), req.targetPath.c_str()) == 0) {
+    std::string refused;
+    if (flushed && req.check) {
+      try {
+        refused = req.check(t.tmpPath);
+      } catch (...) {
+        refused = "its check failed";
+      }
+    }
+    if (!refused.empty()) {
+      r.error = "the download was refused: " + refused;
+    } else if (flushed && ::rename(t.tmpPath.c_str(), req.targetPath.c_str()) == 0) {
       t.tmpPath.clear();
       r.path = req.targetPath;
       r.ok = true;

@@ -57,6 +57,9 @@ bool MakeDirs(const std::string& path);
 // Writes a temporary file beside the target, flushes it to the disk and renames it over the
 // target, so readers see the old file or the new one, never a torn one. Creates missing folders.
 bool WriteAtomic(const std::string& path, std::string_view bytes);
+// Appends to the end of a file (created with its folders when missing), as one write: lines
+// appended this way by one process never interleave. For logs such as the analytics journal.
+bool Append(const std::string& path, std::string_view bytes);
 bool Remove(const std::string& path);
 // Moves a file aside to path + ".<what>-YYYYMMDD-HHMMSS" (with a counter when taken). Returns the
 // new name, or nothing when it could not be moved.
@@ -115,6 +118,10 @@ struct HttpRequest {
   int connectTimeoutMs = 10000;
   int totalTimeoutMs = 60000;
   size_t maxBodyBytes = size_t(16) << 20;  // decoded size
+  // Optional check of a downloaded file before it replaces the target: given the temporary
+  // file, returns an empty string to accept it or the reason to refuse it. Runs on the HTTP
+  // worker thread, so it must only look at the file (no game state, no log).
+  std::function<std::string(const std::string& file)> check;
 };
 
 struct HttpResult {

@@ -53,6 +53,14 @@ TEST(Files, AtomicWriteReplacesWholeFilesAndMakesFolders) {
   EXPECT_FALSE(Files::ReadAll(dir.path).has_value());    // a folder is not a file
 }
 
+TEST(Files, AppendAddsToTheEndAndMakesFolders) {
+  TempDir dir;
+  const std::string journal = dir / "state/analytics.jsonl";
+  EXPECT_TRUE(Files::Append(journal, "{\"a\":1}\n"));
+  EXPECT_TRUE(Files::Append(journal, "{\"b\":2}\n"));
+  EXPECT_EQ(Files::ReadAll(journal).value(), "{\"a\":1}\n{\"b\":2}\n");
+}
+
 TEST(Files, WriteIntoAFileInsteadOfAFolderFails) {
   TempDir dir;
   ASSERT_TRUE(Files::WriteAtomic(dir / "plain", "x"));

@@ -201,6 +201,26 @@ TEST(Http, FailuresLeaveTheExistingFileUntouched) {
   }
 }
 
+// A downloaded file is checked before it may replace the one in place.
+TEST(Http, TheCheckDecidesWhetherTheDownloadReplacesTheFile) {
+  HttpServer server;
+  TempDir dir;
+  const std::string target = dir / "ghostBitmoji.glb";
+  auto startsWithGlb = [](const std::string& file) {
+    auto bytes = Files::ReadAll(file);
+    return bytes && bytes->rfind("glTF", 0) == 0 ? std::string() : std::string("not a binary glTF file");
+  };
+  ASSERT_TRUE(Files::WriteAtomic(target, "glTF the model we had"));
+  HttpResult r = Fetch({.url = server.Url("/plain"), .targetPath = target, .check = startsWithGlb});
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.error, "the download was refused: not a binary glTF file");
+  EXPECT_EQ(Files::ReadAll(target).value(), "glTF the model we had");
+  EXPECT_TRUE(Leftovers(dir.path).empty());
+  r = Fetch({.url = server.Url("/plain"), .targetPath = target, .check = [](const std::string&) { return std::string(); }});
+  EXPECT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(Files::ReadAll(target).value(), "hello plain");
+}
+
 TEST(Http, BodyAtTheCapIsAccepted) {
   HttpServer server;
   HttpResult r = Fetch({.url = server.Url("/gzip"), .maxBodyBytes = 100000});
