@@ -57,6 +57,20 @@ inline void Hat(Buffer& b, double t, double gain, bool open, uint32_t seed = 31)
   }
 }
 
+// Crash cymbal: a long, bright wash that marks the top of a section.
+inline void Crash(Buffer& b, double t, double gain) {
+  Noise n(4711);
+  Biquad hp, bp;
+  hp.Set(1, 4500, 0.6);
+  bp.Set(2, 8000, 0.9);
+  long s0 = At(t);
+  for (int i = 0; i < int(1.4 * kRate); ++i) {
+    double tt = double(i) / kRate;
+    double x = n.Next();
+    b.Add(s0 + i, gain * (hp.Run(x) * 0.7 + bp.Run(x) * 0.5) * ExpDecay(tt, 0.45) * std::min(1.0, tt / 0.002));
+  }
+}
+
 // Round synth bass: saw plus a sine an octave down, through a low-pass that closes after the hit.
 inline void Bass(Buffer& b, double t, double len, int midi, double gain) {
   Osc saw{Wave::Saw}, sub{Wave::Sine};

@@ -90,8 +90,11 @@ Buffer Render(const Tune& tune) {
       int step = bar * 16 + s;
       double t = time(step);
       auto hit = [&](const std::string& p) { return s < int(p.size()) && p[size_t(s)] == 'x'; };
-      if (hit(tune.kick)) Kick(b, t, 0.9);
-      if (hit(tune.snare)) Snare(b, t, 0.45, uint32_t(5 + bar));
+      bool fill = bar == bars - 1 && s >= 12;  // a snare run leads back to the top
+      if (hit(tune.kick) && !fill) Kick(b, t, 0.9);
+      if (fill) Snare(b, t, 0.25 + 0.06 * (s - 12), uint32_t(90 + s));
+      else if (hit(tune.snare)) Snare(b, t, 0.45, uint32_t(5 + bar));
+      if (s == 0 && (bar == 0 || bar == bars / 2)) Crash(b, t, 0.22);
       if (hit(tune.clap) && secondHalf) Clap(b, t, 0.35);
       if (hit(tune.hat)) Hat(b, t, (s % 4 == 2) ? 0.22 : 0.13, false, uint32_t(31 + step));
       if (hit(tune.openHat)) Hat(b, t, 0.16, true, uint32_t(57 + step));
