@@ -1,9 +1,10 @@
 // The platform layer: what the game may ask of the device, each service real on the desktop and
 // testable headless. Nothing here exposes SQLite, libcurl, SDL or a file descriptor.
 //
-//   Paths::Configure(profileDir);                  // folders: XDG, or DIR/data, DIR/cache, DIR/state
-//   auto store = ProfileStore::Open(Paths::Data() + "/profile.db");
-//   Prefs::Set(store.get());                       // the game reads and writes through Prefs::Get()
+//   PlatformSession platform(engine, {.profileDir = dir, .headless = h, .offline = o});
+//       // folders (XDG, or DIR/data, DIR/cache, DIR/state), the profile store installed as
+//       // Prefs::Get(), device flags and the HTTP hook; see the bottom of this header
+//   Prefs::Get().SetInt("Coins", 40);              // durable before it returns
 //
 //   HttpCall call = Http::Get({.url = u, .targetPath = Paths::Cache() + "/ghostBitmoji.glb"});
 //   co_await call.Wait();                          // inside a Task; completes on the main loop
