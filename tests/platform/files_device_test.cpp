@@ -87,7 +87,7 @@ TEST(Device, VibrateAndLinksAreTraced) {
 
 // The address reaches the opener as one argument, shell characters and all, and nothing else runs.
 TEST(Device, LinksGoToTheOpenerAsOneArgument) {
-  TempDir dir;
+  TempDir dir(SB_TEST_BUILD_DIR);  // the build folder runs programs even where /tmp may not
   const std::string opener = dir / "opener.sh", out = dir / "args.txt", canary = dir / "canary";
   Files::WriteAtomic(opener, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > \"" + out + ".tmp\" && mv \"" + out + ".tmp\" \"" + out + "\"\n");
   ::chmod(opener.c_str(), 0755);

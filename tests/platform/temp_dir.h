@@ -11,8 +11,9 @@ namespace sb::test {
 
 struct TempDir {
   std::string path;
-  TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "sb-test-XXXXXX").string();
+  // Under the system's temporary folder, or under `base` (a folder that allows running programs).
+  explicit TempDir(const std::string& base = std::filesystem::temp_directory_path().string()) {
+    std::string tmpl = (std::filesystem::path(base) / "sb-test-XXXXXX").string();
     path = ::mkdtemp(tmpl.data()) ? tmpl : std::string();
   }
   ~TempDir() {
