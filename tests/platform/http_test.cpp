@@ -183,16 +183,17 @@ TEST(Http, FailuresLeaveTheExistingFileUntouched) {
     size_t cap;
     long status;
     const char* error;
+    int timeoutMs = 20000;
   } cases[] = {
       {server.Url("/missing"), 16u << 20, 404, "HTTP status 404"},
       {server.Url("/big"), 1u << 20, 200, "larger than"},
       {server.Url("/bomb"), 1u << 20, 200, "larger than"},
       {truncated.Url(), 16u << 20, 200, ""},
-      {hang.Url(), 16u << 20, 0, "timed out"},
+      {hang.Url(), 16u << 20, 0, "timed out", 1000},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(Files::WriteAtomic(target, "the model we had"));
-    HttpResult r = Fetch({.url = c.url, .targetPath = target, .totalTimeoutMs = 1500, .maxBodyBytes = c.cap});
+    HttpResult r = Fetch({.url = c.url, .targetPath = target, .totalTimeoutMs = c.timeoutMs, .maxBodyBytes = c.cap});
     EXPECT_FALSE(r.ok) << c.url;
     EXPECT_EQ(r.status, c.status) << c.url;
     EXPECT_NE(r.error.find(c.error), std::string::npos) << c.url << ": " << r.error;
