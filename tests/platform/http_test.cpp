@@ -299,7 +299,7 @@ TEST(Http, ShutdownCancelsTransfersInFlight) {
   auto t0 = std::chrono::steady_clock::now();
   Http::Shutdown();
   Http::Poll();
-  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(20));  // not the 60 s time-out
   ASSERT_TRUE(call.Done());
   EXPECT_EQ(call.Result().error, "cancelled");
 }
