@@ -1,5 +1,6 @@
 // Folders and whole-file access. Writes are atomic (temporary file, flush, fsync, rename, then a
 // sync of the folder) so a crash leaves either the old file or the new one.
+#include <filesystem>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -68,6 +69,20 @@ const std::string& Paths::Data() { return Current().data; }
 const std::string& Paths::Cache() { return Current().cache; }
 const std::string& Paths::State() { return Current().state; }
 std::string Paths::ProfileDb() { return Files::Join(Data(), "profile.db"); }
+
+const std::string& Paths::Assets() {
+  static const std::string dir = [] {
+    if (const char* env = std::getenv("SB_ASSET_DIR"); env && *env && Files::IsDirectory(env)) return std::string(env);
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+      std::string beside = (exe.parent_path() / "assets").string();
+      if (Files::IsDirectory(beside)) return beside;
+    }
+    return std::string("assets");
+  }();
+  return dir;
+}
 
 namespace Files {
 

@@ -12,7 +12,7 @@ PlatformSession::PlatformSession(Engine& engine, const PlatformOptions& options)
   store_ = ProfileStore::Open(Paths::ProfileDb());
   Prefs::Set(store_.get());
   httpHook_ = Http::InstallHook(engine_);
-  LogInfo("platform", "profile at ", Paths::ProfileDb(), store_->Persistent() ? "" : " (in memory only)");
+  LogDebug("platform", "profile at ", Paths::ProfileDb(), store_->Persistent() ? "" : " (in memory only)");
 }
 
 PlatformSession::~PlatformSession() {
