@@ -298,6 +298,7 @@ class Animator : public ComponentOf<Animator> {
   struct PendingEvent {
     ClipPtr clip;
     const AnimEvent* event;
+    double at;  // playback time passed, for ordering across a wrap
   };
   int ParamIndex(std::string_view name) const;
   void ResetToDefault();

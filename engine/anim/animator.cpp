@@ -288,16 +288,16 @@ void Animator::Advance(Layer& l, double step, std::vector<PendingEvent>& events)
     double len = std::max(0.0f, st.clip->length);
     for (const AnimEvent& ev : st.clip->events) {
       double e = Clamp(ev.time, 0.0f, float(len));
-      bool fire;
+      double at = e;
       if (st.loop && len > 0) {
         // The first pass of the event at or after `prev`: e + k * len.
-        double o = e + std::ceil((prev - e) / len) * len;
-        if (l.fresh ? o < prev : o <= prev) o += len;
-        fire = o <= next;
-      } else {
-        fire = (l.fresh ? e >= prev : e > prev) && e <= next;
+        // (k >= 0: an event at the very end belongs to the end of a pass, not to the start.)
+        at = e + std::max(0.0, std::ceil((prev - e) / len)) * len;
+        if (l.fresh ? at < prev : at <= prev) at += len;
+      } else if (l.fresh ? e < prev : e <= prev) {
+        continue;
       }
-      if (fire) events.push_back({st.clip, &ev});
+      if (at <= next) events.push_back({st.clip, &ev, at - prev});
     }
   }
   l.prevTime = prev;
@@ -370,6 +370,13 @@ void Animator::Tick(float dt) {
     srcSnapshot_ = false;
     src_ = {};
   }
+  if (events.size() > 1)
+    std::stable_sort(events.begin(), events.end(),
+                     [](const PendingEvent& x, const PendingEvent& y) {
+                       // At a wrap the end of one pass comes before the start of the next.
+                       if (x.at != y.at) return x.at < y.at;
+                       return x.event->time > y.event->time;
+                     });
   if (!events.empty()) DeliverEvents(events);
 }
 
