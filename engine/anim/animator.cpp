@@ -408,10 +408,19 @@ void Animator::DoRebind() {
   if (!binding_.value) return;
   // Keep the rest values of objects that stay bound, so a rebind mid-animation does not take
   // an animated pose for the rest pose.
+  Binding& old = *binding_.value;
   auto fresh = std::make_unique<Binding>();
-  for (auto& ch : binding_.value->channels)
-    if (ch.hasDef) fresh->rests.push_back({binding_.value->targets[size_t(ch.target)].ref, ch.prop, ch.def});
-  for (auto& r : binding_.value->rests) fresh->rests.push_back(r);
+  auto known = [&](const Object* o, CurveProperty p) {
+    for (auto& r : fresh->rests)
+      if (r.prop == p && r.ref.Get() == o) return true;
+    return false;
+  };
+  for (auto& ch : old.channels) {
+    Object* o = old.targets[size_t(ch.target)].ref.Get();
+    if (ch.hasDef && o) fresh->rests.push_back({o, ch.prop, ch.def});
+  }
+  for (auto& r : old.rests)  // objects bound before but not in the last binding
+    if (Object* o = r.ref.Get(); o && !known(o, r.prop)) fresh->rests.push_back(r);
   binding_.value = std::move(fresh);
   bindCount_.value++;
 }

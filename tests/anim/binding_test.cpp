@@ -202,6 +202,30 @@ TEST_F(AnimTest, BonesOneStateLeavesAloneReturnToRest) {
   EXPECT_FLOAT_EQ(head->LocalScale().x, 1);
 }
 
+TEST_F(AnimTest, RestPoseSurvivesRebinding) {
+  // A model without the "Tail" bone keeps one curve unbound, so objects added below (a hat on
+  // the head) make the animator bind again while the head is mid-animation.
+  Object* root = engine.Create("Avatar");
+  MakeSkeleton(engine, root);
+  Object* head = root->FindDeep("Head");
+  auto big = ClipBuilder("Big").Scale("Head", {{0, {2, 2, 2}}}).Position("Tail", {{0, {0, 1, 0}}}).Length(1).Loop().Build();
+  AnimatorControllerBuilder b;
+  b.State("Big", big);
+  b.State("Plain", ClipBuilder("Plain").Position("Hips", {{0, {0, 0, 0}}}).Length(1).Loop().Build());
+  auto* a = root->Add<Animator>(b.Build());
+  Run(0.1f);
+  int binds = a->BindCount();
+  for (int i = 0; i < 3; ++i) {
+    engine.Create("Hat" + std::to_string(i), head);
+    Run(0.05f);
+  }
+  EXPECT_EQ(a->BindCount(), binds + 3);
+  EXPECT_FLOAT_EQ(head->LocalScale().x, 2);
+  a->Play("Plain");
+  Run(0.05f);
+  EXPECT_FLOAT_EQ(head->LocalScale().x, 1);  // the rest it had before any animation
+}
+
 TEST_F(AnimTest, BadCurvesAreSkippedNotFatal) {
   Object* o = engine.Create("Panel");
   Clip clip;
