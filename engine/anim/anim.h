@@ -9,7 +9,7 @@
 //    with a cross-fade; states that set a parameter when they are entered.
 //  - Curves bind by path below the animator's object. A path that does not resolve step by step
 //    is looked up by its last name anywhere below, so a bare bone name ("Hips") finds the bone in
-//    every avatar that has one. Binding is lazy; it is redone by Rebind(), when a bound object
+//    every avatar that has one; a name that is only the animator's own object's name binds to it. Binding is lazy; it is redone by Rebind(), when a bound object
 //    dies, and (while some curve is unbound) when the number of objects below changes.
 //  - Cross-fades blend position and scale linearly and rotation by normalised lerp; curve keys
 //    interpolate rotation by slerp. Active is always stepped. Transform channels that only one side
@@ -101,8 +101,8 @@ class AnimatorController {
   const std::vector<int>& AnyStateTransitions() const { return anyState_; }
   const std::vector<int>& TransitionsFrom(int s) const { return fromState_[size_t(s)]; }
 
-  // Logs a missing-parameter warning once per controller and name.
-  void WarnMissingParam(std::string_view name) const;
+  // Logs a warning about a missing parameter or state once per controller and name.
+  void WarnMissing(std::string_view kind, std::string_view name) const;
 
  private:
   friend class AnimatorControllerBuilder;
@@ -172,6 +172,8 @@ class AnimatorControllerBuilder {
   AnimatorControllerBuilder& Int(std::string name, int defaultValue = 0);
   AnimatorControllerBuilder& Trigger(std::string name);
   StateSpec State(std::string name, ClipPtr clip = nullptr);
+  // One state per clip, named as the clip (an imported model's clips, for instance).
+  AnimatorControllerBuilder& StatesFromClips(const std::vector<ClipPtr>& clips);
   TransitionSpec Transition(std::string from, std::string to);
   TransitionSpec AnyTransition(std::string to);
   // Defaults to the first state added.

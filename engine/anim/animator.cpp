@@ -78,7 +78,8 @@ Object* Resolve(Object* root, const std::string& path) {
   std::string_view name = slash == std::string::npos ? std::string_view(path)
                                                      : std::string_view(path).substr(slash + 1);
   if (name.empty()) return nullptr;
-  return root->FindDeep(name);
+  if (Object* o = root->FindDeep(name)) return o;
+  return name == root->Name() ? root : nullptr;
 }
 
 Vec4 ReadRest(const Object* o, CurveProperty p) {
@@ -161,7 +162,7 @@ void Animator::ResetToDefault() {
 int Animator::ParamIndex(std::string_view name) const {
   if (!controller_) return -1;
   int p = controller_->FindParam(name);
-  if (p < 0) controller_->WarnMissingParam(name);
+  if (p < 0) controller_->WarnMissing("parameter", name);
   return p;
 }
 
@@ -239,7 +240,7 @@ void Animator::CrossFade(std::string_view state, float seconds, float normalized
   }
   int s = controller_->FindState(state);
   if (s < 0) {
-    LogWarn("anim", "controller '", controller_->Name(), "' has no state '", state, "'");
+    controller_->WarnMissing("state", state);
     return;
   }
   Enter(s, normalizedTime, seconds);

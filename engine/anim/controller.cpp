@@ -18,11 +18,12 @@ int AnimatorController::FindParam(std::string_view name) const {
   return -1;
 }
 
-void AnimatorController::WarnMissingParam(std::string_view name) const {
+void AnimatorController::WarnMissing(std::string_view kind, std::string_view name) const {
+  std::string key = std::string(kind) + ":" + std::string(name);
   for (auto& w : warned_)
-    if (w == name) return;
-  warned_.emplace_back(name);
-  LogWarn("anim", "controller '", name_, "' has no parameter '", name, "'");
+    if (w == key) return;
+  warned_.push_back(std::move(key));
+  LogWarn("anim", "controller '", name_, "' has no ", kind, " '", name, "'");
 }
 
 // ---- builder ------------------------------------------------------------------------------------
@@ -45,6 +46,12 @@ AnimatorControllerBuilder& AnimatorControllerBuilder::Trigger(std::string name) 
 AnimatorControllerBuilder::StateSpec AnimatorControllerBuilder::State(std::string name, ClipPtr clip) {
   states_.push_back({std::move(name), std::move(clip)});
   return StateSpec(this, states_.size() - 1);
+}
+
+AnimatorControllerBuilder& AnimatorControllerBuilder::StatesFromClips(const std::vector<ClipPtr>& clips) {
+  for (auto& c : clips)
+    if (c) State(c->name, c);
+  return *this;
 }
 
 AnimatorControllerBuilder::TransitionSpec AnimatorControllerBuilder::Transition(std::string from,

@@ -25,7 +25,10 @@ ControllerPtr TwoStates(ClipPtr a, ClipPtr b, const std::string& an = "A", const
 }
 
 TEST_F(AnimTest, BareBoneNamesDriveSkeletonsOfAnyDepth) {
-  ControllerPtr c = TwoStates(Swing("Run", 40, 0.5f), Swing("Idle", 0, 0));
+  AnimatorControllerBuilder builder("Imported");
+  builder.StatesFromClips({Swing("Run", 40, 0.5f), Swing("Idle", 0, 0)});
+  ControllerPtr c = builder.Build();
+  ASSERT_EQ(c->FindState("Idle"), 1);
   Object* stock = engine.Create("Stock");
   MakeSkeleton(engine, stock);
   Object* downloaded = engine.Create("Downloaded");
@@ -49,6 +52,7 @@ TEST_F(AnimTest, FullPathsBindStepByStepThenByLastName) {
                   .Position("Armature/Hips/Spine", {{0, {0, 1, 0}}})       // exact path
                   .Position("Skeleton/Hips/LeftLeg", {{0, {0, 2, 0}}})     // wrong prefix: by name
                   .Position("Hips/Nothing", {{0, {0, 3, 0}}})              // missing: left unbound
+                  .Scale("Avatar", {{0, {2, 2, 2}}})                        // the animator's own object
                   .Length(1)
                   .Build();
   AnimatorControllerBuilder b;
@@ -57,7 +61,8 @@ TEST_F(AnimTest, FullPathsBindStepByStepThenByLastName) {
   Run(0.05f);
   EXPECT_FLOAT_EQ(root->FindDeep("Spine")->LocalPosition().y, 1);
   EXPECT_FLOAT_EQ(root->FindDeep("LeftLeg")->LocalPosition().y, 2);
-  EXPECT_EQ(root->Get<Animator>()->BoundObjectCount(), 2u);
+  EXPECT_FLOAT_EQ(root->LocalScale().x, 2);
+  EXPECT_EQ(root->Get<Animator>()->BoundObjectCount(), 3u);
 }
 
 TEST_F(AnimTest, ControllerSwapKeepsTheSkeleton) {
