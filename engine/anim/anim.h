@@ -221,7 +221,14 @@ ControllerPtr MakeOneShotController(std::string name,
 
 // ---- events -----------------------------------------------------------------------------------
 
-// Components on an animated object implement this to receive its animation events.
+// Components on an animated object implement this to receive its animation events:
+//
+//   class FunctionalScript : public ComponentOf<FunctionalScript>, public AnimEventReceiver {
+//     void OnAnimEvent(const AnimEvent& e) override { if (e.function == "Vibrate") ...(e.intArg); }
+//   };
+//
+// A receiver may Play, swap, switch off or destroy the animator; the events still pending from
+// that frame are then dropped.
 class AnimEventReceiver {
  public:
   virtual ~AnimEventReceiver() = default;
@@ -280,7 +287,7 @@ class Animator : public ComponentOf<Animator> {
   // animation system calls this once a frame; tools and tests may call it directly.
   void Tick(float dt);
 
-  float speed = 1;
+  float speed = 1;                  // playback rate of every state (below 0 counts as 0)
   bool unscaled = false;            // use real time (panels on a paused screen)
   bool keepStateOnDisable = false;  // resume rather than restart when switched on again
 

@@ -354,7 +354,7 @@ bool Animator::TryTransitions() {
 }
 
 void Animator::Tick(float dt) {
-  if (!controller_ || cur_.state < 0 || !GetObject()) return;
+  if (!controller_ || cur_.state < 0 || !GetObject() || Obj().IsDestroying()) return;
   double step = std::max(0.0, double(dt) * double(speed));
   std::vector<PendingEvent> events;
   Advance(cur_, step, events);
@@ -396,7 +396,7 @@ void Animator::DeliverEvents(std::vector<PendingEvent>& events) {
       dynamic_cast<AnimEventReceiver*>(comp)->OnAnimEvent(*pe.event);
     }
     // A receiver may have redirected, stopped or destroyed this animator: the rest is stale.
-    if (!self || playGen_ != gen || !ActiveAndEnabled() || IsDestroying()) break;
+    if (!self || playGen_ != gen || !ActiveAndEnabled() || IsDestroying() || Obj().IsDestroying()) break;
   }
 }
 

@@ -133,8 +133,13 @@ TEST_F(AnimTest, ReceiverMayRedirectOrHideTheAnimator) {
     Object* o = engine.Create("Destroy");
     auto* r = o->Add<Recorder>();
     o->Add<Animator>(OneState(clip, true));
-    r->onEvent = [this](Recorder& self, const AnimEvent&) { engine.Destroy(self.GetObject()); };
+    int seen = 0;
+    r->onEvent = [this, &seen](Recorder& self, const AnimEvent&) {
+      ++seen;
+      engine.Destroy(self.GetObject());
+    };
     Run(0.3f);
+    EXPECT_EQ(seen, 1);
     EXPECT_EQ(engine.FindByName("Destroy"), nullptr);
   }
 }
