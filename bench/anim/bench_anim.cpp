@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/anim/anim.h"
+#include "engine/anim/sample.h"
 
 namespace sb {
 namespace {
@@ -144,6 +145,25 @@ void BM_TwentyAvatarsWithJointMatrices(benchmark::State& state) { RunScene(state
 // No changes at all: steady looping clips.
 void BM_TwentyAvatarsSteady(benchmark::State& state) { RunScene(state, 1 << 30, false); }
 
+// Sampling alone: the 1500 curves of 20 avatars' run clip at one time.
+void BM_SampleCurves(benchmark::State& state) {
+  ClipPtr run = MakeClip("Run", 0.8f, 35, 1, true);
+  float t = 0;
+  Vec4 sink;
+  std::vector<uint32_t> cursors(run->curves.size() * kAvatars, 0);
+  for (auto _ : state) {
+    t = std::fmod(t + 1.0f / 60, 0.8f);
+    size_t k = 0;
+    for (int i = 0; i < kAvatars; ++i)
+      for (const Curve& c : run->curves) {
+        Vec4 v = SampleCurve(c, t, &cursors[k++]);
+        sink.x += v.x;
+      }
+  }
+  benchmark::DoNotOptimize(sink);
+}
+
+BENCHMARK(BM_SampleCurves)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TwentyAvatars)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TwentyAvatarsAlwaysFading)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TwentyAvatarsWithJointMatrices)->Unit(benchmark::kMicrosecond);

@@ -35,6 +35,7 @@ struct Animator::Binding {
   struct ClipBind {
     bool built = false;
     std::vector<int> curveChannel;  // per curve of the state's clip; -1: unbound or bad
+    std::vector<uint32_t> cursor;   // per curve: key pair last sampled
   };
   struct Rest {
     ObjRef ref;
@@ -460,6 +461,7 @@ static Animator::Binding::ClipBind& BindClip(Animator::Binding& b, Object* root,
   cb.built = true;
   if (!st.clip) return cb;
   cb.curveChannel.assign(st.clip->curves.size(), -1);
+  cb.cursor.assign(st.clip->curves.size(), 0);
   for (size_t i = 0; i < st.clip->curves.size(); ++i) {
     const Curve& cv = st.clip->curves[i];
     if (!CurveUsable(cv)) continue;
@@ -513,7 +515,7 @@ static Animator::Binding::ClipBind& BindClip(Animator::Binding& b, Object* root,
   return cb;
 }
 
-static void SampleInto(const AnimatorController::State& st, const Animator::Binding::ClipBind& cb,
+static void SampleInto(const AnimatorController::State& st, Animator::Binding::ClipBind& cb,
                        double time, std::vector<Vec4>& out, std::vector<uint8_t>& has) {
   if (!st.clip) return;
   float t = float(LocalTime(st, time));
@@ -521,7 +523,7 @@ static void SampleInto(const AnimatorController::State& st, const Animator::Bind
   for (size_t i = 0; i < curves.size(); ++i) {
     int ch = cb.curveChannel[i];
     if (ch < 0) continue;
-    out[size_t(ch)] = SampleCurve(curves[i], t);
+    out[size_t(ch)] = SampleCurve(curves[i], t, &cb.cursor[i]);
     has[size_t(ch)] = 1;
   }
 }

@@ -22,22 +22,42 @@ static Vec4 QuatNlerp(Vec4 a, Vec4 b, float t) {
   return {q.x * inv, q.y * inv, q.z * inv, q.w * inv};
 }
 
-// Slerp for keys far apart; near neighbours (the usual case at 30 keys a second) are
-// indistinguishable from a normalised lerp.
+// Slerp for keys far apart. Neighbours less than about 16 degrees apart (the usual case at 30
+// keys a second) take the normalised lerp: its angle is off by under 0.05 degrees there, and it
+// costs a fraction of the trigonometry.
 static Vec4 QuatSlerp(Vec4 a, Vec4 b, float t) {
   float d = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
-  if (std::fabs(d) > 0.9995f) return QuatNlerp(a, b, t);
+  if (d > 0.99f) return Mix(a, b, t);  // within 0.3% of unit length; poses normalise on write
+  if (d < -0.99f) return Mix(a, {-b.x, -b.y, -b.z, -b.w}, t);
   Quat q = Slerp(ToQuat(a), ToQuat(b), t);
   return {q.x, q.y, q.z, q.w};
 }
 
-Vec4 SampleCurve(const Curve& c, float t) {
+// Index lo with times[lo] <= t < times[lo + 1]; the caller has ruled out t outside the keys.
+static size_t FindKey(const std::vector<float>& times, float t, uint32_t* cursor) {
+  const size_t n = times.size();
+  if (cursor) {
+    size_t k = *cursor;
+    if (k + 1 < n && times[k] <= t) {
+      if (t < times[k + 1]) return k;
+      if (k + 2 < n && t < times[k + 2]) {
+        *cursor = uint32_t(k + 1);
+        return k + 1;
+      }
+    }
+  }
+  size_t lo = size_t(std::upper_bound(times.begin(), times.end(), t) - times.begin()) - 1;
+  if (cursor) *cursor = uint32_t(lo);
+  return lo;
+}
+
+Vec4 SampleCurve(const Curve& c, float t, uint32_t* cursor) {
   const size_t n = c.times.size();
   if (n == 0) return {};
   if (n == 1 || t <= c.times[0]) return c.values[0];
   if (t >= c.times[n - 1]) return c.values[n - 1];
-  size_t hi = size_t(std::upper_bound(c.times.begin(), c.times.end(), t) - c.times.begin());
-  size_t lo = hi - 1;
+  size_t lo = FindKey(c.times, t, cursor);
+  size_t hi = lo + 1;
   if (c.interp == CurveInterp::Step || c.property == CurveProperty::Active) return c.values[lo];
   float span = c.times[hi] - c.times[lo];
   float u = span > 0 ? (t - c.times[lo]) / span : 1.0f;
