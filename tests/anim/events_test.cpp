@@ -144,5 +144,20 @@ TEST_F(AnimTest, ReceiverMayRedirectOrHideTheAnimator) {
   }
 }
 
+TEST_F(AnimTest, LastAnimatorGoingMidPassSkipsNoOtherHook) {
+  // The event hides the only animator, so the animation system removes its own hook while the
+  // phase runs; a hook registered after it must still run in that frame.
+  Object* o = engine.Create("Lonely");
+  auto* r = o->Add<Recorder>();
+  o->Add<Animator>(OneState(ClipBuilder("Hide").Event(0.1f, "Hide").Length(1).Build(), true));
+  r->onEvent = [](Recorder& self, const AnimEvent&) { self.Obj().SetActive(false); };
+  int calls = 0;
+  engine.AddHook(Phase::Animation, [&calls](float) { ++calls; });
+  Run(0.3f);
+  EXPECT_EQ(r->got.size(), 1u);
+  EXPECT_EQ(AnimationSystem::Of(engine), nullptr);
+  EXPECT_EQ(calls, 6);
+}
+
 }  // namespace
 }  // namespace sb::testing
