@@ -7,10 +7,16 @@
 //    number of animators: named states with a clip, speed and loop flag; bool, int and trigger
 //    parameters; transitions from a state or from any state, on conditions and/or an exit time,
 //    with a cross-fade; states that set a parameter when they are entered.
+//  - Each frame an animator takes at most one transition: any-state transitions first, then
+//    those of the current state, in build order. A transition fires when all its conditions hold
+//    and its exit time (if any) is reached; it uses up the triggers it tested. Triggers no
+//    transition takes stay set. A transition may interrupt a cross-fade (it then fades from the
+//    pose as shown). Play() cuts to a state at once; entering a state writes its entry parameters.
 //  - Curves bind by path below the animator's object. A path that does not resolve step by step
 //    is looked up by its last name anywhere below, so a bare bone name ("Hips") finds the bone in
-//    every avatar that has one; a name that is only the animator's own object's name binds to it. Binding is lazy; it is redone by Rebind(), when a bound object
-//    dies, and (while some curve is unbound) when the number of objects below changes.
+//    every avatar that has one; a name that is only the animator's own object's name binds to it.
+//    Binding is lazy; it is redone after Rebind(), when a bound object dies, and (while some
+//    curve is unbound) when the number of objects below changes. Rest poses survive rebinding.
 //  - Cross-fades blend position and scale linearly and rotation by normalised lerp; curve keys
 //    interpolate rotation by slerp. Active is always stepped. Transform channels that only one side
 //    of a fade animates blend towards the rest pose they had when first bound; a hard cut resets
@@ -268,6 +274,7 @@ class Animator : public ComponentOf<Animator> {
   // Name of the state playing (the one faded into during a cross-fade); "" without a controller.
   const std::string& CurrentState() const;
   bool IsInState(std::string_view name) const { return CurrentState() == name; }
+  bool HasState(std::string_view name) const { return controller_ && controller_->FindState(name) >= 0; }
   // Seconds and normalised time (passes of the clip) since the current state was entered.
   float StateTime() const { return float(cur_.time); }
   float NormalizedTime() const;
