@@ -171,7 +171,7 @@ void Animator::SetBool(std::string_view name, bool value) {
   int p = ParamIndex(name);
   if (p < 0) return;
   if (controller_->Params()[size_t(p)].type == AnimParamType::Int) {
-    LogWarn("anim", "SetBool on int parameter '", name, "' ignored");
+    controller_->WarnMissing("bool or trigger parameter", name);
     return;
   }
   params_[size_t(p)] = value ? 1 : 0;
@@ -181,7 +181,7 @@ void Animator::SetInt(std::string_view name, int value) {
   int p = ParamIndex(name);
   if (p < 0) return;
   if (controller_->Params()[size_t(p)].type != AnimParamType::Int) {
-    LogWarn("anim", "SetInt on non-int parameter '", name, "' ignored");
+    controller_->WarnMissing("int parameter", name);
     return;
   }
   params_[size_t(p)] = value;
