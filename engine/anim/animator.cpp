@@ -440,8 +440,8 @@ Animator::Binding& Animator::Bound() {
   } else {
     Binding& b = *binding_.value;
     bool stale = false;
-    for (auto& t : b.targets)
-      if (t.ref.Get() != t.obj) { stale = true; break; }
+    for (auto& t : b.targets)  // gone, or on its way out (a model being replaced)
+      if (t.ref.Get() != t.obj || t.obj->IsDestroying()) { stale = true; break; }
     if (!stale && b.unresolved && CountBelow(GetObject()) != b.structure) stale = true;
     if (stale || rebindPending_.value) DoRebind();
   }

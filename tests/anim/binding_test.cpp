@@ -103,7 +103,7 @@ TEST_F(AnimTest, ModelSwappedInUnderTheAnimatorIsBound) {
   engine.Destroy(first);  // deferred to the end of the frame
   Object* second = engine.Create("Model", holder);
   MakeSkeleton(engine, second, true);
-  Run(0.1f);  // the dead bones force a new binding
+  engine.Frame(0.05);  // bones on their way out force a new binding at once
   EXPECT_NEAR(second->FindDeep("Hips")->LocalPosition().y, 0.5f, 1e-5f);
   EXPECT_NEAR(Angle(second->FindDeep("LeftArm")->LocalRotation(), Quat::Euler(40, 0, 0)), 0, 0.01f);
 }
