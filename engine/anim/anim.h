@@ -446,6 +446,10 @@ ClipPtr SlideIn(Vec3 from, Vec3 to, float duration = 0.35f, const std::string& p
 ClipPtr FillTo(float from, float to, float duration, const std::string& path = "");
 // Shows the object at t = 0 and hides it at `at`.
 ClipPtr ShowFor(float at, const std::string& path = "");
+// A counter: the event `function` with int argument from, from-1 (or +1) ... to, one every
+// `every` seconds starting at 0, then `atEnd` (if named) one step after the last number.
+ClipPtr Countdown(const std::string& function, int from, int to, float every,
+                  const std::string& atEnd = "");
 }  // namespace Clips
 
 }  // namespace sb

@@ -218,5 +218,15 @@ ClipPtr ShowFor(float at, const std::string& path) {
   return ClipBuilder("ShowFor").Active(path, {{0, true}, {at, false}}).Length(at).Build();
 }
 
+ClipPtr Countdown(const std::string& function, int from, int to, float every, const std::string& atEnd) {
+  ClipBuilder b("Countdown");
+  int dir = to >= from ? 1 : -1;
+  int steps = (to - from) * dir;
+  for (int i = 0; i <= steps; ++i) b.Event(every * float(i), function, from + dir * i);
+  float end = every * float(steps + 1);
+  if (!atEnd.empty()) b.Event(end, atEnd);
+  return b.Length(end).Build();
+}
+
 }  // namespace Clips
 }  // namespace sb

@@ -144,6 +144,19 @@ TEST_F(AnimTest, ReceiverMayRedirectOrHideTheAnimator) {
   }
 }
 
+TEST_F(AnimTest, CountdownCallsEachNumberThenItsEnd) {
+  Object* o = engine.Create("RespawningImage");
+  auto* r = o->Add<Recorder>();
+  o->Add<Animator>(OneState(Clips::Countdown("SetTextAs", 3, 1, 1.0f, "RespawnPlayer"), false));
+  Run(2.5f);
+  ASSERT_EQ(r->got.size(), 3u);
+  Run(2.0f);
+  ASSERT_EQ(r->got.size(), 4u);
+  EXPECT_EQ(r->got[0].intArg, 3);
+  EXPECT_EQ(r->got[2].intArg, 1);
+  EXPECT_EQ(r->got[3].function, "RespawnPlayer");
+}
+
 TEST_F(AnimTest, LastAnimatorGoingMidPassSkipsNoOtherHook) {
   // The event hides the only animator, so the animation system removes its own hook while the
   // phase runs; a hook registered after it must still run in that frame.
