@@ -75,6 +75,7 @@ class AnimatorController {
   struct State {
     std::string name;
     ClipPtr clip;  // may be null: the state holds the pose
+    float length = 0;  // the clip's length, or its last key or event when it gives none
     float speed = 1;
     bool loop = false;
     std::vector<EntrySet> onEntry;

@@ -107,12 +107,16 @@ const char* PropName(CurveProperty p) {
 }
 
 bool CurveUsable(const Curve& c) {
-  return !c.times.empty() && c.times.size() == c.values.size() &&
-         std::is_sorted(c.times.begin(), c.times.end());
+  if (c.times.empty() || c.times.size() != c.values.size()) return false;
+  for (float t : c.times)
+    if (!std::isfinite(t)) return false;
+  for (const Vec4& v : c.values)
+    if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z) || !std::isfinite(v.w)) return false;
+  return std::is_sorted(c.times.begin(), c.times.end());
 }
 
 double LocalTime(const AnimatorController::State& st, double time) {
-  double len = st.clip ? st.clip->length : 0;
+  double len = st.length;
   if (len <= 0) return 0;
   if (st.loop) return std::fmod(std::max(0.0, time), len);
   return std::min(time, len);
@@ -213,7 +217,7 @@ const std::string& Animator::CurrentState() const {
 
 static double Normalized(const AnimatorController& c, int state, double time, bool fresh) {
   const auto& st = c.StateAt(size_t(state));
-  double len = st.clip ? st.clip->length : 0;
+  double len = st.length;
   if (len <= 0) return fresh ? 0 : 1;
   return time / len;
 }
@@ -249,7 +253,7 @@ void Animator::CrossFade(std::string_view state, float seconds, float normalized
 
 void Animator::Enter(int state, float normalizedTime, float fade) {
   const auto& st = controller_->StateAt(size_t(state));
-  double len = st.clip ? st.clip->length : 0;
+  double len = st.length;
   Layer next;
   next.state = state;
   next.time = next.prevTime = std::max(0.0f, normalizedTime) * len;
@@ -287,7 +291,7 @@ void Animator::Advance(Layer& l, double step, std::vector<PendingEvent>& events)
   double prev = l.time;
   double next = prev + step * std::max(0.0f, st.speed);
   if (st.clip && !st.clip->events.empty()) {
-    double len = std::max(0.0f, st.clip->length);
+    double len = st.length;
     for (const AnimEvent& ev : st.clip->events) {
       double e = Clamp(ev.time, 0.0f, float(len));
       double at = e;
@@ -309,7 +313,7 @@ void Animator::Advance(Layer& l, double step, std::vector<PendingEvent>& events)
 
 bool Animator::ExitReached(const Layer& l, float exitTime) const {
   const auto& st = controller_->StateAt(size_t(l.state));
-  double len = st.clip ? st.clip->length : 0;
+  double len = st.length;
   double n1 = len > 0 ? l.time / len : 1;
   double n0 = len > 0 ? l.prevTime / len : 0;
   if (!st.loop || exitTime >= 1) return n1 >= exitTime;

@@ -1,6 +1,7 @@
 // Animator controllers and their builder: names resolve to indices once, at Build(), so animators
 // never look anything up by name while they play.
 #include <algorithm>
+#include <cmath>
 
 #include "engine/anim/anim.h"
 
@@ -166,11 +167,22 @@ ControllerPtr AnimatorControllerBuilder::Build() const {
       st.onEntry.push_back({p, value});
     }
     if (s.clip) {
+      st.length = std::isfinite(s.clip->length) ? std::max(0.0f, s.clip->length) : 0.0f;
+      if (st.length <= 0) {
+        for (auto& cv : s.clip->curves)
+          for (float t : cv.times)
+            if (std::isfinite(t)) st.length = std::max(st.length, t);
+        for (auto& e : s.clip->events)
+          if (std::isfinite(e.time)) st.length = std::max(st.length, e.time);
+        if (st.length > 0)
+          LogWarn(tag, "clip '", s.clip->name, "' has no length; using its last key, ", st.length, " s");
+      }
       for (auto& cv : s.clip->curves) {
         bool ascending = std::is_sorted(cv.times.begin(), cv.times.end());
-        if (cv.times.size() != cv.values.size() || !ascending)
+        bool finite = std::all_of(cv.times.begin(), cv.times.end(), [](float t) { return std::isfinite(t); });
+        if (cv.times.size() != cv.values.size() || !ascending || !finite)
           LogWarn(tag, "clip '", s.clip->name, "': curve '", cv.path,
-                  "' has mismatched or unordered keys and will be skipped");
+                  "' has mismatched, unordered or non-finite keys and will be skipped");
       }
     }
     c->states_.push_back(std::move(st));

@@ -46,7 +46,8 @@ static size_t FindKey(const std::vector<float>& times, float t, uint32_t* cursor
       }
     }
   }
-  size_t lo = size_t(std::upper_bound(times.begin(), times.end(), t) - times.begin()) - 1;
+  size_t hi = size_t(std::upper_bound(times.begin(), times.end(), t) - times.begin());
+  size_t lo = hi == 0 ? 0 : std::min(hi - 1, n - 2);  // in range even for keys out of order
   if (cursor) *cursor = uint32_t(lo);
   return lo;
 }

@@ -1,5 +1,7 @@
 // Binding curves to objects (paths, bare bone names, model swaps, clones, controller swaps) and
 // blending between states (cross-fade weights, interrupted fades, the rest pose).
+#include <cmath>
+
 #include "tests/anim/fixture.h"
 
 namespace sb::testing {
@@ -244,18 +246,32 @@ TEST_F(AnimTest, BadCurvesAreSkippedNotFatal) {
   unordered.property = CurveProperty::LocalRotation;
   unordered.times = {1, 0};
   unordered.values = {{0, 0, 0, 1}, {0, 1, 0, 0}};
+  Curve notANumber;
+  notANumber.path = "Child";
+  notANumber.property = CurveProperty::LocalPosition;
+  notANumber.times = {0, std::nanf(""), 1};
+  notANumber.values = {{1, 0, 0, 0}, {2, 0, 0, 0}, {3, 0, 0, 0}};
+  Curve badValue = notANumber;
+  badValue.property = CurveProperty::LocalScale;
+  badValue.times = {0, 1};
+  badValue.values = {{1, 1, 1, 0}, {std::nanf(""), 1, 1, 0}};
   Curve good;
   good.property = CurveProperty::LocalPosition;
-  good.times = {0};
-  good.values = {{3, 0, 0, 0}};
-  clip.curves = {mismatched, unordered, good, Curve{}};
+  good.times = {0, 2};
+  good.values = {{0, 0, 0, 0}, {4, 0, 0, 0}};
+  clip.length = 0;  // none given: the last key sets it
+  clip.curves = {mismatched, unordered, notANumber, badValue, good, Curve{}};
+  Object* child = engine.Create("Child", o);
   AnimatorControllerBuilder b;
   b.State("S", std::make_shared<const Clip>(clip));
-  o->Add<Animator>(b.Build());
-  Run(0.1f);
-  EXPECT_FLOAT_EQ(o->LocalPosition().x, 3);
+  auto* a = o->Add<Animator>(b.Build());
+  Run(1.0f);
+  EXPECT_NEAR(o->LocalPosition().x, 2, 1e-4f);
+  EXPECT_NEAR(a->NormalizedTime(), 0.5f, 1e-4f);
   EXPECT_EQ(o->LocalScale(), Vec3::One());
   EXPECT_EQ(o->LocalRotation(), Quat::Identity());
+  EXPECT_EQ(child->LocalPosition(), Vec3());
+  EXPECT_EQ(child->LocalScale(), Vec3::One());
 }
 
 TEST_F(AnimTest, UnscaledAnimatorMovesAtTimeScaleZero) {
