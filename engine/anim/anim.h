@@ -22,7 +22,8 @@
 //    of a fade animates blend towards the rest pose they had when first bound; a hard cut resets
 //    them to it (the "write defaults" rule, so a clip that leaves a bone alone returns it to rest).
 //  - Colour, alpha and fill reach the object through setters that higher layers register in
-//    AnimProperties; this layer knows nothing of the UI or the renderer.
+//    AnimProperties (only when the animated value changes); this layer knows nothing of the UI
+//    or the renderer. Transforms and Active are written whenever they differ from the object's.
 //  - Animation events fire when playback passes their time (each pass of a looping clip; at most
 //    once per event per frame), after the frame's pose is written, to every enabled component
 //    on the animator's object that implements AnimEventReceiver. Events of the state being faded
