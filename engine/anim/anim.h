@@ -303,7 +303,7 @@ class Animator : public ComponentOf<Animator> {
   void OnEnable() override;
   void OnDisable() override;
 
-  struct Binding;  // per-animator bound objects and channels (animator.cpp)
+  struct Binding;  // per-animator bound objects and channels (binding.h)
 
  private:
   friend class AnimationSystem;
