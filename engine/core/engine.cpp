@@ -129,8 +129,8 @@ Object* Engine::Clone(const Object* source, const CloneOptions& opt) {
   copy->MarkPoseDirty();
   if (opt.resetLocalPose) copy->ResetLocalPose();
   if (opt.keepWorld) copy->SetPositionAndRotation(wp, wr);
-  if (opt.hasPosition) copy->SetPosition(opt.position);
-  if (opt.hasRotation) copy->SetRotation(opt.rotation);
+  if (opt.hasPosition) copy->SetPositionAndRotation(opt.position, opt.hasRotation ? opt.rotation : wr);
+  else if (opt.hasRotation) copy->SetRotation(opt.rotation);
   DestroyNow(holder);
 
   std::vector<Object*> changed;
@@ -145,6 +145,14 @@ Object* Engine::CloneAt(const Object* source, Vec3 pos, Quat rot, Object* parent
   o.hasPosition = o.hasRotation = true;
   o.position = pos;
   o.rotation = rot;
+  return Clone(source, o);
+}
+
+Object* Engine::CloneAt(const Object* source, Vec3 pos, Object* parent) {
+  CloneOptions o;
+  o.parent = parent;
+  o.hasPosition = true;
+  o.position = pos;
   return Clone(source, o);
 }
 

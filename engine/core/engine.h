@@ -48,7 +48,7 @@ struct Time {
 
 enum class Phase { Input, Physics, Animation, Audio, Render, Count };
 
-// Options for cloning a subtree.
+// Options for cloning a subtree. A position without a rotation keeps the source's world rotation.
 struct CloneOptions {
   Object* parent = nullptr;
   bool hasPosition = false;
@@ -77,6 +77,8 @@ class Engine {
   Object* CreateTemplate(std::string name);
   Object* Clone(const Object* source, const CloneOptions& opt = {});
   Object* CloneAt(const Object* source, Vec3 pos, Quat rot, Object* parent = nullptr);
+  // At a world position with the source's own world rotation.
+  Object* CloneAt(const Object* source, Vec3 pos, Object* parent = nullptr);
   Object* CloneUnder(const Object* source, Object* parent, bool resetLocalPose = true);
   // Deferred to the end of the frame (or `delay` game seconds later). Twice is harmless.
   void Destroy(Object* obj, float delay = 0.0f);
