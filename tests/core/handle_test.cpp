@@ -102,7 +102,8 @@ TEST_F(Handles, DestructionIsDeferredToTheEndOfTheFrame) {
   ev.Clear();
   Frames(1);
   // The victim was destroyed during the killer's update, yet finished the frame.
-  EXPECT_EQ(ev.Joined(), "killer.update victim.update killer.late victim.late victim.disable victim.destroy");
+  EXPECT_EQ(ev.Joined(),
+            "victim.fixed killer.update victim.update killer.late victim.late victim.disable victim.destroy");
 }
 
 TEST_F(Handles, DelayedDestructionCountsGameSecondsAndStopsAtTimeScaleZero) {

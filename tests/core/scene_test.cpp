@@ -84,6 +84,20 @@ TEST_F(Scenes, LoadByIndexAndReloadKeepOnlySurvivors) {
   EXPECT_EQ(built0, 1);
 }
 
+TEST_F(Scenes, ASurvivorsDelayedDestructionOutlivesTheLoad) {
+  engine.RegisterScene(0, "boot", [](Engine& e) { e.Create("scenery"); });
+  engine.LoadScene(0);
+  Object* effect = engine.Create("effect");
+  effect->SetSurvivesSceneLoad(true);
+  ObjRef ref = effect;
+  engine.Destroy(effect, 1.0f);
+  RunFor(0.5);
+  engine.LoadScene(0);
+  EXPECT_TRUE(ref);
+  RunFor(0.6);
+  EXPECT_FALSE(ref) << "still destroyed on time";
+}
+
 TEST_F(Scenes, FindWithTagReturnsTheFirstActiveInHierarchyOrder) {
   Object* a = engine.Create("a");
   a->SetTag("Bot");
