@@ -283,25 +283,28 @@ void Engine::CompactComponents() {
 }
 
 void Engine::OnObjectActivated(const std::vector<Object*>& objs) {
+  // While a scene is being built nothing wakes up; the build ends with one sweep.
+  if (deferCreate_ > 0) return;
   // Every OnCreate of the newly active objects runs before any OnEnable, so components that
-  // wake up together can reach each other's set-up.
-  std::vector<Component*> woke;
+  // wake up together can reach each other's set-up. A creation may hide or destroy objects of
+  // the same batch: those are skipped and set up when they are next shown.
+  std::vector<ObjRef> batch(objs.begin(), objs.end());
+  std::vector<Ref<Component>> woke;
   for (Object* o : objs) {
     o->everActive_ = true;
-    for (size_t i = 0; i < o->components_.size(); ++i) {
-      Component* c = o->components_[i].get();
-      if (!c->created_ && !c->destroying_) {
-        c->created_ = true;
-        woke.push_back(c);
-      }
+    for (auto& c : o->components_)
+      if (!c->created_ && !c->destroying_) woke.emplace_back(c.get());
+  }
+  for (auto& ref : woke) {
+    Component* c = ref.Get();
+    if (c && !c->created_ && !c->destroying_ && c->object_->activeInHierarchy_) {
+      c->created_ = true;
+      c->OnCreate();
     }
   }
-  for (Component* c : woke) {
-    Ref<Component> alive(c);
-    if (alive && c->object_->activeInHierarchy_) c->OnCreate();
-  }
-  for (Object* o : objs) {
-    if (!o->activeInHierarchy_) continue;
+  for (auto& ref : batch) {
+    Object* o = ref.Get();
+    if (!o || !o->activeInHierarchy_) continue;
     for (size_t i = 0; i < o->components_.size(); ++i) {
       Component* c = o->components_[i].get();
       if (c->enabled_ && !c->enabledCalled_ && !c->destroying_ && c->created_ && o->activeInHierarchy_) {
@@ -310,6 +313,18 @@ void Engine::OnObjectActivated(const std::vector<Object*>& objs) {
       }
     }
   }
+}
+
+static void CollectAwake(Object* o, std::vector<Object*>& out) {
+  if (!o->ActiveInHierarchy()) return;
+  out.push_back(o);
+  for (Object* c : o->Children()) CollectAwake(c, out);
+}
+
+void Engine::WakeBuiltObjects() {
+  std::vector<Object*> active;
+  for (Object* r : roots_) CollectAwake(r, active);
+  OnObjectActivated(active);
 }
 
 void Engine::OnObjectDeactivated(const std::vector<Object*>& objs) {
@@ -385,11 +400,16 @@ void Engine::DoLoadScene(int index) {
   pendingDestroy_.erase(std::remove_if(pendingDestroy_.begin(), pendingDestroy_.end(),
                                        [](const ObjRef& o) { return !o; }),
                         pendingDestroy_.end());
-  delayed_.clear();
+  delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(), [](const Delayed& d) { return !d.obj; }),
+                 delayed_.end());
   CompactComponents();
   owned_.erase(std::remove(owned_.begin(), owned_.end(), nullptr), owned_.end());
   sceneIndex_ = index;
+  // The builder wires fields after adding components, so creation waits for the whole scene.
+  ++deferCreate_;
   scenes_[index].builder(*this);
+  --deferCreate_;
+  if (deferCreate_ == 0) WakeBuiltObjects();
   TraceEvent("scene").Int("index", index).Emit();
   if (onSceneLoaded) onSceneLoaded(index);
 }

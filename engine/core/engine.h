@@ -104,6 +104,9 @@ class Engine {
   size_t ObjectCount() const { return objectCount_; }
 
   // ---- scenes ----
+  // A builder creates the scene's objects and wires their fields; the components it adds are
+  // created and enabled together when it returns, in hierarchy order (not inside Add), so
+  // OnCreate sees the fields the builder set.
   void RegisterScene(int index, std::string name, SceneBuilder builder);
   // Loads at the end of the current frame (or at once when no frame is running).
   void LoadScene(int index);
@@ -179,6 +182,8 @@ class Engine {
   void ActivateSubtree(Object* root);
   void OnObjectActivated(const std::vector<Object*>& nowActive);
   void OnObjectDeactivated(const std::vector<Object*>& nowInactive);
+  // After a scene build: creates and enables every active component, in hierarchy order.
+  void WakeBuiltObjects();
   void EnableComponent(Component* c);
   void DisableComponent(Component* c);
   void RunStarts();
@@ -197,6 +202,7 @@ class Engine {
   Time time_;
   Random random_;
   bool inFrame_ = false;
+  int deferCreate_ = 0;  // > 0 while a scene builder runs: creation waits for its end
   double fixedAccumulator_ = 0;
   std::vector<Object*> roots_;
   std::vector<std::unique_ptr<Object>> owned_;  // every live object
