@@ -12,7 +12,10 @@ namespace {
 Engine* g_current = nullptr;
 }
 
-Engine::Engine(uint64_t seed) : random_(seed) { g_current = this; }
+Engine::Engine(uint64_t seed) : random_(seed) {
+  g_current = this;
+  Trace::SetClock(0, 0.0);
+}
 
 Engine::~Engine() {
   // Tasks first: their frames may refer to components.
