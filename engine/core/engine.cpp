@@ -487,7 +487,10 @@ void Engine::Frame(double realDt) {
   fixedAccumulator_ += dt;
   int steps = 0;
   const double fixed = time_.fixedDeltaTime;
-  while (fixedAccumulator_ + 1e-7 >= fixed && steps < time_.maxSubsteps) {
+  // Frame times are floats: a step within a thousandth of a step of due is taken, and the
+  // rounding left over is dropped, so 10x at 60 fps gives exactly 10 steps every frame.
+  const double slack = fixed * 1e-3;
+  while (fixedAccumulator_ + slack >= fixed && steps < time_.maxSubsteps) {
     fixedAccumulator_ -= fixed;
     ++steps;
     time_.inFixedStep = true;
@@ -501,6 +504,7 @@ void Engine::Frame(double realDt) {
     time_.inFixedStep = false;
     time_.deltaTime = dt;
   }
+  if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
   if (steps == time_.maxSubsteps && fixedAccumulator_ > fixed) fixedAccumulator_ = 0;  // drop the backlog
 
   RunStarts();
