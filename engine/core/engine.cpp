@@ -577,6 +577,7 @@ RepeatHandle Engine::AddRepeat(Component* owner, float every, std::function<void
   repeats_.push_back({id, owner, every, 0.0, double(std::max(first, 0.0f)), fn});
   if (first <= 0) {
     repeats_.back().next = every;
+    if (every <= 0) repeats_.back().dead = true;  // no period: this call is the only one
     fn();
   }
   return RepeatHandle(id);
