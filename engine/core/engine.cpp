@@ -596,12 +596,13 @@ void Engine::RunRepeats(float dt) {
     Component* owner = repeats_[i].owner;
     if (!owner->object_ || !owner->object_->ActiveInHierarchy() || owner->destroying_) continue;
     repeats_[i].elapsed += dt;
-    while (i < repeats_.size() && !repeats_[i].dead && repeats_[i].elapsed + 1e-7 >= repeats_[i].next) {
+    while (!repeats_[i].dead && repeats_[i].elapsed + 1e-7 >= repeats_[i].next) {
       if (repeats_[i].every > 0) repeats_[i].next += repeats_[i].every;
       else repeats_[i].dead = true;  // a repeat with no period runs once
       auto fn = repeats_[i].fn;
       fn();
-      if (!owner->object_ || !owner->object_->ActiveInHierarchy()) break;
+      // The call may have destroyed its owner at once (which marks this repeat dead) or hidden it.
+      if (repeats_[i].dead || !owner->object_->ActiveInHierarchy()) break;
     }
   }
 }
