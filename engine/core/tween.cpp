@@ -100,6 +100,7 @@ void TweenRec::PlaceChildren(double tl, bool backwards) {
   for (size_t i = 0; i < children.size(); ++i) {
     Child& c = children[i];
     if (c.tween) {
+      if (c.tween->hasTarget && !c.tween->target) continue;  // its target is gone: it stays put
       if (tl + 1e-9 >= c.at) {
         bool ended = c.tween->Advance(std::min<double>(tl - c.at, c.tween->TotalLength() + 1e-4));
         if (ended && !backwards && !children[i].completed) {
