@@ -161,3 +161,76 @@ TEST_F(Handles, DestroyingTwiceOrThroughStaleHandlesIsHarmless) {
 
 }  // namespace
 }  // namespace sb::test
+
+namespace sb::test {
+namespace {
+
+// Game code that ends its own object from inside engine callbacks.
+class SelfEnder : public ComponentOf<SelfEnder> {
+ public:
+  enum class How { UpdateNow, RepeatNow, TaskNow, DisableDestroysOther, CreateSpawnsClone };
+  SelfEnder(How how, Object* other = nullptr) : how_(how), other_(other) {}
+  void OnCreate() override {
+    if (how_ == How::CreateSpawnsClone && other_) Obj().GetEngine().Clone(other_.Get());
+  }
+  void Start() override {
+    Engine& e = Obj().GetEngine();
+    if (how_ == How::RepeatNow) Repeat(0.05f, [this, &e] { if (++calls == 2) e.DestroyImmediate(&Obj()); });
+    if (how_ == How::TaskNow) StartTask(EndSoon(&Obj()));
+  }
+  void Update() override {
+    if (how_ == How::UpdateNow) Obj().GetEngine().DestroyImmediate(&Obj());
+  }
+  void OnDisable() override {
+    if (how_ == How::DisableDestroysOther && other_) Obj().GetEngine().DestroyImmediate(other_.Get());
+  }
+  static Task EndSoon(Object* self) {
+    co_await NextFrame();
+    self->GetEngine().DestroyImmediate(self);
+    co_await NextFrame();
+  }
+
+ private:
+  How how_;
+  ObjRef other_;
+  int calls = 0;
+};
+
+TEST_F(Handles, ObjectsEndingThemselvesInsideCallbacksAreSafe) {
+  using How = SelfEnder::How;
+  for (How how : {How::UpdateNow, How::RepeatNow, How::TaskNow}) {
+    Object* o = engine.Create("self");
+    o->Add<SelfEnder>(how);
+    Probe* after = engine.Create("after")->Add<Probe>(&ev, "after", true);
+    RunFor(0.5);
+    EXPECT_EQ(engine.FindByName("self"), nullptr) << int(how);
+    EXPECT_GT(after->updates, 20) << "the frame goes on";
+    engine.DestroyImmediate(&after->Obj());
+  }
+  Object* victim = engine.Create("victim");
+  victim->Add<Probe>(&ev, "victim");
+  Object* o = engine.Create("o");
+  o->Add<SelfEnder>(How::DisableDestroysOther, victim);
+  engine.Destroy(o);
+  Frames(2);
+  EXPECT_EQ(engine.ObjectCount(), 0u);
+
+  Object* tpl = engine.CreateTemplate("spawned");
+  tpl->Add<Probe>(&ev, "spawned");
+  engine.Create("spawner")->Add<SelfEnder>(How::CreateSpawnsClone, tpl);
+  EXPECT_EQ(ev.Count("spawned.create"), 1) << "a clone made inside a creation wakes up";
+}
+
+TEST_F(Handles, ASequencesTweensStopWhenTheirOwnTargetDies) {
+  Object* o = engine.Create("o");
+  Probe* p = o->Add<Probe>(&ev, "p");
+  Sequence seq = Tweens::NewSequence();
+  seq.Append(Tweens::Float(o, [p] { return float(p->updates); }, [p](float v) { p->updates = int(v); }, 100, 1));
+  RunFor(0.2);
+  engine.DestroyImmediate(o);
+  RunFor(1.0);  // the setter would write into the destroyed component
+  EXPECT_FALSE(seq.Active());
+}
+
+}  // namespace
+}  // namespace sb::test
