@@ -41,8 +41,16 @@ bool Engine::HasCurrent() { return g_current != nullptr; }
 // ---- objects ------------------------------------------------------------------------------------
 
 Object* Engine::Create(std::string name, Object* parent) {
-  owned_.push_back(std::make_unique<Object>(this, std::move(name)));
-  Object* o = owned_.back().get();
+  auto obj = std::make_unique<Object>(this, std::move(name));
+  Object* o = obj.get();
+  if (freeOwned_.empty()) {
+    o->ownedIndex_ = owned_.size();
+    owned_.push_back(std::move(obj));
+  } else {
+    o->ownedIndex_ = freeOwned_.back();
+    freeOwned_.pop_back();
+    owned_[o->ownedIndex_] = std::move(obj);
+  }
   ++objectCount_;
   o->parent_ = parent;
   (parent ? parent->children_ : roots_).push_back(o);
@@ -200,8 +208,9 @@ void Engine::DestroyNow(Object* obj) {
   for (auto& c : obj->components_) {
     Component* comp = c.get();
     StopTasksOf(comp);
-    for (auto& r : repeats_)
-      if (r.owner == comp) r.dead = true;
+    if (comp->hadRepeats_)
+      for (auto& r : repeats_)
+        if (r.owner == comp) r.dead = true;
     if (comp->enabledCalled_) {
       comp->enabledCalled_ = false;
       comp->OnDisable();
@@ -215,11 +224,14 @@ void Engine::DestroyNow(Object* obj) {
     componentsDirty_ = true;
   }
   obj->components_.clear();
+  // Searched from the back: children go last first, and clones are usually the newest roots.
   auto& list = obj->parent_ ? obj->parent_->children_ : roots_;
-  list.erase(std::remove(list.begin(), list.end(), obj), list.end());
+  auto it = std::find(list.rbegin(), list.rend(), obj);
+  if (it != list.rend()) list.erase(std::next(it).base());
   obj->parent_ = nullptr;
-  for (auto& u : owned_)
-    if (u.get() == obj) { u.reset(); break; }
+  size_t slot = obj->ownedIndex_;
+  owned_[slot].reset();
+  freeOwned_.push_back(slot);
   --objectCount_;
 }
 
@@ -270,6 +282,7 @@ Object* Engine::FindByName(std::string_view name) const {
 void Engine::RegisterComponent(Component* c) {
   components_.push_back(c);
   c->order_ = uint32_t(components_.size());
+  unstarted_.emplace_back(c);
 }
 
 void Engine::CompactComponents() {
@@ -406,7 +419,6 @@ void Engine::DoLoadScene(int index) {
   delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(), [](const Delayed& d) { return !d.obj; }),
                  delayed_.end());
   CompactComponents();
-  owned_.erase(std::remove(owned_.begin(), owned_.end(), nullptr), owned_.end());
   sceneIndex_ = index;
   // The builder wires fields after adding components, so creation waits for the whole scene.
   ++deferCreate_;
@@ -445,13 +457,21 @@ void Engine::RunPhase(Phase p, float dt) {
 }
 
 void Engine::RunStarts() {
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (c && !c->started_ && c->ActiveAndEnabled()) {
+  // Only components not yet started are visited; hidden ones wait in the list. A Start may
+  // add components (they join the end and start in this same pass).
+  if (unstarted_.empty()) return;
+  size_t keep = 0;
+  for (size_t i = 0; i < unstarted_.size(); ++i) {
+    Component* c = unstarted_[i].Get();
+    if (!c || c->started_) continue;
+    if (c->ActiveAndEnabled()) {
       c->started_ = true;
       c->Start();
+    } else {
+      unstarted_[keep++] = unstarted_[i];
     }
   }
+  unstarted_.resize(keep);
 }
 
 void Engine::RunUpdates() {
@@ -539,8 +559,9 @@ void Engine::FlushDestroyed() {
       if (!c || !c->object_) continue;
       Object* o = c->object_;
       StopTasksOf(c);
-      for (auto& r : repeats_)
-        if (r.owner == c) r.dead = true;
+      if (c->hadRepeats_)
+        for (auto& r : repeats_)
+          if (r.owner == c) r.dead = true;
       if (c->enabledCalled_) {
         c->enabledCalled_ = false;
         c->OnDisable();
@@ -557,10 +578,7 @@ void Engine::FlushDestroyed() {
     for (auto& ref : objs)
       if (Object* o = ref.Get()) DestroyNow(o);  // children of a destroyed parent read as none
   }
-  if (componentsDirty_) {
-    CompactComponents();
-    owned_.erase(std::remove(owned_.begin(), owned_.end(), nullptr), owned_.end());
-  }
+  if (componentsDirty_) CompactComponents();
   repeats_.erase(std::remove_if(repeats_.begin(), repeats_.end(), [](const Repeat& r) { return r.dead; }),
                  repeats_.end());
 }
@@ -574,6 +592,7 @@ RepeatHandle Engine::AddRepeat(Component* owner, float every, std::function<void
     return {};
   }
   uint64_t id = nextRepeatId_++;
+  owner->hadRepeats_ = true;
   repeats_.push_back({id, owner, every, 0.0, double(std::max(first, 0.0f)), fn});
   if (first <= 0) {
     repeats_.back().next = every;

@@ -197,6 +197,7 @@ class Engine {
   void DestroyNow(Object* obj);
   void DoLoadScene(int index);
   void ResumeTask(TaskRecord* rec);
+  void DetachTask(TaskRecord* rec);  // the task has ended: its owner no longer counts it
   void CompactComponents();
 
   Time time_;
@@ -205,9 +206,11 @@ class Engine {
   int deferCreate_ = 0;  // > 0 while a scene builder runs: creation waits for its end
   double fixedAccumulator_ = 0;
   std::vector<Object*> roots_;
-  std::vector<std::unique_ptr<Object>> owned_;  // every live object
+  std::vector<std::unique_ptr<Object>> owned_;  // every live object; null = free slot
+  std::vector<size_t> freeOwned_;               // free slots of owned_
   size_t objectCount_ = 0;
   std::vector<Component*> components_;  // update order (creation order); null = removed
+  std::vector<Ref<Component>> unstarted_;  // components whose Start has not run yet
   bool componentsDirty_ = false;
   uint32_t nextComponentOrder_ = 1;
   std::vector<ObjRef> pendingDestroy_;

@@ -16,10 +16,6 @@ Component::Component(const Component& o) : Identity(o), enabled_(o.enabled_) {
 }
 Component::~Component() = default;
 
-bool Component::ActiveAndEnabled() const {
-  return enabled_ && !destroying_ && object_ && object_->ActiveInHierarchy();
-}
-
 void Component::SetEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
