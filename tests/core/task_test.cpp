@@ -89,6 +89,17 @@ TEST_F(Tasks, EachWaitResumesOnItsFrameAndOnlyRealTimeMovesAtTimeScaleZero) {
   }
 }
 
+TEST_F(Tasks, ARealClockTaskCountsFramesOnAPausedScreen) {
+  Runner* r = engine.Create("menu")->Add<Runner>();
+  int64_t game = -1, real = -1;
+  engine.SetTimeScale(0);
+  r->StartTask(AwaitOne(WaitFrames{3}, &engine, &game));
+  engine.StartTask(r, AwaitOne(WaitFrames{3}, &engine, &real), TaskClock::Real);
+  Frames(5);
+  EXPECT_EQ(game, -1);
+  EXPECT_EQ(real, 3);
+}
+
 Task Immediate(Events* ev) {
   ev->Add("imm");
   co_return;

@@ -100,6 +100,16 @@ TEST_F(Tracing, LogLinesGoToTheTraceAndTheSink) {
   EXPECT_EQ(logs.back(), "error profile: loud");
 }
 
+TEST_F(Tracing, LogLinesGoToStandardErrorWithLevelAndTag) {
+  SetLogToStderr(true);
+  ::testing::internal::CaptureStderr();
+  LogWarn("physics", "body ", 4, " has no shape");
+  LogDebug("physics", "not shown at the default level");
+  std::string err = ::testing::internal::GetCapturedStderr();
+  SetLogToStderr(false);
+  EXPECT_EQ(err, "[warn] physics: body 4 has no shape\n");
+}
+
 TEST_F(Tracing, NothingIsWrittenWithoutATraceAndFilesCanBeOpened) {
   Trace::CaptureToMemory(false);
   EXPECT_FALSE(Trace::IsOpen());
