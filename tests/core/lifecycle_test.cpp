@@ -68,6 +68,16 @@ TEST_F(Lifecycle, EnableAndDisableOnlyOnRealTransitions) {
   EXPECT_EQ(ev.Joined(), "c.enable");
   ev.Clear();
 
+  // Moving under a hidden parent or a template is a transition too.
+  Object* hiddenParent = engine.Create("hiddenParent");
+  hiddenParent->SetActive(false);
+  Object* tpl = engine.CreateTemplate("tpl");
+  child->SetParent(hiddenParent);
+  child->SetParent(tpl);
+  child->SetParent(root);
+  EXPECT_EQ(ev.Joined(), "c.disable c.enable");
+  ev.Clear();
+
   // A disabled component stays quiet across object transitions.
   p->SetEnabled(false);
   ev.Clear();
