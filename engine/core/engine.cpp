@@ -95,6 +95,18 @@ Object* Engine::Clone(const Object* source, const CloneOptions& opt) {
   detail::RefCollector collector;
   CloneMaps maps;
   std::vector<std::pair<Object*, std::unique_ptr<Component>>> comps;
+  // Sized up front: cloning is dominated by allocation.
+  size_t objects = 0, components = 0;
+  for (std::vector<const Object*> stack{source}; !stack.empty();) {
+    const Object* o = stack.back();
+    stack.pop_back();
+    ++objects;
+    components += o->components_.size();
+    for (const Object* c : o->children_) stack.push_back(c);
+  }
+  maps.map.reserve(objects + components);
+  comps.reserve(components);
+  collector.refs.reserve(components * 2);
 
   // Build the copy detached (as a template, so nothing wakes up), then place and activate it.
   Object* holder = CreateTemplate("(clone)");
