@@ -48,6 +48,23 @@ TEST_F(Tracing, StringsAreEscapedAndEveryLineParses) {
   EXPECT_EQ(j["text"], tricky);
   EXPECT_EQ(j["obj"], "a\"key");
   EXPECT_EQ(j.begin().key(), "ev") << "nlohmann sorts keys; the raw order is checked above";
+
+  // Text that is not UTF-8 (a typed name, a script line) still gives a line that parses.
+  struct Case { std::string in, out; };
+  const Case cases[] = {
+      {"ok \xff\xfe!", "ok \xef\xbf\xbd\xef\xbf\xbd!"},
+      {"cut \xc3", "cut \xef\xbf\xbd"},
+      {"overlong \xc0\xaf", "overlong \xef\xbf\xbd\xef\xbf\xbd"},
+      {"surrogate \xed\xa0\x80", "surrogate \xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},
+      {"emoji \xf0\x9f\x92\xa3 and \xe2\x82\xac", "emoji \xf0\x9f\x92\xa3 and \xe2\x82\xac"},
+  };
+  for (const Case& c : cases) {
+    Trace::ClearCaptured();
+    TraceEvent("text").Str("text", c.in).Emit();
+    std::string l = Lines(Trace::Captured())[0];
+    ASSERT_NO_THROW(nlohmann::json::parse(l)) << l;
+    EXPECT_EQ(nlohmann::json::parse(l)["text"], c.out);
+  }
 }
 
 TEST_F(Tracing, NumbersAreWrittenTheSameWayEveryRun) {
