@@ -120,6 +120,13 @@ void OnPointerUp(const InputEvent& e) {
     s.lastPrimaryPos = e.position;
     s.primaryReleased = true;
     s.primary = -1;
+    // Another finger still down takes over, so the screen stays held while any finger is on it.
+    for (auto& q : s.pointers)
+      if (q.held) {
+        s.primary = q.id;
+        s.lastPrimaryPos = q.position;
+        break;
+      }
   }
 }
 

@@ -6,7 +6,8 @@
 // tests all arrive through the same queue, so every path works headless.
 //
 // The primary pointer is the mouse, or the first finger that goes down while no other finger is
-// primary; it stays primary until it is lifted. "Screen held" is the primary pointer held, or any
+// primary; it stays primary until it is lifted, and then a finger still down takes over (without
+// a new "pressed"). "Screen held" is the primary pointer held, or any
 // of the virtual-stick sources being active (WASD/arrow keys, a controller's left stick, or a
 // script's `joystick H V` step), so a fighter that steers "while the screen is touched" also
 // steers from the keyboard, a pad or a script.
