@@ -107,7 +107,7 @@ float DefaultScale() { return ScaleFor(CanvasScaleMode::Expand, {1080, 1920}, 0.
 
 }  // namespace
 
-Affine2 UiLocalMatrix(const RectTransform& rt, const Rect& r) {
+Affine2 UiLocalMatrix(const RectTransform& rt, const Rect& r, bool feedback) {
   const Object& o = rt.Obj();
   Vec3 lp = o.LocalPosition();
   Vec3 ls = o.LocalScale();
@@ -118,7 +118,7 @@ Affine2 UiLocalMatrix(const RectTransform& rt, const Rect& r) {
     float z = q.EulerAngles().z;
     if (z != 0) m = m * Affine2::Rotate(z);
   }
-  float fb = rt.feedbackScale;
+  float fb = feedback ? rt.feedbackScale : 1.0f;
   if (ls.x != 1 || ls.y != 1 || fb != 1) m = m * Affine2::Scale({ls.x * fb, ls.y * fb});
   return m * Affine2::Translate({-pv.x, -pv.y});
 }

@@ -11,7 +11,8 @@ float UiClock();  // unscaled seconds since the UI was installed
 bool UiGroupsInteractable(const Object* o);
 // This rect placed in a given parent rect (what LocalRect does with the parent looked up).
 Rect UiRectIn(const RectTransform& rt, const Rect& parent);
-// This rect's space -> its parent's space (own position, rotation, scale and feedback scale).
-Affine2 UiLocalMatrix(const RectTransform& rt, const Rect& r);
+// This rect's space -> its parent's space (own position, rotation, scale and, when asked, the
+// feedback scale).
+Affine2 UiLocalMatrix(const RectTransform& rt, const Rect& r, bool feedback = true);
 
 }  // namespace sb

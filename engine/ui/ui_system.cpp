@@ -74,9 +74,11 @@ struct MaskClip {
   Rect rect;
 };
 
+// Hit tests leave out the buttons' press squash: a held button shrinking under the finger must
+// still be under it when the finger lifts.
 template <class Visit, class Leave>
 void Walk(Object* o, const Affine2& parentM, const Rect& parentRect, float alpha, bool blocks,
-          Visit& visit, Leave& leave) {
+          bool feedback, Visit& visit, Leave& leave) {
   if (!o->ActiveInHierarchy() || o->IsDestroying()) return;
   Node n{o, parentM, parentRect, alpha, blocks};
   if (Canvas* c = o->Get<Canvas>()) {
@@ -86,7 +88,7 @@ void Walk(Object* o, const Affine2& parentM, const Rect& parentRect, float alpha
     n.rect = {0, 0, size.x, size.y};
   } else if (RectTransform* rt = o->Get<RectTransform>()) {
     n.rect = UiRectIn(*rt, parentRect);
-    n.toWindow = parentM * UiLocalMatrix(*rt, n.rect);
+    n.toWindow = parentM * UiLocalMatrix(*rt, n.rect, feedback);
   }
   if (CanvasGroup* g = o->Get<CanvasGroup>()) {
     n.alpha *= g->alpha;
@@ -94,13 +96,13 @@ void Walk(Object* o, const Affine2& parentM, const Rect& parentRect, float alpha
   }
   bool descend = visit(n);
   if (descend)
-    for (Object* ch : o->Children()) Walk(ch, n.toWindow, n.rect, n.alpha, n.blocks, visit, leave);
+    for (Object* ch : o->Children()) Walk(ch, n.toWindow, n.rect, n.alpha, n.blocks, feedback, visit, leave);
   leave(n);
 }
 
 template <class Visit, class Leave>
-void WalkCanvases(Visit& visit, Leave& leave) {
-  for (Canvas* c : SortedCanvases()) Walk(&c->Obj(), Affine2{}, Rect{}, 1.0f, true, visit, leave);
+void WalkCanvases(Visit& visit, Leave& leave, bool feedback = true) {
+  for (Canvas* c : SortedCanvases()) Walk(&c->Obj(), Affine2{}, Rect{}, 1.0f, true, feedback, visit, leave);
 }
 
 void Collect() {
@@ -149,7 +151,7 @@ Graphic* RaycastAt(Vec2 px) {
   auto leave = [&](const Node& n) {
     if (n.obj->Get<Mask>() && !masks.empty()) masks.pop_back();
   };
-  WalkCanvases(visit, leave);
+  WalkCanvases(visit, leave, false);
   return hit;
 }
 
