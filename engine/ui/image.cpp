@@ -14,11 +14,16 @@ Vec2 UvAt(const Sprite& s, const Rect& r, Vec2 p) {
   return {s.uvMin.x + (s.uvMax.x - s.uvMin.x) * tx, s.uvMin.y + (s.uvMax.y - s.uvMin.y) * ty};
 }
 
-void DrawSliced(const UiDrawContext& ctx, const Sprite& s, const Rect& r, Color c, float scale) {
+// `keep`, when given, cuts the slices to that part of the rect (filled bars keep round ends).
+void DrawSliced(const UiDrawContext& ctx, const Sprite& s, const Rect& r, Color c, float scale,
+                const Rect* keep = nullptr) {
   float bl = s.borderL * scale, br = s.borderR * scale, bt = s.borderT * scale, bb = s.borderB * scale;
-  // A rect smaller than its corners shrinks the corners rather than overlapping them.
-  if (bl + br > r.w && bl + br > 0) { float k = r.w / (bl + br); bl *= k; br *= k; }
-  if (bt + bb > r.h && bt + bb > 0) { float k = r.h / (bt + bb); bt *= k; bb *= k; }
+  // A rect smaller than its corners shrinks all of them alike (round corners stay round) rather
+  // than letting them overlap.
+  float k = 1;
+  if (bl + br > r.w && bl + br > 0) k = std::min(k, r.w / (bl + br));
+  if (bt + bb > r.h && bt + bb > 0) k = std::min(k, r.h / (bt + bb));
+  bl *= k; br *= k; bt *= k; bb *= k;
   float sw = s.size.x > 0 ? s.size.x : 1, sh = s.size.y > 0 ? s.size.y : 1;
   float du = s.uvMax.x - s.uvMin.x, dv = s.uvMax.y - s.uvMin.y;
   float xs[4] = {r.x, r.x + bl, r.x + r.w - br, r.x + r.w};
@@ -29,7 +34,19 @@ void DrawSliced(const UiDrawContext& ctx, const Sprite& s, const Rect& r, Color 
     for (int i = 0; i < 3; ++i) {
       Rect q{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
       if (q.w <= 0 || q.h <= 0) continue;
-      ctx.Quad(q, {us[i], vs[j]}, {us[i + 1], vs[j + 1]}, c, s.texture.id);
+      Vec2 uv0{us[i], vs[j]}, uv1{us[i + 1], vs[j + 1]};
+      if (keep) {
+        float x0 = std::max(q.x, keep->x), x1 = std::min(q.x + q.w, keep->x + keep->w);
+        float y0 = std::max(q.y, keep->y), y1 = std::min(q.y + q.h, keep->y + keep->h);
+        if (x1 <= x0 || y1 <= y0) continue;
+        auto u = [&](float x) { return uv0.x + (uv1.x - uv0.x) * (x - q.x) / q.w; };
+        auto v = [&](float y) { return uv0.y + (uv1.y - uv0.y) * (y - q.y) / q.h; };
+        Vec2 n0{u(x0), v(y0)}, n1{u(x1), v(y1)};
+        uv0 = n0;
+        uv1 = n1;
+        q = {x0, y0, x1 - x0, y1 - y0};
+      }
+      ctx.Quad(q, uv0, uv1, c, s.texture.id);
     }
 }
 
@@ -134,7 +151,8 @@ void Image::Draw(const UiDrawContext& ctx) {
         q.h = r.h * f;
         if (fillOrigin != 1) q.y = r.y + r.h - q.h;  // from the bottom up
       }
-      ctx.Quad(q, UvAt(sprite, r, q.Min()), UvAt(sprite, r, q.Max()), c, sprite.texture.id);
+      if (sprite.HasBorder()) DrawSliced(ctx, sprite, r, c, borderScale, &q);
+      else ctx.Quad(q, UvAt(sprite, r, q.Min()), UvAt(sprite, r, q.Max()), c, sprite.texture.id);
       break;
     }
   }

@@ -226,7 +226,9 @@ class Image : public ComponentOf<Image, Graphic> {
   Sprite sprite;
   ImageType type = ImageType::Simple;
   FillMethod fillMethod = FillMethod::Horizontal;
-  float fillAmount = 1;  // 0..1, used when type is Filled
+  // 0..1, used when type is Filled. A bordered sprite filled horizontally or vertically keeps its
+  // 9-slice look (a rounded bar keeps its round end): the slices are cut at the fill line.
+  float fillAmount = 1;
   // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial: 0 top, 1 right, 2 bottom, 3 left.
   int fillOrigin = 0;
   bool fillClockwise = true;

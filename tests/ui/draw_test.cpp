@@ -82,6 +82,22 @@ TEST_F(UiTest, SlicedPanelsKeepTheirCornersAtAnySize) {
   EXPECT_NEAR(Bounds(FrameUiDrawList().Vertices(), 0, 4).w, 15, 1e-3f);
 }
 
+TEST_F(UiTest, FilledRoundedBarsKeepTheirRoundEnd) {
+  const Sprite& pill = Sprites::Get("pill");
+  ASSERT_TRUE(pill.HasBorder());
+  Image* bar = UiBuild::AddImage(canvas, "Bar", pill, Color::White(), {0, 0}, {0, 0}, {800, 100});
+  bar->type = ImageType::Filled;
+  bar->fillAmount = 0.5f;
+  const UiDrawList& l = Draw();
+  Rect b = Bounds(l.Vertices());
+  EXPECT_NEAR(b.w, 200, 1e-3f);  // half of 400 window pixels
+  EXPECT_NEAR(b.h, 50, 1e-3f);
+  // The left cap is the sprite's own corner, not a stretched copy of the whole pill.
+  float maxU = 0;
+  for (size_t i = 0; i < 4; ++i) maxU = std::max(maxU, l.Vertices()[i].uv.x);
+  EXPECT_NEAR(maxU, pill.borderL / pill.size.x, 1e-4f);
+}
+
 TEST_F(UiTest, DrawOrderFollowsTheHierarchyAndHiddenObjectsDrawNothing) {
   Image* a = Box(canvas, "A", {0, 0}, {100, 100});
   Image* a1 = Box(&a->Obj(), "A1", {0, 0}, {50, 50});
