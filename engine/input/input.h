@@ -12,6 +12,13 @@
 // script's `joystick H V` step), so a fighter that steers "while the screen is touched" also
 // steers from the keyboard, a pad or a script.
 //
+// Focus: FocusLost / FocusGained events (from the window, or pushed by the script's `focus lost`
+// and `focus back` steps) reach components through Engine::DispatchFocus, once per real change;
+// losing focus also lets go of every held key and finger, since their releases never arrive.
+//
+// Text entry: while a text field is focused WantsTextInput() is true; the window should then turn
+// on its text-input mode (SDL_StartTextInput), and letters and arrows stop driving the stick.
+//
 // Coordinates are window pixels, origin top-left, y down. Stick values use y up: Vertical > 0 is
 // "up" on screen, and an axis that is exactly centred reads exactly 0.
 #pragma once

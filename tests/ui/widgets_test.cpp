@@ -96,6 +96,30 @@ TEST_F(UiTest, InputFieldTakesFocusFromAPressAndTypingFromTheQueue) {
   EXPECT_EQ(ended.size(), 2u);
 }
 
+TEST_F(UiTest, AFocusedFieldDrawsABlinkingCaretAfterItsText) {
+  InputField* f = UiBuild::AddInputField(canvas, "NameField", "", {0, 0}, {0, 0}, {600, 120});
+  f->textComponent->alignment = TextAnchor::MiddleLeft;
+  f->SetText("Al");
+  auto caretQuads = [&] {
+    Ui::BuildDrawList();
+    std::vector<Rect> out;
+    const auto& v = FrameUiDrawList().Vertices();
+    for (size_t i = 0; i + 3 < v.size(); i += 4)
+      if (v[i].color == f->caretColor) out.push_back(Bounds(v, i, 4));
+    return out;
+  };
+  EXPECT_TRUE(caretQuads().empty());  // not focused
+  f->Focus();
+  auto lit = caretQuads();
+  ASSERT_EQ(lit.size(), 1u);
+  // After the two letters: right of where the text starts (field x 0 + 32 padding = 16 px).
+  EXPECT_GT(lit[0].x, 16 + MeasureText("Al", FontStyle::Bold, f->textComponent->fontSize) * 0.5f - 2);
+  for (int i = 0; i < 36; ++i) Frame();  // 0.6 s: the blink's dark half
+  EXPECT_TRUE(caretQuads().empty());
+  for (int i = 0; i < 30; ++i) Frame();
+  EXPECT_EQ(caretQuads().size(), 1u);
+}
+
 TEST_F(UiTest, TypeReplacesTheFieldsTextLikeAFreshEntry) {
   InputField* f = UiBuild::AddInputField(canvas, "NameField", "", {0, 0}, {0, 0}, {600, 120}, 10);
   f->SetText("Old");
