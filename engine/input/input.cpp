@@ -26,6 +26,7 @@ struct State {
   Vec2 lastPrimaryPos;
   Vec2 primaryDelta;
   bool primaryPressed = false;
+  int primaryPressId = -1;
   bool primaryReleased = false;
   Vec2 wheel;
 
@@ -87,6 +88,7 @@ void OnPointerDown(const InputEvent& e) {
   if (s.primary < 0) {
     s.primary = e.pointerId;
     s.primaryPressed = true;
+    s.primaryPressId = e.pointerId;
     s.lastPrimaryPos = e.position;
   }
 }
@@ -211,6 +213,7 @@ void Input::BeginFrame() {
     p.delta = {};
   }
   s.primaryPressed = s.primaryReleased = false;
+  s.primaryPressId = -1;
   s.primaryDelta = {};
   s.wheel = {};
   s.keyPressed.fill(false);
@@ -274,6 +277,7 @@ bool Input::PointerReleased() { return S().primaryReleased; }
 Vec2 Input::PointerPosition() { return S().lastPrimaryPos; }
 Vec2 Input::PointerDelta() { return S().primaryDelta; }
 int Input::PrimaryPointerId() { return S().primary; }
+int Input::PrimaryPressPointerId() { return S().primaryPressId; }
 const std::vector<PointerState>& Input::Pointers() { return S().pointers; }
 const PointerState* Input::FindPointer(int id) { return Find(id); }
 Vec2 Input::WheelDelta() { return S().wheel; }

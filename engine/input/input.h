@@ -71,6 +71,9 @@ class Input {
   static Vec2 PointerPosition();  // last known position (kept after release)
   static Vec2 PointerDelta();     // movement this frame
   static int PrimaryPointerId();  // -1 when none is held
+  // The pointer whose press this frame made it primary (-1 when there was none); still set when
+  // that pointer was also lifted within the frame.
+  static int PrimaryPressPointerId();
   // Every pointer that is down, or went up this frame.
   static const std::vector<PointerState>& Pointers();
   static const PointerState* FindPointer(int id);

@@ -444,7 +444,8 @@ class ScrollView : public ComponentOf<ScrollView> {
 // The on-screen dynamic joystick. Its object's rect is the area it reacts in: a press there that
 // no other UI takes makes the stick appear under the pointer; the handle follows the pointer
 // within `radius`; letting go hides it. Keys, a controller or a script step drive the same values
-// when no pointer holds it, and then it shows at its rest point.
+// when no pointer holds it, and then it shows at its rest point. Anything that takes presses over
+// the area is on top of it (decorative images there should turn raycastTarget off).
 class Joystick : public ComponentOf<Joystick, Graphic> {
  public:
   Joystick() { raycastTarget = false; }

@@ -51,12 +51,31 @@ void Prune(std::vector<Ref<T>>& v) {
   v.erase(std::remove_if(v.begin(), v.end(), [](const Ref<T>& r) { return !r.Get(); }), v.end());
 }
 
+// Sibling indices from the root down: comparing them compares hierarchy order.
+std::vector<int> HierarchyPath(const Object* o) {
+  std::vector<int> path;
+  for (; o; o = o->Parent()) path.push_back(o->SiblingIndex());
+  std::reverse(path.begin(), path.end());
+  return path;
+}
+
+// Top-level canvases by sort order, then hierarchy order. A canvas inside another canvas's subtree
+// draws in place, as part of its parent.
 std::vector<Canvas*> SortedCanvases() {
   Prune(U().canvases);
+  std::vector<std::pair<Canvas*, std::vector<int>>> found;
+  for (auto& r : U().canvases) {
+    Canvas* c = r.Get();
+    if (!c || !c->ActiveAndEnabled()) continue;
+    if (c->Obj().Parent() && c->Obj().Parent()->GetInParent<Canvas>()) continue;
+    found.push_back({c, HierarchyPath(c->GetObject())});
+  }
+  std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+    if (a.first->sortOrder != b.first->sortOrder) return a.first->sortOrder < b.first->sortOrder;
+    return a.second < b.second;
+  });
   std::vector<Canvas*> out;
-  for (auto& r : U().canvases)
-    if (Canvas* c = r.Get(); c && c->ActiveAndEnabled()) out.push_back(c);
-  std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+  for (auto& f : found) out.push_back(f.first);
   return out;
 }
 
@@ -199,7 +218,7 @@ void PointerPressed(const PointerState& p) {
   } else if (InputField* f = s.focused.Get()) {
     f->Unfocus();
   }
-  if (p.id == Input::PrimaryPointerId() || (Input::PointerPressed() && p.releasedThisFrame)) {
+  if (p.id == Input::PrimaryPressPointerId()) {
     s.primaryPressOverUi = cap.overUi;
     s.gameplayTap = !cap.overUi;
   }

@@ -166,6 +166,22 @@ TEST_F(UiTest, CanvasGroupsFadeAndCanvasSortOrderStacks) {
   EXPECT_EQ(v[8].color.b, 1);   // sort order 10 last, on top
 }
 
+TEST_F(UiTest, CanvasesOfEqualOrderDrawInHierarchyOrderAndNestedOnesInPlace) {
+  Object* second = UiBuild::CanvasRoot(engine, "Second");
+  Object* first = UiBuild::CanvasRoot(engine, "First");
+  first->SetAsFirstSibling();  // enabled later, but earlier in the hierarchy
+  Box(second, "S", {0, 0}, {10, 10})->color = Color(0, 0, 1);
+  Box(first, "F", {0, 0}, {10, 10})->color = Color(1, 0, 0);
+  Object* nested = UiBuild::Stretch(first, "Nested");
+  nested->Add<Canvas>();
+  Box(nested, "N", {0, 0}, {10, 10})->color = Color(0, 1, 0);
+  const auto& v = Draw().Vertices();
+  ASSERT_EQ(v.size(), 12u);  // the nested canvas is drawn once
+  EXPECT_EQ(v[0].color, Color(1, 0, 0));
+  EXPECT_EQ(v[4].color, Color(0, 1, 0));
+  EXPECT_EQ(v[8].color, Color(0, 0, 1));
+}
+
 TEST_F(UiTest, RawImagesShowTheirTexture) {
   Object* o = UiBuild::Node(canvas, "Picture", {0, 0}, {0, 0}, {100, 100});
   auto* raw = o->Add<RawImage>();
