@@ -82,10 +82,11 @@ struct Sprite {
 };
 
 // The built-in sprite set that tools/sprites generates at build time: rounded panels and buttons
-// ("panel", "panel_small", "button", "pill"), "circle", "ring", "ring_thin", "shadow", "shine",
-// "spinner", "gradient", and icons "coin", "skull", "lock", "star", "crown", "trophy", "gear",
-// "cross", "play", "video", "chest", "key", "gift", "heart", "arrow", "check". All are white on
-// transparent (tint them with the image colour) except where the name ends in "_color".
+// ("panel", "panel_small", "button", "pill"; 9-sliced), "circle", "ring", "ring_thin", "shadow"
+// (sliced, tint it black), "glow", "shine" (a soft band for sweeps under a Mask), "spinner",
+// "gradient", and icons "coin", "skull", "lock", "star", "crown", "trophy", "gear", "cross",
+// "play", "video", "chest", "key", "gift", "heart", "arrow", "check", "bomb", "bolt". All are
+// white on transparent (tint them with the image colour) except "coin_color".
 //
 // The folder is found in this order: $SB_ASSET_DIR/sprites, <executable dir>/assets/sprites,
 // $SB_BUILD_DIR/assets/sprites, then the build tree this binary was built in. A missing sprite

@@ -283,9 +283,9 @@ std::vector<Entry> MakeAll() {
       d = Cut(d, Circle(p, {-0.28f, -0.12f}, 0.2f));
       d = Cut(d, Circle(p, {0.28f, -0.12f}, 0.2f));
       d = Cut(d, Polygon(p, {{0, 0.12f}, {0.1f, 0.3f}, {-0.1f, 0.3f}}));
-      d = Cut(d, Box(p, {-0.14f, 0.62f}, {0.04f, 0.14f}));
-      d = Cut(d, Box(p, {0.14f, 0.62f}, {0.04f, 0.14f}));
-      d = Cut(d, Box(p, {0, 0.66f}, {0.04f, 0.12f}));
+      // Teeth: short slits up from the jaw's lower edge.
+      d = Cut(d, RoundBox(p, {-0.15f, 0.7f}, {0.035f, 0.1f}, 0.03f));
+      d = Cut(d, RoundBox(p, {0.15f, 0.7f}, {0.035f, 0.1f}, 0.03f));
       return d;
     });
   });
@@ -322,8 +322,8 @@ std::vector<Entry> MakeAll() {
   });
   icon("trophy", [](Image& im) {
     im.Fill([](V2 p) {
-      float handles = Union(std::max(Ring(p, {-0.52f, -0.3f}, 0.24f, 0.07f), p.x + 0.5f),
-                            std::max(Ring(p, {0.52f, -0.3f}, 0.24f, 0.07f), 0.5f - p.x));
+      float handles = Union(std::max(Ring(p, {-0.5f, -0.32f}, 0.25f, 0.075f), p.x + 0.42f),
+                            std::max(Ring(p, {0.5f, -0.32f}, 0.25f, 0.075f), 0.42f - p.x));
       return handles;
     }, 0.85f);
     im.Fill([](V2 p) {
@@ -403,6 +403,22 @@ std::vector<Entry> MakeAll() {
       float shaft = RoundBox(p, {-0.28f, 0}, {0.52f, 0.16f}, 0.08f);
       float head = Polygon(p, {{0.1f, -0.6f}, {0.86f, 0}, {0.1f, 0.6f}}) - 0.06f;
       return Union(shaft, head);
+    });
+  });
+  icon("bomb", [](Image& im) {
+    im.Fill([](V2 p) { return Segment(p, {0.28f, -0.5f}, {0.5f, -0.76f}, 0.06f); }, 0.8f);  // fuse
+    im.Fill([](V2 p) { return Polygon(p - V2{0.58f, -0.84f}, StarPoints(6, 0.2f, 0.08f, 0)); });  // spark
+    im.Fill([](V2 p) {
+      float body = Circle(p, {-0.06f, 0.14f}, 0.7f);
+      return Union(body, RoundBox(Rot(p - V2{0.26f, -0.42f}, -40), {0, 0}, {0.16f, 0.12f}, 0.04f));
+    });
+    im.Fill([](V2 p) { return Segment(p, {-0.44f, -0.02f}, {-0.3f, -0.22f}, 0.07f); }, 1.0f, 0.0f);
+    im.Fill([](V2 p) { return std::max(Ring(p, {-0.06f, 0.14f}, 0.5f, 0.05f), p.x + p.y + 0.3f); }, 0.82f);
+  });
+  icon("bolt", [](Image& im) {
+    im.Fill([](V2 p) {
+      return Polygon(p, {{0.18f, -0.92f}, {-0.56f, 0.12f}, {-0.06f, 0.12f}, {-0.22f, 0.92f},
+                         {0.56f, -0.16f}, {0.06f, -0.16f}}) - 0.04f;
     });
   });
   icon("check", [](Image& im) {
