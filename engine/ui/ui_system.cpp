@@ -315,7 +315,8 @@ void WorldText::OnDisable() {
 }
 
 bool WorldText::ScreenPosition(Vec2* px, float* depth) const {
-  const Object* t = target ? target.Get() : GetObject();
+  // A tag whose target is gone hides rather than jumping onto its own object.
+  const Object* t = target.Slot() != 0 ? target.Get() : GetObject();
   if (!t || !t->ActiveInHierarchy()) return false;
   float d = 0;
   Vec2 p;
@@ -417,6 +418,7 @@ void Ui::ProcessEvents(float dt) {
     Input::SetWantsTextInput(false);
   }
 
+  Collect();  // click handlers may have shown or hidden lists
   for (ScrollView* sv : s.scrolls) sv->Tick(dt);
 }
 
