@@ -379,18 +379,26 @@ float Text::EffectiveFontSize() const {
   RectTransform* rt = Get<RectTransform>();
   if (!rt) return fontSize;
   Rect r = rt->LocalRect();
+  FitCache& c = fit_.value;
+  if (c.text == text_ && c.w == r.w && c.h == r.h && c.size == fontSize && c.minSize == minFontSize &&
+      c.spacing == lineSpacing && c.wrap == wrap && c.style == style)
+    return c.result;
   auto fits = [&](float size) {
     TextLayout l = LayoutText(text_, style, size, wrap ? r.w : 0, lineSpacing);
     return l.width <= r.w + 0.5f && l.height <= r.h + 0.5f;
   };
-  if (fits(fontSize)) return fontSize;
-  float lo = std::min(minFontSize, fontSize), hi = fontSize;
-  for (int i = 0; i < 12; ++i) {
-    float mid = (lo + hi) * 0.5f;
-    if (fits(mid)) lo = mid;
-    else hi = mid;
+  float result = fontSize;
+  if (!fits(fontSize)) {
+    float lo = std::min(minFontSize, fontSize), hi = fontSize;
+    for (int i = 0; i < 12; ++i) {
+      float mid = (lo + hi) * 0.5f;
+      if (fits(mid)) lo = mid;
+      else hi = mid;
+    }
+    result = lo;
   }
-  return lo;
+  c = FitCache{text_, r.w, r.h, fontSize, minFontSize, lineSpacing, result, wrap, style};
+  return result;
 }
 
 TextLayout Text::Layout() const {

@@ -325,7 +325,14 @@ class Text : public ComponentOf<Text, Graphic> {
   void Draw(const UiDrawContext& ctx) override;
 
  private:
+  struct FitCache {
+    std::string text;
+    float w = -1, h = -1, size = 0, minSize = 0, spacing = 0, result = 0;
+    bool wrap = false;
+    FontStyle style = FontStyle::Bold;
+  };
   std::string text_;
+  mutable Transient<FitCache> fit_;  // best-fit result for the last text and rect
 };
 
 // Draws styled text laid out in `rect` (shared by Text, WorldText and custom graphics).
