@@ -295,7 +295,7 @@ void EmitPass(const UiDrawContext& ctx, const std::vector<PlacedGlyph>& glyphs, 
   bool axisAligned = m.b == 0 && m.c == 0;
   for (const PlacedGlyph& pg : glyphs) {
     const Glyph& g = *pg.g;
-    Rect q{pg.pen.x + off.x + g.x0 / k, pg.pen.y + off.y + g.y0 / k, (g.x1 - g.x0) / k, (g.y1 - g.y0) / k};
+    UiRect q{pg.pen.x + off.x + g.x0 / k, pg.pen.y + off.y + g.y0 / k, (g.x1 - g.x0) / k, (g.y1 - g.y0) / k};
     if (axisAligned) {
       // Whole pixels keep small text sharp.
       Vec2 p0 = m.Apply(q.Min()), p1 = m.Apply(q.Max());
@@ -311,7 +311,7 @@ void EmitPass(const UiDrawContext& ctx, const std::vector<PlacedGlyph>& glyphs, 
 }  // namespace
 
 void DrawTextBlock(const UiDrawContext& ctx, std::string_view text, const TextStyle& st,
-                   const Rect& rect, bool wrap) {
+                   const UiRect& rect, bool wrap) {
   if (text.empty() || st.fontSize <= 0) return;
   Face& f = GetFace(st.style);
   if (!f.ok) return;
@@ -378,7 +378,7 @@ float Text::EffectiveFontSize() const {
   if (!bestFit || text_.empty()) return fontSize;
   RectTransform* rt = Get<RectTransform>();
   if (!rt) return fontSize;
-  Rect r = rt->LocalRect();
+  UiRect r = rt->LocalRect();
   FitCache& c = fit_.value;
   if (c.text == text_ && c.w == r.w && c.h == r.h && c.size == fontSize && c.minSize == minFontSize &&
       c.spacing == lineSpacing && c.wrap == wrap && c.style == style)
@@ -409,7 +409,7 @@ TextLayout Text::Layout() const {
 
 Vec2 Text::CaretPosition(size_t index, float* lineHeight) const {
   RectTransform* rt = Get<RectTransform>();
-  Rect r = rt ? rt->LocalRect() : Rect{};
+  UiRect r = rt ? rt->LocalRect() : UiRect{};
   float size = EffectiveFontSize();
   TextLayout lay = Layout();
   Face& f = GetFace(style);

@@ -8,15 +8,15 @@
 namespace sb {
 namespace {
 
-Vec2 UvAt(const Sprite& s, const Rect& r, Vec2 p) {
+Vec2 UvAt(const Sprite& s, const UiRect& r, Vec2 p) {
   float tx = r.w != 0 ? (p.x - r.x) / r.w : 0;
   float ty = r.h != 0 ? (p.y - r.y) / r.h : 0;
   return {s.uvMin.x + (s.uvMax.x - s.uvMin.x) * tx, s.uvMin.y + (s.uvMax.y - s.uvMin.y) * ty};
 }
 
 // `keep`, when given, cuts the slices to that part of the rect (filled bars keep round ends).
-void DrawSliced(const UiDrawContext& ctx, const Sprite& s, const Rect& r, Color c, float scale,
-                const Rect* keep = nullptr) {
+void DrawSliced(const UiDrawContext& ctx, const Sprite& s, const UiRect& r, Color c, float scale,
+                const UiRect* keep = nullptr) {
   float bl = s.borderL * scale, br = s.borderR * scale, bt = s.borderT * scale, bb = s.borderB * scale;
   // A rect smaller than its corners shrinks all of them alike (round corners stay round) rather
   // than letting them overlap.
@@ -32,7 +32,7 @@ void DrawSliced(const UiDrawContext& ctx, const Sprite& s, const Rect& r, Color 
   float vs[4] = {s.uvMin.y, s.uvMin.y + dv * s.borderT / sh, s.uvMax.y - dv * s.borderB / sh, s.uvMax.y};
   for (int j = 0; j < 3; ++j)
     for (int i = 0; i < 3; ++i) {
-      Rect q{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
+      UiRect q{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
       if (q.w <= 0 || q.h <= 0) continue;
       Vec2 uv0{us[i], vs[j]}, uv1{us[i + 1], vs[j + 1]};
       if (keep) {
@@ -50,7 +50,7 @@ void DrawSliced(const UiDrawContext& ctx, const Sprite& s, const Rect& r, Color 
     }
 }
 
-void DrawRadial(const UiDrawContext& ctx, const Sprite& s, const Rect& r, Color c, float amount,
+void DrawRadial(const UiDrawContext& ctx, const Sprite& s, const UiRect& r, Color c, float amount,
                 int origin, bool clockwise) {
   if (amount <= 0) return;
   Vec2 ctr = r.Center();
@@ -113,7 +113,7 @@ void Image::SetSprite(const Sprite& s) {
 void Image::Draw(const UiDrawContext& ctx) {
   Color c = DrawColor(ctx.alpha);
   if (c.a <= 0) return;
-  Rect r = ctx.rect;
+  UiRect r = ctx.rect;
   if (r.w <= 0 || r.h <= 0) return;
   if (preserveAspect && sprite.size.x > 0 && sprite.size.y > 0) {
     float aspect = sprite.size.x / sprite.size.y;
@@ -143,7 +143,7 @@ void Image::Draw(const UiDrawContext& ctx) {
         else DrawRadial(ctx, sprite, r, c, f, fillOrigin, fillClockwise);
         return;
       }
-      Rect q = r;
+      UiRect q = r;
       if (fillMethod == FillMethod::Horizontal) {
         q.w = r.w * f;
         if (fillOrigin == 1) q.x = r.x + r.w - q.w;

@@ -1,4 +1,4 @@
-// Rect layout: affine helpers, canvas scaling, rect transforms and the vertical list layout.
+// UiRect layout: affine helpers, canvas scaling, rect transforms and the vertical list layout.
 // Rects are computed on demand from the parent chain (UI trees are shallow), so a query right
 // after a change in game code already sees it.
 #include <algorithm>
@@ -48,7 +48,7 @@ Affine2 Affine2::Rotate(float deg) {
 
 float Affine2::UniformScale() const { return std::sqrt(std::fabs(a * d - b * c)); }
 
-void UiDrawContext::Quad(const Rect& r, Vec2 uv0, Vec2 uv1, Color c, uint32_t tex) const {
+void UiDrawContext::Quad(const UiRect& r, Vec2 uv0, Vec2 uv1, Color c, uint32_t tex) const {
   Vec2 p[4] = {toWindow.Apply({r.x, r.y}), toWindow.Apply({r.x + r.w, r.y}),
                toWindow.Apply({r.x + r.w, r.y + r.h}), toWindow.Apply({r.x, r.y + r.h})};
   Vec2 uv[4] = {{uv0.x, uv0.y}, {uv1.x, uv0.y}, {uv1.x, uv1.y}, {uv0.x, uv1.y}};
@@ -107,7 +107,7 @@ float DefaultScale() { return ScaleFor(CanvasScaleMode::Expand, {1080, 1920}, 0.
 
 }  // namespace
 
-Affine2 UiLocalMatrix(const RectTransform& rt, const Rect& r, bool feedback) {
+Affine2 UiLocalMatrix(const RectTransform& rt, const UiRect& r, bool feedback) {
   const Object& o = rt.Obj();
   Vec3 lp = o.LocalPosition();
   Vec3 ls = o.LocalScale();
@@ -138,7 +138,7 @@ void RectTransform::Stretch(float left, float top, float right, float bottom) {
 }
 
 void RectTransform::SetSize(Vec2 size) {
-  Rect p = ParentRect();
+  UiRect p = ParentRect();
   sizeDelta = {size.x - (anchorMax.x - anchorMin.x) * p.w, size.y - (anchorMax.y - anchorMin.y) * p.h};
 }
 
@@ -147,7 +147,7 @@ Canvas* RectTransform::GetCanvas() const {
   return Obj().GetInParent<Canvas>();
 }
 
-Rect RectTransform::ParentRect() const {
+UiRect RectTransform::ParentRect() const {
   Canvas* canvas = nullptr;
   RectTransform* p = ParentRt(&Obj(), &canvas);
   if (p) return p->LocalRect();
@@ -159,7 +159,7 @@ Rect RectTransform::ParentRect() const {
   return {0, 0, s.x, s.y};
 }
 
-Rect RectTransform::LocalRect() const {
+UiRect RectTransform::LocalRect() const {
   if (Canvas* c = Obj().Get<Canvas>()) {
     Vec2 s = c->Size();
     return {0, 0, s.x, s.y};
@@ -167,7 +167,7 @@ Rect RectTransform::LocalRect() const {
   return UiRectIn(*this, ParentRect());
 }
 
-Rect UiRectIn(const RectTransform& rt, const Rect& p) {
+UiRect UiRectIn(const RectTransform& rt, const UiRect& p) {
   const Vec2 anchorMin = rt.anchorMin, anchorMax = rt.anchorMax, pivot = rt.pivot;
   const Vec2 sizeDelta = rt.sizeDelta, anchoredPosition = rt.anchoredPosition;
   float ax0 = p.x + anchorMin.x * p.w, ax1 = p.x + anchorMax.x * p.w;
@@ -179,8 +179,8 @@ Rect UiRectIn(const RectTransform& rt, const Rect& p) {
   return {px - w * pivot.x, py - h * pivot.y, w, h};
 }
 
-Rect RectTransform::CanvasRect() const {
-  Rect r = LocalRect();
+UiRect RectTransform::CanvasRect() const {
+  UiRect r = LocalRect();
   for (const Object* o = &Obj(); o; o = o->Parent()) {
     if (o->Get<Canvas>()) break;
     if (o->Get<RectTransform>()) {
@@ -204,8 +204,8 @@ Affine2 RectTransform::ToWindow() const {
   return parent * UiLocalMatrix(*this, LocalRect());
 }
 
-Rect RectTransform::WindowRect() const {
-  Rect r = LocalRect();
+UiRect RectTransform::WindowRect() const {
+  UiRect r = LocalRect();
   Affine2 m = ToWindow();
   Vec2 p[4] = {m.Apply({r.x, r.y}), m.Apply({r.x + r.w, r.y}), m.Apply({r.x + r.w, r.y + r.h}),
                m.Apply({r.x, r.y + r.h})};

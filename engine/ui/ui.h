@@ -45,7 +45,7 @@ class Graphic;
 
 // ---- small 2D helpers ------------------------------------------------------------------------
 
-struct Rect {
+struct UiRect {
   float x = 0, y = 0, w = 0, h = 0;
   Vec2 Min() const { return {x, y}; }
   Vec2 Max() const { return {x + w, y + h}; }
@@ -146,17 +146,17 @@ class RectTransform : public ComponentOf<RectTransform> {
   void SetSize(Vec2 size);  // the size the rect ends up with, for its current anchors
 
   // The parent's rect this one is placed in (canvas units, the parent's own space).
-  Rect ParentRect() const;
+  UiRect ParentRect() const;
   // This rect in its parent's space, before this object's own scale and rotation.
-  Rect LocalRect() const;
+  UiRect LocalRect() const;
   Vec2 Size() const { return LocalRect().Size(); }
   // This rect in canvas units (ancestors' offsets included, scales and rotations ignored).
-  Rect CanvasRect() const;
+  UiRect CanvasRect() const;
   // Maps points of this rect's space (LocalRect coordinates) to window pixels, including every
   // scale and rotation on the way up.
   Affine2 ToWindow() const;
   // Bounding box of this rect on screen, in window pixels.
-  Rect WindowRect() const;
+  UiRect WindowRect() const;
   bool ContainsWindowPoint(Vec2 px) const;
   // The canvas this rect lives under (null: laid out against a default full-window canvas).
   Canvas* GetCanvas() const;
@@ -200,12 +200,12 @@ class VerticalLayout : public ComponentOf<VerticalLayout> {
 struct UiDrawContext {
   UiDrawList* list = nullptr;
   Affine2 toWindow;   // this element's rect space -> window pixels
-  Rect rect;          // this element's rect (its own space)
+  UiRect rect;          // this element's rect (its own space)
   float alpha = 1;    // canvas-group alpha
   float pixelScale = 1;  // window pixels per unit of this space (text raster size)
   float time = 0;        // unscaled seconds (blinking carets, spinners)
 
-  void Quad(const Rect& r, Vec2 uv0, Vec2 uv1, Color c, uint32_t tex) const;
+  void Quad(const UiRect& r, Vec2 uv0, Vec2 uv1, Color c, uint32_t tex) const;
 };
 
 // Something a canvas draws. The drawn colour is color x stateTint x group alpha.
@@ -337,7 +337,7 @@ class Text : public ComponentOf<Text, Graphic> {
 
 // Draws styled text laid out in `rect` (shared by Text, WorldText and custom graphics).
 void DrawTextBlock(const UiDrawContext& ctx, std::string_view text, const TextStyle& style,
-                   const Rect& rect, bool wrap);
+                   const UiRect& rect, bool wrap);
 
 // ---- interaction -----------------------------------------------------------------------------
 

@@ -10,9 +10,9 @@ void UiSetFocusedField(InputField* field);
 float UiClock();  // unscaled seconds since the UI was installed
 bool UiGroupsInteractable(const Object* o);
 // This rect placed in a given parent rect (what LocalRect does with the parent looked up).
-Rect UiRectIn(const RectTransform& rt, const Rect& parent);
+UiRect UiRectIn(const RectTransform& rt, const UiRect& parent);
 // This rect's space -> its parent's space (own position, rotation, scale and, when asked, the
 // feedback scale).
-Affine2 UiLocalMatrix(const RectTransform& rt, const Rect& r, bool feedback = true);
+Affine2 UiLocalMatrix(const RectTransform& rt, const UiRect& r, bool feedback = true);
 
 }  // namespace sb

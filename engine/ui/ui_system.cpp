@@ -83,20 +83,20 @@ std::vector<Canvas*> SortedCanvases() {
 struct Node {
   Object* obj;
   Affine2 toWindow;
-  Rect rect;
+  UiRect rect;
   float alpha;
   bool blocks;  // presses may land here
 };
 
 struct MaskClip {
   Affine2 inv;
-  Rect rect;
+  UiRect rect;
 };
 
 // Hit tests leave out the buttons' press squash: a held button shrinking under the finger must
 // still be under it when the finger lifts.
 template <class Visit, class Leave>
-void Walk(Object* o, const Affine2& parentM, const Rect& parentRect, float alpha, bool blocks,
+void Walk(Object* o, const Affine2& parentM, const UiRect& parentRect, float alpha, bool blocks,
           bool feedback, Visit& visit, Leave& leave) {
   if (!o->ActiveInHierarchy() || o->IsDestroying()) return;
   Node n{o, parentM, parentRect, alpha, blocks};
@@ -121,7 +121,7 @@ void Walk(Object* o, const Affine2& parentM, const Rect& parentRect, float alpha
 
 template <class Visit, class Leave>
 void WalkCanvases(Visit& visit, Leave& leave, bool feedback = true) {
-  for (Canvas* c : SortedCanvases()) Walk(&c->Obj(), Affine2{}, Rect{}, 1.0f, true, feedback, visit, leave);
+  for (Canvas* c : SortedCanvases()) Walk(&c->Obj(), Affine2{}, UiRect{}, 1.0f, true, feedback, visit, leave);
 }
 
 void Collect() {
@@ -150,7 +150,7 @@ void Collect() {
 Graphic* RaycastAt(Vec2 px) {
   Graphic* hit = nullptr;
   std::vector<MaskClip> masks;
-  auto inside = [&](const Affine2& m, const Rect& r) {
+  auto inside = [&](const Affine2& m, const UiRect& r) {
     Affine2 inv = m.Inverse();
     return r.Contains(inv.Apply(px)) && (inv.a != 0 || inv.b != 0 || inv.c != 0 || inv.d != 0);
   };
@@ -451,7 +451,7 @@ void Ui::BuildDrawList() {
       }
     }
     if (mask && mask->Enabled()) {
-      Rect r = n.rect;
+      UiRect r = n.rect;
       Vec2 p[4] = {n.toWindow.Apply(r.Min()), n.toWindow.Apply({r.x + r.w, r.y}), n.toWindow.Apply(r.Max()),
                    n.toWindow.Apply({r.x, r.y + r.h})};
       float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;

@@ -309,7 +309,7 @@ void Joystick::Draw(const UiDrawContext& ctx) {
     c = center_;
     h = handle_;
   } else {
-    const Rect& r = ctx.rect;
+    const UiRect& r = ctx.rect;
     c = ctx.toWindow.Apply({r.x + r.w * restPoint.x, r.y + r.h * restPoint.y});
     Vec2 v = Input::VirtualStick();
     h = c + Vec2{v.x, -v.y} * (radius * s);

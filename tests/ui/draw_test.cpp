@@ -18,7 +18,7 @@ TEST_F(UiTest, FilledImagesCoverTheirShareOfTheRect) {
     FillMethod method;
     int origin;
     float amount;
-    Rect bounds;  // window pixels (rect fills only)
+    UiRect bounds;  // window pixels (rect fills only)
     float area;
   };
   const Case cases[] = {
@@ -38,7 +38,7 @@ TEST_F(UiTest, FilledImagesCoverTheirShareOfTheRect) {
     img->fillOrigin = c.origin;
     img->fillAmount = c.amount;
     const UiDrawList& l = Draw();
-    Rect b = Bounds(l.Vertices());
+    UiRect b = Bounds(l.Vertices());
     EXPECT_NEAR(b.x, c.bounds.x, 0.01f);
     EXPECT_NEAR(b.y, c.bounds.y, 0.01f);
     EXPECT_NEAR(b.w, c.bounds.w, 0.01f);
@@ -72,12 +72,12 @@ TEST_F(UiTest, SlicedPanelsKeepTheirCornersAtAnySize) {
   EXPECT_EQ(img->type, ImageType::Sliced);
   const UiDrawList& l = Draw();
   ASSERT_EQ(l.Vertices().size(), 36u);  // nine quads
-  Rect corner = Bounds(l.Vertices(), 0, 4);
+  UiRect corner = Bounds(l.Vertices(), 0, 4);
   EXPECT_NEAR(corner.w, panel.borderL * 0.5f, 1e-3f);  // canvas scale 0.5
   EXPECT_NEAR(corner.h, panel.borderT * 0.5f, 1e-3f);
   // Too small for its corners: they shrink to fit instead of overlapping.
   img->Get<RectTransform>()->sizeDelta = {60, 60};
-  Rect b = Bounds(Draw().Vertices());
+  UiRect b = Bounds(Draw().Vertices());
   EXPECT_NEAR(b.w, 30, 1e-3f);
   EXPECT_NEAR(Bounds(FrameUiDrawList().Vertices(), 0, 4).w, 15, 1e-3f);
 }
@@ -89,7 +89,7 @@ TEST_F(UiTest, FilledRoundedBarsKeepTheirRoundEnd) {
   bar->type = ImageType::Filled;
   bar->fillAmount = 0.5f;
   const UiDrawList& l = Draw();
-  Rect b = Bounds(l.Vertices());
+  UiRect b = Bounds(l.Vertices());
   EXPECT_NEAR(b.w, 200, 1e-3f);  // half of 400 window pixels
   EXPECT_NEAR(b.h, 50, 1e-3f);
   // The left cap is the sprite's own corner, not a stretched copy of the whole pill.

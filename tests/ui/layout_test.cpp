@@ -5,7 +5,7 @@
 namespace sb {
 namespace {
 
-void ExpectRect(const Rect& got, const Rect& want, float eps = 1e-3f) {
+void ExpectRect(const UiRect& got, const UiRect& want, float eps = 1e-3f) {
   EXPECT_NEAR(got.x, want.x, eps);
   EXPECT_NEAR(got.y, want.y, eps);
   EXPECT_NEAR(got.w, want.w, eps);
@@ -44,7 +44,7 @@ TEST_F(UiTest, AnchorsPivotsAndOffsetsPlaceRectsInTheParent) {
   Object* parent = UiBuild::Node(canvas, "Parent", {0, 0}, {0, 0}, {1000, 800});
   struct Case {
     Vec2 amin, amax, pivot, pos, size;
-    Rect want;
+    UiRect want;
   };
   const Case cases[] = {
       {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 20}, {100, 50}, {460, 395, 100, 50}},
@@ -63,7 +63,7 @@ TEST_F(UiTest, AnchorsPivotsAndOffsetsPlaceRectsInTheParent) {
     rt->anchoredPosition = k.pos;
     rt->sizeDelta = k.size;
     ExpectRect(rt->CanvasRect(), k.want);
-    Rect w = k.want;
+    UiRect w = k.want;
     ExpectRect(rt->WindowRect(), {w.x * 0.5f, w.y * 0.5f, w.w * 0.5f, w.h * 0.5f});  // scale 0.5
   }
   RectTransform* m = engine.Create("m", parent)->Add<RectTransform>();
@@ -78,7 +78,7 @@ TEST_F(UiTest, StretchedAndBottomAnchoredRectsFollowTheWindow) {
     SetScreenSize(screen);
     float s = canvas->Get<Canvas>()->Scale();
     ExpectRect(panel->Get<RectTransform>()->WindowRect(), {0, 0, screen.x, screen.y}, 0.01f);
-    Rect b = bar->Get<RectTransform>()->WindowRect();
+    UiRect b = bar->Get<RectTransform>()->WindowRect();
     EXPECT_NEAR(b.y + b.h, screen.y - 100 * s, 0.01f);  // keeps its margin from the bottom edge
     EXPECT_NEAR(b.x + b.w * 0.5f, screen.x * 0.5f, 0.01f);
   }

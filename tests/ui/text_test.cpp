@@ -54,13 +54,13 @@ TEST_F(UiTest, TextDrawsGlyphsAlignedInItsRectWithOutlineAndShadow) {
   ASSERT_EQ(l.Vertices().size(), 8u);  // two glyph quads
   ASSERT_EQ(l.Commands().size(), 1u);
   EXPECT_NE(l.Commands()[0].texture, 0u);  // the glyph atlas
-  Rect b = Bounds(l.Vertices());
+  UiRect b = Bounds(l.Vertices());
   EXPECT_NEAR(b.x, 50, 3);  // starts at the left edge (window pixels)
   EXPECT_NEAR(b.y + b.h * 0.5f, 100, 6);  // centred vertically in 50..150
 
   t->alignment = TextAnchor::MiddleRight;
   Ui::BuildDrawList();
-  Rect r = Bounds(FrameUiDrawList().Vertices());
+  UiRect r = Bounds(FrameUiDrawList().Vertices());
   EXPECT_NEAR(r.x + r.w, 350, 3);
 
   t->outline = true;

@@ -54,7 +54,7 @@ class UiTest : public ::testing::Test {
 };
 
 // Bounding box of a run of vertices.
-inline Rect Bounds(const std::vector<UiVertex>& v, size_t first = 0, size_t count = size_t(-1)) {
+inline UiRect Bounds(const std::vector<UiVertex>& v, size_t first = 0, size_t count = size_t(-1)) {
   size_t end = std::min(v.size(), count == size_t(-1) ? v.size() : first + count);
   if (first >= end) return {};
   float x0 = v[first].pos.x, x1 = x0, y0 = v[first].pos.y, y1 = y0;

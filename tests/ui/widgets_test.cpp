@@ -102,7 +102,7 @@ TEST_F(UiTest, AFocusedFieldDrawsABlinkingCaretAfterItsText) {
   f->SetText("Al");
   auto caretQuads = [&] {
     Ui::BuildDrawList();
-    std::vector<Rect> out;
+    std::vector<UiRect> out;
     const auto& v = FrameUiDrawList().Vertices();
     for (size_t i = 0; i + 3 < v.size(); i += 4)
       if (v[i].color == f->caretColor) out.push_back(Bounds(v, i, 4));
