@@ -164,11 +164,11 @@ Graphic* RaycastAt(Vec2 px) {
         if (g && g->Enabled() && !g->IsDestroying() && g->raycastTarget && inside(n.toWindow, n.rect)) hit = g;
       }
     }
-    if (n.obj->Get<Mask>()) masks.push_back({n.toWindow.Inverse(), n.rect});
+    if (Mask* m = n.obj->Get<Mask>(); m && m->Enabled()) masks.push_back({n.toWindow.Inverse(), n.rect});
     return true;
   };
   auto leave = [&](const Node& n) {
-    if (n.obj->Get<Mask>() && !masks.empty()) masks.pop_back();
+    if (Mask* m = n.obj->Get<Mask>(); m && m->Enabled() && !masks.empty()) masks.pop_back();
   };
   WalkCanvases(visit, leave, false);
   return hit;
