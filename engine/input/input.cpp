@@ -68,6 +68,7 @@ void ReleaseAllHeld() {
     if (p.held) {
       p.held = false;
       p.releasedThisFrame = true;
+      p.cancelled = true;
       if (p.id == s.primary) s.primaryReleased = true;
     }
   s.primary = -1;
@@ -84,6 +85,7 @@ void OnPointerDown(const InputEvent& e) {
   }
   p->position = p->startPosition = e.position;
   p->held = true;
+  p->cancelled = false;
   p->pressedThisFrame = true;
   if (s.primary < 0) {
     s.primary = e.pointerId;

@@ -41,6 +41,7 @@ struct PointerState {
   bool held = false;
   bool pressedThisFrame = false;
   bool releasedThisFrame = false;
+  bool cancelled = false;  // let go because the window lost focus, not lifted: no click
 };
 
 // Keys and text typed this frame, in arrival order (text fields replay them).

@@ -399,7 +399,8 @@ void Ui::ProcessEvents(float dt) {
     if (p.releasedThisFrame) {
       Capture c = *cap;
       s.captures.erase(s.captures.begin() + (cap - s.captures.data()));
-      PointerLifted(p, c, dt);
+      if (p.cancelled) DropCapture(c);  // focus lost mid-press: nothing is clicked
+      else PointerLifted(p, c, dt);
     }
   }
 

@@ -43,6 +43,22 @@ TEST_F(UiTest, AButtonHeldAtItsEdgeStillClicksThoughItSquashesUnderTheFinger) {
   EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(UiTest, LosingFocusMidPressClicksNothing) {
+  int clicks = 0;
+  ButtonAt(canvas, "Play", {100, 100}, {200, 200}, &clicks);
+  Down(kCentre);
+  Frame();
+  InputEvent lost;
+  lost.kind = InputEventKind::FocusLost;
+  InputQueue::Push(lost);
+  Frame();
+  EXPECT_FALSE(Input::PointerHeld());
+  EXPECT_EQ(clicks, 0);
+  Up(kCentre);  // the late release of a pointer already let go
+  Frame();
+  EXPECT_EQ(clicks, 0);
+}
+
 TEST_F(UiTest, TheTopmostTargetTakesThePressAndSomeThingsAreSeeThrough) {
   int bottom = 0, top = 0;
   ButtonAt(canvas, "Bottom", {100, 100}, {200, 200}, &bottom);
