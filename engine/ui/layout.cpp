@@ -217,6 +217,27 @@ UiRect RectTransform::WindowRect() const {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
+Vec2 RectTransform::WindowPosition() const {
+  UiRect r = LocalRect();
+  return ToWindow().Apply({r.x + pivot.x * r.w, r.y + pivot.y * r.h});
+}
+
+void RectTransform::SetWindowPosition(Vec2 px) {
+  Canvas* canvas = nullptr;
+  RectTransform* p = ParentRt(&Obj(), &canvas);
+  Affine2 parent;
+  if (p) parent = p->ToWindow();
+  else {
+    float s = canvas ? canvas->Scale() : DefaultScale();
+    parent = Affine2::Scale({s, s});
+  }
+  Vec2 q = parent.Inverse().Apply(px);
+  UiRect r = LocalRect();
+  Vec2 pv{r.x + pivot.x * r.w, r.y + pivot.y * r.h};
+  Vec3 lp = Obj().LocalPosition();
+  Obj().SetLocalPosition({q.x - pv.x, q.y - pv.y, lp.z});
+}
+
 bool RectTransform::ContainsWindowPoint(Vec2 px) const {
   Affine2 inv = ToWindow().Inverse();
   if (inv.a == 0 && inv.b == 0 && inv.c == 0 && inv.d == 0) return false;

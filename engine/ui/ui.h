@@ -158,6 +158,10 @@ class RectTransform : public ComponentOf<RectTransform> {
   // Bounding box of this rect on screen, in window pixels.
   UiRect WindowRect() const;
   bool ContainsWindowPoint(Vec2 px) const;
+  // Where the pivot is on screen, and moving it there through the object's local position (so
+  // one widget can fly to another across panels: coin fly-ins).
+  Vec2 WindowPosition() const;
+  void SetWindowPosition(Vec2 px);
   // The canvas this rect lives under (null: laid out against a default full-window canvas).
   Canvas* GetCanvas() const;
 };

@@ -102,6 +102,19 @@ TEST_F(UiTest, OwnScaleAndRotationTurnAboutThePivotAndReachChildren) {
   ExpectRect(o->Get<RectTransform>()->CanvasRect(), {540 - 100 + 100, 960 - 50 - 40, 200, 100});
 }
 
+TEST_F(UiTest, AWidgetCanBeMovedOntoAnotherAcrossPanels) {
+  Object* left = UiBuild::Node(canvas, "Left", {0, 0}, {100, 300}, {400, 400});
+  left->SetLocalScale({1.5f, 1.5f, 1});  // a panel mid pop-in
+  Object* coin = UiBuild::Node(left, "Coin", {0.5f, 0.5f}, {0, 0}, {50, 50});
+  Object* balance = UiBuild::Node(canvas, "Balance", {1, 0}, {-80, 60}, {200, 80});
+  Vec2 target = balance->Get<RectTransform>()->WindowPosition();
+  coin->Get<RectTransform>()->SetWindowPosition(target);
+  Vec2 got = coin->Get<RectTransform>()->WindowPosition();
+  EXPECT_NEAR(got.x, target.x, 1e-3f);
+  EXPECT_NEAR(got.y, target.y, 1e-3f);
+  EXPECT_EQ(coin->Get<RectTransform>()->anchoredPosition, Vec2(0, 0));  // moved by its own position
+}
+
 TEST_F(UiTest, VerticalLayoutStacksActiveChildrenAndFitsItsHeight) {
   Object* list = UiBuild::Node(canvas, "List", {0, 0}, {0, 0}, {500, 10});
   auto* layout = list->Add<VerticalLayout>();
