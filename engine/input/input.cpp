@@ -29,6 +29,7 @@ struct State {
   int primaryPressId = -1;
   bool primaryReleased = false;
   Vec2 wheel;
+  bool mouseActive = false;
 
   std::array<bool, 32> keyHeld{};
   std::array<bool, 32> keyPressed{};
@@ -226,6 +227,9 @@ void Input::BeginFrame() {
 
 void Input::Process(const InputEvent& e) {
   State& s = S();
+  if (e.kind == InputEventKind::PointerDown || e.kind == InputEventKind::PointerMove ||
+      e.kind == InputEventKind::PointerUp)
+    s.mouseActive = e.pointerId == 0;
   switch (e.kind) {
     case InputEventKind::PointerDown: OnPointerDown(e); break;
     case InputEventKind::PointerMove: OnPointerMove(e); break;
@@ -283,6 +287,7 @@ int Input::PrimaryPressPointerId() { return S().primaryPressId; }
 const std::vector<PointerState>& Input::Pointers() { return S().pointers; }
 const PointerState* Input::FindPointer(int id) { return Find(id); }
 Vec2 Input::WheelDelta() { return S().wheel; }
+bool Input::MouseActive() { return S().mouseActive; }
 
 bool Input::KeyHeld(Key k) { return k != Key::Other && S().keyHeld[KeyIndex(k)]; }
 bool Input::KeyPressed(Key k) { return k != Key::Other && S().keyPressed[KeyIndex(k)]; }

@@ -79,6 +79,8 @@ class Input {
   static const std::vector<PointerState>& Pointers();
   static const PointerState* FindPointer(int id);
   static Vec2 WheelDelta();  // summed this frame; y > 0 scrolls up
+  // The last pointer event came from the mouse (so a hover look makes sense).
+  static bool MouseActive();
 
   // ---- keyboard ----
   static bool KeyHeld(Key k);

@@ -355,6 +355,7 @@ class Button : public ComponentOf<Button> {
   Color disabledTint{0.62f, 0.62f, 0.62f, 0.75f};
   float pressedScale = 0.93f;  // scale while held down
   float punchScale = 1.08f;    // brief overshoot after a click
+  float hoverScale = 1.04f;    // under the mouse, not pressed (desktop)
 
   void AddListener(std::function<void()> fn) { onClick.push_back(std::move(fn)); }
   // The click itself, shared by pointer presses and script taps. Does nothing and returns false
@@ -366,9 +367,12 @@ class Button : public ComponentOf<Button> {
   // Look: updated by the UI once a frame with unscaled time.
   void UpdateLook(float dt);
   void SetHeld(bool on) { held_ = on; }
+  void SetHovered(bool on) { hovered_ = on; }
+  bool IsHovered() const { return hovered_; }
 
  private:
   bool held_ = false;
+  bool hovered_ = false;
   float punch_ = 0;  // 1 right after a click, easing to 0
 };
 

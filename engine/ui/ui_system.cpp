@@ -34,6 +34,7 @@ struct UiState {
   std::vector<Capture> captures;
   bool primaryPressOverUi = false;
   bool gameplayTap = false;
+  Ref<Button> hovered;
   double clock = 0;
   // Collected by the layout walk each pass.
   std::vector<ScrollView*> scrolls;
@@ -403,6 +404,14 @@ void Ui::ProcessEvents(float dt) {
       else PointerLifted(p, c, dt);
     }
   }
+
+  // Desktop hover: the button under a mouse that is not pressing anything.
+  Button* hover = nullptr;
+  if (Input::MouseActive() && !Input::PointerHeld())
+    if (Graphic* g = RaycastAt(Input::PointerPosition())) hover = InParents<Button>(g->GetObject());
+  if (Button* old = s.hovered.Get(); old && old != hover) old->SetHovered(false);
+  if (hover) hover->SetHovered(true);
+  s.hovered = hover;
 
   Vec2 wheel = Input::WheelDelta();
   if (wheel.x != 0 || wheel.y != 0) {

@@ -47,10 +47,11 @@ void Button::UpdateLook(float dt) {
   if (!rt) return;
   // A quick squash while held, and a short springy overshoot after a click.
   punch_ = std::max(0.0f, punch_ - dt / 0.28f);
-  float want = held_ && can ? pressedScale : 1 + (punchScale - 1) * std::sin(kPi * (1 - punch_)) * (punch_ > 0);
+  float rest = hovered_ && can ? hoverScale : 1.0f;
+  float want = held_ && can ? pressedScale : rest + (punchScale - 1) * std::sin(kPi * (1 - punch_)) * (punch_ > 0);
   float k = std::min(1.0f, dt * 30);
   rt->feedbackScale += (want - rt->feedbackScale) * k;
-  if (std::fabs(rt->feedbackScale - 1) < 1e-4f && !held_ && punch_ == 0) rt->feedbackScale = 1;
+  if (std::fabs(rt->feedbackScale - want) < 1e-4f && !held_ && punch_ == 0) rt->feedbackScale = want;
 }
 
 // ---- input field -------------------------------------------------------------------------------

@@ -151,15 +151,21 @@ TEST_F(UiTest, ButtonsLookPressedWhileHeldAndGreyWhenDisabled) {
   int clicks = 0;
   Button* b = ButtonAt(canvas, "Shop", {100, 100}, {200, 200}, &clicks);
   Image* img = b->Get<Image>();
-  Down(kCentre);
+  Down(kCentre, 1);  // a finger: no hover after it lifts
   for (int i = 0; i < 10; ++i) Frame();
   EXPECT_EQ(img->stateTint, b->pressedTint);
   EXPECT_LT(b->Get<RectTransform>()->feedbackScale, 0.96f);
-  Up(kCentre);
+  Up(kCentre, 1);
   for (int i = 0; i < 60; ++i) Frame();
   EXPECT_EQ(img->stateTint, b->normalTint);
   EXPECT_NEAR(b->Get<RectTransform>()->feedbackScale, 1, 1e-3f);
   EXPECT_EQ(img->color, Color::White());  // looks never overwrite the game's own colour
+  MoveTo(kCentre);  // the mouse resting over it: a slight lift, gone when it leaves
+  for (int i = 0; i < 30; ++i) Frame();
+  EXPECT_NEAR(b->Get<RectTransform>()->feedbackScale, b->hoverScale, 1e-3f);
+  MoveTo({500, 900});
+  for (int i = 0; i < 30; ++i) Frame();
+  EXPECT_NEAR(b->Get<RectTransform>()->feedbackScale, 1, 1e-3f);
   b->interactable = false;
   Frame();
   EXPECT_EQ(img->stateTint, b->disabledTint);
