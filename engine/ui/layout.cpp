@@ -289,4 +289,49 @@ void VerticalLayout::Arrange() {
   }
 }
 
+// ---- horizontal layout ---------------------------------------------------------------------------
+
+float HorizontalLayout::ContentWidth() const {
+  float w = padLeft + padRight;
+  int n = 0;
+  for (Object* ch : Obj().Children()) {
+    if (!ch->ActiveSelf() || ch->IsDestroying()) continue;
+    RectTransform* rt = ch->Get<RectTransform>();
+    if (!rt) continue;
+    w += rt->sizeDelta.x;
+    ++n;
+  }
+  if (n > 1) w += spacing * float(n - 1);
+  return w;
+}
+
+void HorizontalLayout::Arrange() {
+  RectTransform* self = Get<RectTransform>();
+  if (!self) return;
+  if (fitContentWidth) self->sizeDelta.x = ContentWidth() - (self->anchorMax.x - self->anchorMin.x) * self->ParentRect().w;
+  float x = padLeft;
+  for (Object* ch : Obj().Children()) {
+    if (!ch->ActiveSelf() || ch->IsDestroying()) continue;
+    RectTransform* rt = ch->Get<RectTransform>();
+    if (!rt) continue;
+    rt->anchorMin.x = rt->anchorMax.x = 0;
+    rt->pivot.x = 0;
+    rt->anchoredPosition.x = x;
+    if (controlChildHeight) {
+      rt->anchorMin.y = 0;
+      rt->anchorMax.y = 1;
+      rt->pivot.y = 0.5f;
+      rt->sizeDelta.y = -(padTop + padBottom);
+      rt->anchoredPosition.y = (padTop - padBottom) * 0.5f;
+    } else {
+      float a = childAlignment == VAlign::Top ? 0.0f : childAlignment == VAlign::Bottom ? 1.0f : 0.5f;
+      rt->anchorMin.y = rt->anchorMax.y = rt->pivot.y = a;
+      rt->anchoredPosition.y = childAlignment == VAlign::Top      ? padTop
+                               : childAlignment == VAlign::Bottom ? -padBottom
+                                                                  : (padTop - padBottom) * 0.5f;
+    }
+    x += rt->sizeDelta.x + spacing;
+  }
+}
+
 }  // namespace sb

@@ -199,6 +199,20 @@ class VerticalLayout : public ComponentOf<VerticalLayout> {
   float ContentHeight() const;
 };
 
+// Lines the active children up left to right (a row of icons and counters). Children keep their
+// widths; their heights too unless controlChildHeight stretches them. With fitContentWidth the
+// object takes the width of its content (its horizontal anchors should then be together).
+class HorizontalLayout : public ComponentOf<HorizontalLayout> {
+ public:
+  float spacing = 0;
+  float padLeft = 0, padTop = 0, padRight = 0, padBottom = 0;
+  VAlign childAlignment = VAlign::Middle;
+  bool controlChildHeight = false;
+  bool fitContentWidth = false;
+  void Arrange();
+  float ContentWidth() const;
+};
+
 // ---- graphics --------------------------------------------------------------------------------
 
 struct UiDrawContext {

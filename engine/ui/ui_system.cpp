@@ -130,12 +130,12 @@ void Collect() {
   s.scrolls.clear();
   s.joysticks.clear();
   s.buttons.clear();
-  std::vector<VerticalLayout*> layouts;
+  std::vector<Component*> layouts;  // vertical and horizontal, in hierarchy order
   auto visit = [&](const Node& n) {
     for (auto& c : n.obj->Components()) {
       Component* comp = c.get();
       if (comp->IsDestroying() || !comp->Enabled()) continue;
-      if (auto* l = dynamic_cast<VerticalLayout*>(comp)) layouts.push_back(l);
+      if (dynamic_cast<VerticalLayout*>(comp) || dynamic_cast<HorizontalLayout*>(comp)) layouts.push_back(comp);
       else if (auto* sv = dynamic_cast<ScrollView*>(comp)) s.scrolls.push_back(sv);
       else if (auto* j = dynamic_cast<Joystick*>(comp)) s.joysticks.push_back(j);
       else if (auto* b = dynamic_cast<Button*>(comp)) s.buttons.push_back(b);
@@ -145,7 +145,10 @@ void Collect() {
   auto leave = [](const Node&) {};
   WalkCanvases(visit, leave);
   // Deepest first, so a list inside a list is measured before its parent stacks it.
-  for (auto it = layouts.rbegin(); it != layouts.rend(); ++it) (*it)->Arrange();
+  for (auto it = layouts.rbegin(); it != layouts.rend(); ++it) {
+    if (auto* v = dynamic_cast<VerticalLayout*>(*it)) v->Arrange();
+    else static_cast<HorizontalLayout*>(*it)->Arrange();
+  }
 }
 
 Graphic* RaycastAt(Vec2 px) {

@@ -145,5 +145,29 @@ TEST_F(UiTest, VerticalLayoutStacksActiveChildrenAndFitsItsHeight) {
   EXPECT_NEAR(rows[0]->CanvasRect().x + rows[0]->CanvasRect().w, 490, 1e-3f);
 }
 
+TEST_F(UiTest, HorizontalLayoutLinesUpARowInsideAList) {
+  // A list of rows, each row a horizontal line of an icon and a counter sized to its content.
+  Object* list = UiBuild::Node(canvas, "List", {0, 0}, {0, 0}, {800, 10});
+  auto* v = list->Add<VerticalLayout>();
+  v->fitContentHeight = true;
+  v->childAlignment = HAlign::Left;
+  Object* row = UiBuild::Node(list, "Row", {0, 0}, {0, 0}, {10, 120});
+  auto* h = row->Add<HorizontalLayout>();
+  h->padLeft = 20;
+  h->spacing = 10;
+  h->fitContentWidth = true;
+  Object* icon = UiBuild::Node(row, "Skull", {0, 0}, {0, 0}, {80, 80});
+  Object* count = UiBuild::Node(row, "Kills", {0, 0}, {0, 0}, {200, 100});
+  h->childAlignment = VAlign::Bottom;
+  h->padBottom = 4;
+  Ui::LayoutAll();
+  EXPECT_NEAR(icon->Get<RectTransform>()->CanvasRect().x, 20, 1e-3f);
+  EXPECT_NEAR(count->Get<RectTransform>()->CanvasRect().x, 110, 1e-3f);
+  EXPECT_NEAR(row->Get<RectTransform>()->Size().x, 310, 1e-3f);
+  UiRect c = count->Get<RectTransform>()->CanvasRect();
+  EXPECT_NEAR(c.y + c.h, 116, 1e-3f);  // bottom-aligned with its padding
+  EXPECT_NEAR(list->Get<RectTransform>()->Size().y, 120, 1e-3f);
+}
+
 }  // namespace
 }  // namespace sb
