@@ -406,7 +406,7 @@ class InputField : public ComponentOf<InputField> {
   // Replaces the text (cleaned and capped like typing) without ending the edit.
   void SetText(std::string_view text);
   const std::string& GetText() const { return text_; }
-  bool Focused() const { return focused_; }
+  bool Focused() const { return focused_.value; }
   void Focus();
   // Ends editing (calls onEndEdit).
   void Unfocus();
@@ -434,7 +434,7 @@ class InputField : public ComponentOf<InputField> {
  private:
   std::string text_;
   size_t caret_ = 0;  // characters
-  bool focused_ = false;
+  Transient<bool> focused_;  // a copy of a focused field is not focused
   float focusTime_ = 0;
 };
 

@@ -135,9 +135,9 @@ void InputField::SetText(std::string_view text) {
 }
 
 void InputField::Focus() {
-  if (focused_) return;
+  if (focused_.value) return;
   if (InputField* other = UiFocusedField(); other && other != this) other->Unfocus();
-  focused_ = true;
+  focused_.value = true;
   caret_ = Length();
   focusTime_ = UiClock();
   UiSetFocusedField(this);
@@ -145,8 +145,8 @@ void InputField::Focus() {
 }
 
 void InputField::Unfocus() {
-  if (!focused_) return;
-  focused_ = false;
+  if (!focused_.value) return;
+  focused_.value = false;
   if (UiFocusedField() == this) {
     UiSetFocusedField(nullptr);
     Input::SetWantsTextInput(false);
@@ -158,7 +158,7 @@ void InputField::OnDisable() { Unfocus(); }
 
 void InputField::ApplyEvents() {
   for (const TextEditEvent& e : Input::TextEvents()) {
-    if (!focused_) break;  // Enter or Esc ended the edit
+    if (!focused_.value) break;  // Enter or Esc ended the edit
     if (e.isText) {
       Insert(e.text);
       continue;
@@ -182,7 +182,7 @@ void InputField::ApplyEvents() {
 }
 
 void InputField::DrawCaret(UiDrawContext ctx) const {
-  if (!focused_ || !ActiveAndEnabled()) return;
+  if (!focused_.value || !ActiveAndEnabled()) return;
   if (std::fmod(std::max(0.0f, ctx.time - focusTime_), 1.06f) > 0.53f) return;
   Text* t = textComponent.Get();
   if (!t || !t->ActiveAndEnabled()) return;
