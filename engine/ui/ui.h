@@ -359,6 +359,8 @@ void DrawTextBlock(const UiDrawContext& ctx, std::string_view text, const TextSt
 
 // ---- interaction -----------------------------------------------------------------------------
 
+// A clickable widget. Listeners are plain functions and are copied as they are when a template
+// is cloned, so listeners that capture a component of the copy are added after cloning.
 class Button : public ComponentOf<Button> {
  public:
   std::vector<std::function<void()>> onClick;
@@ -439,8 +441,9 @@ class InputField : public ComponentOf<InputField> {
 };
 
 // Scrolls a content rect inside this object's rect by dragging and by the mouse wheel. The
-// content must be a child anchored at the top-left (anchors and pivot (0,0)); the scroll view owns
-// its anchored position: (-offset.x, -offset.y). Offsets stay within 0..MaxOffset().
+// content is a child hung from the top-left (top anchors, pivot (0,0); it may stretch across);
+// the scroll view owns its anchored position: (-offset.x, -offset.y). Offsets stay within
+// 0..MaxOffset(), also when the content shrinks.
 class ScrollView : public ComponentOf<ScrollView> {
  public:
   Ref<RectTransform> content;
