@@ -44,7 +44,7 @@ class Runner : public ComponentOf<Runner> {
   }
 };
 
-class ArenaTest : public ::testing::Test {
+class PhysicsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetLogToStderr(false);

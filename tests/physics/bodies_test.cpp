@@ -5,7 +5,7 @@
 namespace sb::test {
 namespace {
 
-TEST_F(ArenaTest, SetVelocityLaunchesAndTimeScaleZeroFreezes) {
+TEST_F(PhysicsTest, SetVelocityLaunchesAndTimeScaleZeroFreezes) {
   Object* body = Capsule("Body", {0, 0, 0});
   auto* rb = body->Get<RigidBody>();
   Run(0.5f);
@@ -26,7 +26,7 @@ TEST_F(ArenaTest, SetVelocityLaunchesAndTimeScaleZeroFreezes) {
   EXPECT_GT(body->Position().z, flying.z + 2.0f) << "and flew on along z";
 }
 
-TEST_F(ArenaTest, WritingTheTransformTeleportsAndKeepsTheVelocity) {
+TEST_F(PhysicsTest, WritingTheTransformTeleportsAndKeepsTheVelocity) {
   Object* ball = Ball("Ball", {0, 5, 0});
   auto* rb = ball->Get<RigidBody>();
   rb->SetUseGravity(false);
@@ -44,7 +44,7 @@ TEST_F(ArenaTest, WritingTheTransformTeleportsAndKeepsTheVelocity) {
   EXPECT_NEAR(ball->Position().y, 0.5f, 0.05f);
 }
 
-TEST_F(ArenaTest, KinematicSwitchAtRunTime) {
+TEST_F(PhysicsTest, KinematicSwitchAtRunTime) {
   Object* ball = Ball("Ball", {0, 6, 0});
   auto* rb = ball->Get<RigidBody>();
   Run(0.3f);
@@ -59,7 +59,7 @@ TEST_F(ArenaTest, KinematicSwitchAtRunTime) {
   EXPECT_NEAR(ball->Position().y, 0.5f, 0.05f);
 }
 
-TEST_F(ArenaTest, ImpulseAndForceAndDrag) {
+TEST_F(PhysicsTest, ImpulseAndForceAndDrag) {
   Object* a = Ball("A", {-5, 5, 0});
   Object* b = Ball("B", {5, 5, 0});
   auto* ra = a->Get<RigidBody>();
@@ -84,7 +84,7 @@ TEST_F(ArenaTest, ImpulseAndForceAndDrag) {
   EXPECT_EQ(ra->Mass(), 2.0f);
 }
 
-TEST_F(ArenaTest, FrozenRotationAndAngularVelocity) {
+TEST_F(PhysicsTest, FrozenRotationAndAngularVelocity) {
   Object* body = Capsule("Body", {0, 0, 0});
   auto* rb = body->Get<RigidBody>();
   rb->SetAngularVelocity({0, 3, 0});
@@ -102,7 +102,7 @@ TEST_F(ArenaTest, FrozenRotationAndAngularVelocity) {
   EXPECT_LT(Angle(body->Rotation(), q), 1.0f);
 }
 
-TEST_F(ArenaTest, CloneOfABodyIsItsOwnBody) {
+TEST_F(PhysicsTest, CloneOfABodyIsItsOwnBody) {
   Object* tmpl = engine.CreateTemplate("BallTemplate");
   tmpl->Add<SphereCollider>()->SetRadius(0.5f);
   auto* trb = tmpl->Add<RigidBody>();
@@ -127,7 +127,7 @@ TEST_F(ArenaTest, CloneOfABodyIsItsOwnBody) {
   EXPECT_EQ(world->ObjectCount(), before + 1);
 }
 
-TEST_F(ArenaTest, LayerMatrixLetsBodiesPass) {
+TEST_F(PhysicsTest, LayerMatrixLetsBodiesPass) {
   world->SetLayerCollision(3, kWalkableLayer, false);
   EXPECT_FALSE(world->LayersCollide(kWalkableLayer, 3));
   Object* ghost = Ball("Ghost", {-2, 1, 0});
@@ -142,7 +142,7 @@ TEST_F(ArenaTest, LayerMatrixLetsBodiesPass) {
   EXPECT_LT(solid->Position().y, -1.0f);
 }
 
-TEST_F(ArenaTest, StableAtTenTimesSpeed) {
+TEST_F(PhysicsTest, StableAtTenTimesSpeed) {
   // Ten steps a frame: runners moved by the frame still meet, rest on the floor and fall off the
   // edge into the water; a ball resting on a box stays put.
   engine.SetTimeScale(10);
@@ -172,7 +172,7 @@ TEST_F(ArenaTest, StableAtTenTimesSpeed) {
   EXPECT_NEAR(ball->Position().y, 1.5f, 0.02f);
 }
 
-TEST_F(ArenaTest, DisabledComponentsLeaveAndComeBack) {
+TEST_F(PhysicsTest, DisabledComponentsLeaveAndComeBack) {
   Object* ball = Ball("Ball", {0, 0.5f, 0});
   auto* col = ball->Get<SphereCollider>();
   auto* rb = ball->Get<RigidBody>();

@@ -5,7 +5,7 @@
 namespace sb::test {
 namespace {
 
-TEST_F(ArenaTest, RunnerOffTheEdgeEntersTheWaterOnce) {
+TEST_F(PhysicsTest, RunnerOffTheEdgeEntersTheWaterOnce) {
   Object* runner = Capsule("Runner", {0, 0, 5});
   runner->Add<Runner>()->speed = 4;
   auto* log = runner->Add<Recorder>();
@@ -20,7 +20,7 @@ TEST_F(ArenaTest, RunnerOffTheEdgeEntersTheWaterOnce) {
   EXPECT_GT(runner->Position().z, 10.0f);
 }
 
-TEST_F(ArenaTest, TwoCapsulesDrivenTogetherEachGetOneEnter) {
+TEST_F(PhysicsTest, TwoCapsulesDrivenTogetherEachGetOneEnter) {
   Object* a = Capsule("A", {-3, 0, 0});
   Object* b = Capsule("B", {3, 0, 0});
   a->SetRotation(Quat::LookRotation({1, 0, 0}));
@@ -47,7 +47,7 @@ TEST_F(ArenaTest, TwoCapsulesDrivenTogetherEachGetOneEnter) {
   EXPECT_FALSE(la->collisions.empty());
 }
 
-TEST_F(ArenaTest, BallLandingOnTheFloorIsPushedUp) {
+TEST_F(PhysicsTest, BallLandingOnTheFloorIsPushedUp) {
   Object* ball = Ball("Ball", {0, 3, 0});
   auto* log = ball->Add<Recorder>();
   auto* floorLog = floor->Add<Recorder>();
@@ -62,7 +62,7 @@ TEST_F(ArenaTest, BallLandingOnTheFloorIsPushedUp) {
   EXPECT_NEAR(ball->Position().y, 0.5f, 0.05f);
 }
 
-TEST_F(ArenaTest, EnterFiresAgainAfterThePairSeparated) {
+TEST_F(PhysicsTest, EnterFiresAgainAfterThePairSeparated) {
   Object* ball = Ball("Ball", {0, 0.5f, 0});
   auto* rb = ball->Get<RigidBody>();
   auto* log = ball->Add<Recorder>();
@@ -73,7 +73,7 @@ TEST_F(ArenaTest, EnterFiresAgainAfterThePairSeparated) {
   EXPECT_EQ(log->CollisionsWith(floor), 2);
 }
 
-TEST_F(ArenaTest, TriggerSwitchedAtRunTime) {
+TEST_F(PhysicsTest, TriggerSwitchedAtRunTime) {
   // A pad the ball rests on turns into a trigger: the ball drops through it and enters it.
   Object* pad = engine.Create("Pad");
   pad->SetPosition({0, 2, 0});
@@ -98,7 +98,7 @@ TEST_F(ArenaTest, TriggerSwitchedAtRunTime) {
   EXPECT_NEAR(second->Position().y, 2.75f, 0.05f);
 }
 
-TEST_F(ArenaTest, DisabledObjectLeavesTheWorldAndFiresNothing) {
+TEST_F(PhysicsTest, DisabledObjectLeavesTheWorldAndFiresNothing) {
   Object* zone = engine.Create("Zone");
   zone->SetPosition({0, 1, 0});
   auto* zc = zone->Add<BoxCollider>();
@@ -125,7 +125,7 @@ TEST_F(ArenaTest, DisabledObjectLeavesTheWorldAndFiresNothing) {
   EXPECT_EQ(zoneLog->EntersOf("Ball"), 1);
 }
 
-TEST_F(ArenaTest, DestroyedInsideACallbackIsSafe) {
+TEST_F(PhysicsTest, DestroyedInsideACallbackIsSafe) {
   // A hazard that destroys whatever touches it at once; the other side's callback is skipped.
   class Hazard : public ComponentOf<Hazard> {
    public:
@@ -140,7 +140,7 @@ TEST_F(ArenaTest, DestroyedInsideACallbackIsSafe) {
   EXPECT_EQ(world->ObjectCount(), 2u);  // floor and water
 }
 
-TEST_F(ArenaTest, KinematicBodyFollowsItsParentAndMeetsTriggers) {
+TEST_F(PhysicsTest, KinematicBodyFollowsItsParentAndMeetsTriggers) {
   Object* carrier = engine.Create("Carrier");
   carrier->SetPosition({-8, 1, 0});
   Object* paddle = Ball("Paddle", {-8, 1, 0}, 0.5f);

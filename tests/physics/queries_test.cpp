@@ -11,7 +11,7 @@ bool Grounded(PhysicsWorld& w, const Object& o, RaycastHit* hit = nullptr) {
   return w.Raycast(o.Position() + Vec3{0, 2, 0}, Vec3::Down(), 5, LayerBit(kWalkableLayer), hit);
 }
 
-TEST_F(ArenaTest, GroundRayFindsTheFloorOnlyOnTheWalkableLayer) {
+TEST_F(PhysicsTest, GroundRayFindsTheFloorOnlyOnTheWalkableLayer) {
   Object* body = Capsule("Body", {2, 0, 3});
   RaycastHit hit;
   ASSERT_TRUE(Grounded(*world, *body, &hit)) << "works before the first step";
@@ -37,7 +37,7 @@ TEST_F(ArenaTest, GroundRayFindsTheFloorOnlyOnTheWalkableLayer) {
   EXPECT_FALSE(Grounded(*world, *body));
 }
 
-TEST_F(ArenaTest, RaySkipsTriggersWhenAskedAndHonoursScale) {
+TEST_F(PhysicsTest, RaySkipsTriggersWhenAskedAndHonoursScale) {
   RaycastHit hit;
   ASSERT_TRUE(world->Raycast({15, 0, 0}, Vec3::Down(), 100, kAllLayers, &hit));
   EXPECT_EQ(hit.object, water);
@@ -61,7 +61,7 @@ TEST_F(ArenaTest, RaySkipsTriggersWhenAskedAndHonoursScale) {
   EXPECT_FALSE(world->Raycast({0, 0, 0}, Vec3::Zero(), 10, kAllLayers, &hit)) << "no direction";
 }
 
-TEST_F(ArenaTest, OverlapSphereFindsExactlyTheBodiesWithinReach) {
+TEST_F(PhysicsTest, OverlapSphereFindsExactlyTheBodiesWithinReach) {
   const Vec3 centre{0, 3, 0};
   struct Case {
     const char* name;
@@ -109,7 +109,7 @@ TEST_F(ArenaTest, OverlapSphereFindsExactlyTheBodiesWithinReach) {
   EXPECT_TRUE(world->OverlapSphere(centre, 0).empty());
 }
 
-TEST_F(ArenaTest, MeshCollidersCarryBodies) {
+TEST_F(PhysicsTest, MeshCollidersCarryBodies) {
   // A triangle-mesh ramp floor raised to y = 1, and a convex-hull crate falling onto it.
   auto quad = std::make_shared<MeshData>();
   quad->positions = {{-3, 0, -3}, {3, 0, -3}, {3, 0, 3}, {-3, 0, 3}};
