@@ -12,11 +12,22 @@ namespace sb::detail {
 
 namespace {
 
+constexpr int kMaxCellsAcross = 160;
+constexpr int kWatershedCells = 120 * 120;
+
 template <class T, void (*Free)(T*)>
 struct RcHolder {
   T* p = nullptr;
   ~RcHolder() { if (p) Free(p); }
 };
+
+// Watershed regions give the best polygons but cost a distance field; past a size the cheaper
+// monotone partition keeps rebuilds fast.
+bool BuildRegions(rcContext& ctx, rcCompactHeightfield& chf, const rcConfig& cfg) {
+  if (cfg.width * cfg.height <= kWatershedCells)
+    return rcBuildDistanceField(&ctx, chf) && rcBuildRegions(&ctx, chf, 0, cfg.minRegionArea, cfg.mergeRegionArea);
+  return rcBuildRegionsMonotone(&ctx, chf, 0, cfg.minRegionArea, cfg.mergeRegionArea);
+}
 
 }  // namespace
 
@@ -30,20 +41,6 @@ NavMeshPtr BuildNavMesh(const NavGeometry& geo, const NavBuildSettings& s, const
   rcContext ctx(false);
   rcConfig cfg;
   std::memset(&cfg, 0, sizeof(cfg));
-  cfg.cs = std::max(s.cellSize, 0.05f);
-  cfg.ch = std::max(s.cellHeight, 0.02f);
-  cfg.walkableSlopeAngle = s.maxSlope;
-  cfg.walkableHeight = std::max(3, int(std::ceil(s.agentHeight / cfg.ch)));
-  cfg.walkableClimb = std::max(0, int(std::floor(s.agentClimb / cfg.ch)));
-  cfg.walkableRadius = std::max(0, int(std::ceil(s.agentRadius / cfg.cs)));
-  cfg.maxEdgeLen = int(12.0f / cfg.cs);
-  cfg.maxSimplificationError = 1.3f;
-  int regionCells = std::max(1, int(s.minRegionSize / cfg.cs));
-  cfg.minRegionArea = regionCells * regionCells;
-  cfg.mergeRegionArea = 20 * 20;
-  cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
-  cfg.detailSampleDist = cfg.cs * 6;
-  cfg.detailSampleMaxError = cfg.ch;
 
   // Bounds of the ground only: obstacles outside it do not matter, and a tall prop does not
   // make the grid deeper than it needs to be.
@@ -85,11 +82,25 @@ NavMeshPtr BuildNavMesh(const NavGeometry& geo, const NavBuildSettings& s, const
   bmax[1] += s.agentHeight + 1.0f;  // room above the ground for obstacles to block it
   rcVcopy(cfg.bmin, bmin);
   rcVcopy(cfg.bmax, bmax);
+  // The cost of a build grows with the number of cells: a large surface gets larger cells so
+  // that a rebuild stays within a frame's budget.
+  float extent = std::max(bmax[0] - bmin[0], bmax[2] - bmin[2]);
+  cfg.cs = std::max({s.cellSize, 0.05f, extent / float(kMaxCellsAcross)});
+  cfg.ch = std::max(s.cellHeight, 0.02f);
+  cfg.walkableSlopeAngle = s.maxSlope;
+  cfg.walkableHeight = std::max(3, int(std::ceil(s.agentHeight / cfg.ch)));
+  cfg.walkableClimb = std::max(0, int(std::floor(s.agentClimb / cfg.ch)));
+  cfg.walkableRadius = s.agentRadius > 0 ? std::max(1, int(std::lround(s.agentRadius / cfg.cs))) : 0;
+  cfg.maxEdgeLen = int(12.0f / cfg.cs);
+  cfg.maxSimplificationError = 1.3f;
+  int regionCells = std::max(1, int(s.minRegionSize / cfg.cs));
+  cfg.minRegionArea = regionCells * regionCells;
+  cfg.mergeRegionArea = 20 * 20;
+  cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
+  // Heights only serve the agents' on-mesh test (their objects keep their own height): sparse samples.
+  cfg.detailSampleDist = cfg.cs * 16;
+  cfg.detailSampleMaxError = cfg.ch * 2;
   rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-  if (cfg.width > 4096 || cfg.height > 4096) {
-    LogWarn("nav", "surface '", owner, "' is too large to build at cell size ", cfg.cs);
-    return nullptr;
-  }
 
   RcHolder<rcHeightfield, rcFreeHeightField> hf{rcAllocHeightfield()};
   if (!hf.p || !rcCreateHeightfield(&ctx, *hf.p, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
@@ -103,13 +114,15 @@ NavMeshPtr BuildNavMesh(const NavGeometry& geo, const NavBuildSettings& s, const
     return nullptr;
   }
   rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf.p);
-  rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf.p);
+  // Edges and drops are cut back by the erosion below (cells there have no walkable neighbour);
+  // the ledge filter only matters without it.
+  if (cfg.walkableRadius == 0) rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf.p);
   rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf.p);
 
   RcHolder<rcCompactHeightfield, rcFreeCompactHeightfield> chf{rcAllocCompactHeightfield()};
   if (!chf.p || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf.p, *chf.p) ||
-      !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf.p) || !rcBuildDistanceField(&ctx, *chf.p) ||
-      !rcBuildRegions(&ctx, *chf.p, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
+      !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf.p) ||
+      !BuildRegions(ctx, *chf.p, cfg)) {
     LogWarn("nav", "surface '", owner, "': building regions failed");
     return nullptr;
   }

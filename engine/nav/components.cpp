@@ -77,15 +77,27 @@ bool NavSurface::Rebuild() {
     verts.clear();
     tris.clear();
     c->AppendTriangles(verts, tris);
+    if (verts.empty()) continue;
+    float lo = verts[0].y, hi = verts[0].y;
+    for (const Vec3& v : verts) {
+      lo = std::min(lo, v.y);
+      hi = std::max(hi, v.y);
+    }
+    bool mesh = c->Shape().kind == ColliderShape::Kind::Mesh;
+    // Ground thinner than an agent is tall only matters by its top: its other faces would cost
+    // most of the build (a floor of many tiles) and change nothing.
+    bool topOnly = ground && !mesh && hi - lo < settings.agentHeight;
     int base = int(geo.verts.size() / 3);
     for (const Vec3& v : verts) geo.verts.insert(geo.verts.end(), {v.x, v.y, v.z});
-    bool mesh = c->Shape().kind == ColliderShape::Kind::Mesh;
     unsigned char mark = ground ? (mesh ? 2 : 1) : 0;
     for (size_t i = 0; i + 2 < tris.size(); i += 3) {
+      if (topOnly && Cross(verts[size_t(tris[i + 1])] - verts[size_t(tris[i])],
+                           verts[size_t(tris[i + 2])] - verts[size_t(tris[i])]).y <= 0)
+        continue;
       geo.tris.insert(geo.tris.end(), {base + tris[i], base + tris[i + 1], base + tris[i + 2]});
       geo.walkable.push_back(mark);
     }
-    if (!mesh) AddFill(verts, 0, std::max(settings.agentHeight * 0.5f, 0.2f), geo);
+    if (!mesh && hi - lo >= settings.agentHeight) AddFill(verts, 0, std::max(settings.agentHeight * 0.5f, 0.2f), geo);
   }
   detail::NavMeshPtr built = detail::BuildNavMesh(geo, settings, Obj().Name());
   ++builds_.value;
