@@ -90,6 +90,7 @@ struct PhysicsWorld::Impl {
   void Ensure(detail::PhysicsRecord& rec);
   void Build(detail::PhysicsRecord& rec);
   void ClearEntries(detail::PhysicsRecord& rec);
+  void WakeAround(const btCollisionObject* co);
   void ForgetPairs(const detail::PhysicsRecord& rec);
   void Place(detail::PhysicsRecord& rec, bool teleport);
   void SyncFromObjects();

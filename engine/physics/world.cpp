@@ -190,9 +190,35 @@ void PhysicsWorld::Impl::ForgetPairs(const PhysicsRecord& rec) {
   }
 }
 
+namespace {
+// Wakes every sleeping dynamic body whose bounds touch `co`'s: Bullet leaves bodies asleep when a
+// static collider moves or vanishes under them.
+struct WakeCallback : btBroadphaseAabbCallback {
+  const btCollisionObject* self = nullptr;
+  bool process(const btBroadphaseProxy* proxy) override {
+    auto* co = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (co != self && !co->isStaticOrKinematicObject() && !co->isActive()) co->activate(true);
+    return true;
+  }
+};
+}  // namespace
+
+void PhysicsWorld::Impl::WakeAround(const btCollisionObject* co) {
+  if (!co->getBroadphaseHandle()) return;
+  btVector3 mn, mx;
+  co->getCollisionShape()->getAabb(co->getWorldTransform(), mn, mx);
+  const btVector3 pad(0.1f, 0.1f, 0.1f);
+  WakeCallback cb;
+  cb.self = co;
+  broadphase.aabbTest(mn - pad, mx + pad, cb);
+}
+
 void PhysicsWorld::Impl::ClearEntries(PhysicsRecord& rec) {
   if (rec.body) {
-    if (btRigidBody* b = rec.Rigid()) world.removeRigidBody(b);
+    if (btRigidBody* b = rec.Rigid()) {
+      if (rec.motion == Motion::Static) WakeAround(b);
+      world.removeRigidBody(b);
+    }
     rec.body.reset();
   }
   for (auto& t : rec.triggers) world.removeCollisionObject(t->co.get());
@@ -421,9 +447,11 @@ void PhysicsWorld::Impl::Place(PhysicsRecord& rec, bool teleport) {
         world.updateSingleAabb(b);
         break;
       case Motion::Static:
+        WakeAround(b);  // whatever rested on it where it was
         b->setWorldTransform(t);
         b->setInterpolationWorldTransform(t);
         world.updateSingleAabb(b);
+        WakeAround(b);  // whatever it moved into
         break;
     }
   }

@@ -172,6 +172,28 @@ TEST_F(PhysicsTest, StableAtTenTimesSpeed) {
   EXPECT_NEAR(ball->Position().y, 1.5f, 0.02f);
 }
 
+TEST_F(PhysicsTest, SleepingBodiesWakeWhenTheirGroundMovesOrGoes) {
+  Object* pad = engine.Create("Pad");
+  pad->SetPosition({0, 2, 0});
+  pad->Add<BoxCollider>()->SetSize({3, 0.5f, 3});
+  Object* lift = engine.Create("Lift");
+  lift->SetPosition({5, 2, 0});
+  lift->Add<BoxCollider>()->SetSize({3, 0.5f, 3});
+  Object* a = Ball("A", {0, 2.75f, 0});
+  Object* b = Ball("B", {5, 2.75f, 0});
+  Run(4.0f);
+  ASSERT_TRUE(a->Get<RigidBody>()->IsSleeping());
+  ASSERT_TRUE(b->Get<RigidBody>()->IsSleeping());
+  engine.Destroy(pad);  // a crumbling tile
+  for (int i = 0; i < 50; ++i) {  // a rising platform
+    lift->SetPosition(lift->Position() + Vec3{0, 0.02f, 0});
+    engine.Frame(1.0 / 60.0);
+  }
+  Run(0.7f);
+  EXPECT_NEAR(a->Position().y, 0.5f, 0.05f) << "fell to the floor";
+  EXPECT_NEAR(b->Position().y, 3.75f, 0.05f) << "carried up";
+}
+
 TEST_F(PhysicsTest, DisabledComponentsLeaveAndComeBack) {
   Object* ball = Ball("Ball", {0, 0.5f, 0});
   auto* col = ball->Get<SphereCollider>();
