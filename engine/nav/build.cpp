@@ -12,7 +12,7 @@ namespace sb::detail {
 
 namespace {
 
-constexpr int kMaxCellsAcross = 160;
+constexpr int kMaxCellsAcross = 128;
 constexpr int kWatershedCells = 120 * 120;
 
 template <class T, void (*Free)(T*)>

@@ -173,6 +173,22 @@ TEST_F(NavTest, BuildHonoursScaleAndLayers) {
   EXPECT_FALSE(nav->SamplePosition({4, 4, 4}, 0.5f, &p));
 }
 
+TEST_F(NavTest, LargeArenaWithCoarserCellsStillRoutesAroundWalls) {
+  Object* floor = engine.Create("Floor", arena);
+  floor->SetLayer(kWalkableLayer);
+  floor->SetPosition({0, -0.5f, 0});
+  floor->Add<BoxCollider>()->SetSize({60, 1, 60});
+  Block({-5, 1, 0}, {50, 2, 1});  // open only at the +x end
+  Surface();
+  std::vector<Vec3> corners;
+  ASSERT_TRUE(nav->FindPath({-20, 0, -10}, {-20, 0, 10}, &corners));
+  bool round = false;
+  for (Vec3 c : corners) round = round || c.x > 19;
+  EXPECT_TRUE(round);
+  Vec3 p;
+  EXPECT_FALSE(nav->SamplePosition({-5, 0, 0}, 0.4f, &p)) << "nothing under the wall";
+}
+
 TEST_F(NavTest, AgentStepAddsUpWithTheFightersOwnRun) {
   Tiles(10);
   Surface();
