@@ -69,7 +69,9 @@ bool NavSurface::Rebuild() {
   std::vector<int> tris;
   for (Collider* c : cols) {
     Object* o = c->GetObject();
-    if (!c->InWorld() || c->IsTrigger() || o->IsDestroying()) continue;
+    // Enabled and active (not "in the world": when an arena wakes up its surface may build before
+    // the colliders below it have joined the physics world).
+    if (!c->ActiveAndEnabled() || c->IsTrigger() || o->IsDestroying()) continue;
     if (RigidBody* rb = o->GetInParent<RigidBody>(); rb && rb->ActiveAndEnabled()) continue;  // moves
     uint32_t bit = LayerBit(o->Layer());
     bool ground = (walkableMask & bit) != 0;

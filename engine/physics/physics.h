@@ -17,7 +17,10 @@
 //     transform (directly or through a parent) teleports the body and keeps its velocity. A
 //     kinematic body follows its transform every step (the world derives its velocity from the
 //     motion, so it still pushes dynamic bodies) and still reports contacts and triggers.
-//   * Collider size and centre follow the object's scale (read from its world matrix each step).
+//   * Collider size and centre follow the object's scale (its lossy scale, checked whenever its
+//     pose changes; a growing fighter grows its capsule).
+//   * Resting dynamic bodies fall asleep; they wake when touched, pushed, moved, given a velocity
+//     or force, or when the static collider under them moves or goes away.
 //   * Layers 0..31 with a symmetric collision matrix (all pairs collide by default). Walkable
 //     ground is kWalkableLayer (11).
 //   * Callbacks go through the core's dispatch path (Engine::Dispatch*), after the step and the
@@ -99,8 +102,9 @@ class PhysicsWorld {
   // delivers callbacks. The engine hook calls it once per fixed step; tests and benchmarks may.
   void Step(float dt);
 
-  // Writes `collide` / `trigger` trace lines (objects' names) for every enter (off by default;
-  // the demo scene turns it on).
+  // Writes a trace line for every enter: {"ev":"collide","a":..,"b":..} and
+  // {"ev":"trigger","a":trigger's object,"b":..} with the objects' names (off by default; for
+  // demo scenes).
   void SetTraceContacts(bool on);
 
   // Introspection for tests and the profiler.

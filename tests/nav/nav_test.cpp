@@ -173,6 +173,20 @@ TEST_F(NavTest, BuildHonoursScaleAndLayers) {
   EXPECT_FALSE(nav->SamplePosition({4, 4, 4}, 0.5f, &p));
 }
 
+TEST_F(NavTest, SurfaceBuildsWhenItsArenaIsSwitchedOn) {
+  // The surface sits on the arena root and wakes up before the tiles under it do.
+  arena->SetActive(false);
+  Tiles(6);
+  Surface();
+  EXPECT_FALSE(nav->HasMesh());
+  arena->SetActive(true);
+  ASSERT_TRUE(nav->HasMesh());
+  Vec3 p;
+  EXPECT_TRUE(nav->SamplePosition({4, 0, 4}, 0.3f, &p));
+  arena->SetActive(false);
+  EXPECT_FALSE(nav->HasMesh()) << "a hidden arena takes its mesh with it";
+}
+
 TEST_F(NavTest, LargeArenaWithCoarserCellsStillRoutesAroundWalls) {
   Object* floor = engine.Create("Floor", arena);
   floor->SetLayer(kWalkableLayer);
