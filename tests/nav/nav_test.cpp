@@ -294,6 +294,33 @@ TEST_F(NavTest, DisabledOrOffTheMeshIsANoOp) {
   EXPECT_FALSE(agent->Warp({1, 0, 1}));
 }
 
+TEST_F(NavTest, BotPunchedOffTheArenaLandsInTheWater) {
+  // A bot as the game builds it: body, agent and its own forward run, hunting a target.
+  class Splash : public ComponentOf<Splash> {
+   public:
+    int splashes = 0;
+    void OnTriggerEnter(Object& other) override { splashes += other.CompareTag("OceanBed"); }
+  };
+  Tiles(8);  // -8 .. 8
+  Surface();
+  Object* water = engine.Create("Water");
+  water->SetTag("OceanBed");
+  water->SetPosition({0, -10, 0});
+  auto* wc = water->Add<BoxCollider>();
+  wc->SetSize({100, 4, 100});
+  wc->SetTrigger(true);
+  NavAgent* bot = Walker({0, 0, 0}, 3);
+  bot->Obj().Add<Forward>()->speed = 1;
+  auto* splash = bot->Obj().Add<Splash>();
+  Run(1, [&] { bot->SetDestination({-5, 0, 5}); });
+  EXPECT_TRUE(bot->IsOnMesh());
+  bot->Obj().Get<RigidBody>()->SetVelocity({14, 4, 0});  // punched hard towards +x
+  Run(3, [&] { bot->SetDestination({-5, 0, 5}); });
+  EXPECT_FALSE(bot->IsOnMesh());
+  EXPECT_EQ(splash->splashes, 1);
+  EXPECT_LT(bot->Obj().Position().y, -7.0f);
+}
+
 TEST_F(NavTest, ManyAgentsAndAClonedAgent) {
   Tiles(10);
   Surface();
