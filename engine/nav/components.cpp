@@ -51,6 +51,20 @@ void AddFill(const std::vector<Vec3>& verts, size_t from, float step, detail::Na
   }
 }
 
+// FNV-1a over the gathered triangles and the settings.
+uint64_t Fingerprint(const detail::NavGeometry& geo, const NavBuildSettings& s) {
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](const void* data, size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  };
+  mix(geo.verts.data(), geo.verts.size() * sizeof(float));
+  mix(geo.tris.data(), geo.tris.size() * sizeof(int));
+  mix(geo.walkable.data(), geo.walkable.size());
+  mix(&s, sizeof(s));
+  return h;
+}
+
 }  // namespace
 
 // ---- NavSurface -----------------------------------------------------------------------------
@@ -61,9 +75,13 @@ bool NavSurface::Rebuild() {
     return false;
   }
   NavWorld& world = NavWorld::Install(Obj().GetEngine());
-  Object* top = root ? root.Get() : &Obj();
   std::vector<Collider*> cols;
-  top->GetAllInChildren(cols);
+  if (collectAll) {
+    for (Object* r : Obj().GetEngine().Roots()) r->GetAllInChildren(cols);
+  } else {
+    Object* top = root ? root.Get() : &Obj();
+    top->GetAllInChildren(cols);
+  }
   detail::NavGeometry geo;
   std::vector<Vec3> verts;
   std::vector<int> tris;
@@ -101,9 +119,12 @@ bool NavSurface::Rebuild() {
     }
     if (!mesh && hi - lo >= settings.agentHeight) AddFill(verts, 0, std::max(settings.agentHeight * 0.5f, 0.2f), geo);
   }
+  uint64_t print = Fingerprint(geo, settings);
+  if (IsCurrent() && print == builtFrom_.value) return true;
   detail::NavMeshPtr built = detail::BuildNavMesh(geo, settings, Obj().Name());
   ++builds_.value;
   bool ok = built != nullptr;
+  builtFrom_.value = ok ? print : 0;
   world.Internals().SetMesh(this, std::move(built));
   return ok;
 }

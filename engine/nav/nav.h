@@ -9,10 +9,10 @@
 //     install it themselves, so forgetting is harmless. It lives as long as its engine.
 //   * One navigation mesh at a time: the one last built by an enabled NavSurface (the arena in
 //     play). Disabling or destroying that surface drops the mesh; agents then stand still.
-//   * NavSurface gathers the static colliders (no RigidBody on them or above them, not triggers,
-//     in the world) under its root: those on `walkableMask` are ground, those on `obstacleMask`
-//     block. Scale and rotation count (colliders are read through their world matrices).
-//     Rebuild() on request; objects being destroyed are already left out.
+//   * NavSurface gathers the static colliders (enabled and active, not triggers, no RigidBody on
+//     them or above them) under its root, or in the whole scene: those on `walkableMask` are
+//     ground, those on `obstacleMask` block. Scale and rotation count (colliders are read through
+//     their world matrices). Rebuild() on request; objects being destroyed are already left out.
 //   * NavAgent moves and turns its object. How it shares the object with the fighter code and the
 //     rigid body: every update the agent first takes the object's current position as its own
 //     (whoever moved it: the fighter running forward, a punch, a teleport), steers, then adds its
@@ -83,16 +83,19 @@ class NavWorld {
 class NavSurface : public ComponentOf<NavSurface> {
  public:
   ObjRef root;  // geometry is gathered under it; none means this object
+  bool collectAll = false;  // gather from every active object of the scene instead
   uint32_t walkableMask = LayerBit(kWalkableLayer);
   uint32_t obstacleMask = ~LayerBit(kWalkableLayer);
   NavBuildSettings settings;
   bool buildOnEnable = true;
 
   // Builds the mesh from the colliders as they are now and makes it the world's mesh. False (and
-  // a warning) when nothing walkable was found; the previous mesh is then dropped.
+  // a warning) when nothing walkable was found; the previous mesh is then dropped. When the
+  // gathered geometry is exactly what the current mesh was built from, the mesh is kept as it is
+  // (several fighters asking for a rebuild in the same frame cost one build).
   bool Rebuild();
   bool IsCurrent() const;
-  int BuildCount() const { return builds_.value; }
+  int BuildCount() const { return builds_.value; }  // builds actually made
 
   void OnEnable() override;
   void OnDisable() override;
@@ -100,6 +103,7 @@ class NavSurface : public ComponentOf<NavSurface> {
 
  private:
   Transient<int> builds_;
+  Transient<uint64_t> builtFrom_;  // fingerprint of the geometry of the current mesh
 };
 
 class NavAgent : public ComponentOf<NavAgent> {

@@ -118,6 +118,8 @@ TEST_F(NavTest, RebuildAfterRemovingTilesRoutesAroundTheHole) {
   }
   ASSERT_TRUE(surface->Rebuild()) << "tiles being destroyed are already left out";
   EXPECT_EQ(surface->BuildCount(), 2);
+  for (int i = 0; i < 7; ++i) surface->Rebuild();  // every fighter asks again: nothing changed
+  EXPECT_EQ(surface->BuildCount(), 2);
   ASSERT_TRUE(nav->FindPath(from, to, &corners));
   bool viaGap = false;
   for (Vec3 c : corners) viaGap = viaGap || c.x > 6;
@@ -185,6 +187,29 @@ TEST_F(NavTest, SurfaceBuildsWhenItsArenaIsSwitchedOn) {
   EXPECT_TRUE(nav->SamplePosition({4, 0, 4}, 0.3f, &p));
   arena->SetActive(false);
   EXPECT_FALSE(nav->HasMesh()) << "a hidden arena takes its mesh with it";
+}
+
+TEST_F(NavTest, ASceneWideSurfaceSeesOnlyTheActiveArena) {
+  // One surface for the whole scene (on the game director), two arenas, one shown at a time.
+  Tiles(4);  // under "Arena", around the origin
+  Object* second = engine.Create("Second");
+  Object* ground = engine.Create("Ground", second);
+  ground->SetLayer(kWalkableLayer);
+  ground->SetPosition({50, -0.5f, 0});
+  ground->Add<BoxCollider>()->SetSize({8, 1, 8});
+  second->SetActive(false);
+  Object* director = engine.Create("Director");
+  auto* surface = director->Add<NavSurface>();
+  surface->collectAll = true;
+  surface->Rebuild();
+  Vec3 p;
+  EXPECT_TRUE(nav->SamplePosition({0, 0, 0}, 0.3f, &p));
+  EXPECT_FALSE(nav->SamplePosition({50, 0, 0}, 0.3f, &p));
+  arena->SetActive(false);
+  second->SetActive(true);
+  surface->Rebuild();
+  EXPECT_FALSE(nav->SamplePosition({0, 0, 0}, 0.3f, &p));
+  EXPECT_TRUE(nav->SamplePosition({50, 0, 0}, 0.3f, &p));
 }
 
 TEST_F(NavTest, LargeArenaWithCoarserCellsStillRoutesAroundWalls) {
