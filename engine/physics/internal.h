@@ -19,8 +19,9 @@ enum class Motion : uint8_t { Static, Kinematic, Dynamic };
 
 // Shapes and the meshes they point at, owned together. `root` is the shape the object uses.
 struct ShapeBundle {
-  std::vector<std::unique_ptr<btCollisionShape>> shapes;
+  std::vector<std::shared_ptr<void>> shared;  // cached triangle trees (declared first: outlive users)
   std::vector<std::unique_ptr<btTriangleMesh>> meshes;
+  std::vector<std::unique_ptr<btCollisionShape>> shapes;
   btCollisionShape* root = nullptr;
 };
 

@@ -2,6 +2,8 @@
 // world-space triangles of a collider for the navigation builder.
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "engine/physics/internal.h"
 #include "engine/render/mesh_data.h"
@@ -13,17 +15,57 @@ namespace {
 
 float MaxOf(Vec3 v) { return std::max({v.x, v.y, v.z}); }
 
+// Shapes are rebuilt whenever an object's scale changes (a growing snowball: every step), so
+// complaints about the same mesh are made once.
+bool FirstTime(const void* key, int what) {
+  static std::unordered_set<uint64_t> seen;
+  return seen.insert((uint64_t(reinterpret_cast<uintptr_t>(key)) << 2) | uint64_t(what)).second;
+}
+
 bool MeshUsable(const MeshData* m, const std::string& owner) {
   if (!m || m->positions.empty()) {
-    LogWarn("physics", "mesh collider on '", owner, "' has no mesh; it is left out");
+    if (FirstTime(m, 0)) LogWarn("physics", "mesh collider on '", owner, "' has no mesh; it is left out");
     return false;
   }
   for (uint32_t i : m->indices)
     if (i >= m->positions.size()) {
-      LogWarn("physics", "mesh collider on '", owner, "' has an index out of range; it is left out");
+      if (FirstTime(m, 1))
+        LogWarn("physics", "mesh collider on '", owner, "' has an index out of range; it is left out");
       return false;
     }
   return true;
+}
+
+// The triangle tree of a mesh at scale 1, built once per mesh and shared; colliders wrap it in a
+// scaled shape, so growing objects do not rebuild trees.
+struct MeshTree {
+  std::weak_ptr<const MeshData> source;
+  std::shared_ptr<btTriangleMesh> triangles;
+  std::shared_ptr<btBvhTriangleMeshShape> tree;
+};
+
+std::shared_ptr<btBvhTriangleMeshShape> TreeOf(const std::shared_ptr<const MeshData>& mesh,
+                                               std::shared_ptr<btTriangleMesh>* triangles) {
+  static std::unordered_map<const MeshData*, MeshTree> cache;
+  auto it = cache.find(mesh.get());
+  if (it != cache.end() && it->second.source.lock() == mesh) {
+    *triangles = it->second.triangles;
+    return it->second.tree;
+  }
+  // Forget trees of meshes that are gone before adding one.
+  for (auto i = cache.begin(); i != cache.end();) {
+    if (i->second.source.expired()) i = cache.erase(i);
+    else ++i;
+  }
+  auto tm = std::make_shared<btTriangleMesh>(true, false);
+  const MeshData& m = *mesh;
+  for (size_t i = 0; i + 2 < m.indices.size(); i += 3)
+    tm->addTriangle(ToBt(m.positions[m.indices[i]]), ToBt(m.positions[m.indices[i + 1]]),
+                    ToBt(m.positions[m.indices[i + 2]]), false);
+  auto tree = std::make_shared<btBvhTriangleMeshShape>(tm.get(), true, true);
+  cache[mesh.get()] = MeshTree{mesh, tm, tree};
+  *triangles = tm;
+  return tree;
 }
 
 void AddHull(ShapeBundle& out, const MeshData& m, Vec3 scale) {
@@ -72,20 +114,18 @@ ShapeBundle BuildShape(const ColliderShape& s, Vec3 scale, bool dynamic, const s
         break;
       }
       if (dynamic) {
-        LogWarn("physics", "a moving body on '", owner, "' cannot use a triangle mesh; its convex hull is used");
+        if (FirstTime(m, 2))
+          LogWarn("physics", "a moving body on '", owner, "' cannot use a triangle mesh; its convex hull is used");
         AddHull(out, *m, scale);
         break;
       }
-      auto tm = std::make_unique<btTriangleMesh>(true, false);
-      for (size_t i = 0; i + 2 < m->indices.size(); i += 3) {
-        tm->addTriangle(ToBt(Scale(m->positions[m->indices[i]], scale)),
-                        ToBt(Scale(m->positions[m->indices[i + 1]], scale)),
-                        ToBt(Scale(m->positions[m->indices[i + 2]], scale)), false);
-      }
-      auto shape = std::make_unique<btBvhTriangleMeshShape>(tm.get(), true, true);
-      out.root = shape.get();
-      out.meshes.push_back(std::move(tm));
-      out.shapes.push_back(std::move(shape));
+      std::shared_ptr<btTriangleMesh> triangles;
+      std::shared_ptr<btBvhTriangleMeshShape> tree = TreeOf(s.mesh, &triangles);
+      auto scaled = std::make_unique<btScaledBvhTriangleMeshShape>(tree.get(), ToBt(scale));
+      out.root = scaled.get();
+      out.shapes.push_back(std::move(scaled));
+      out.shared.push_back(tree);
+      out.shared.push_back(triangles);
       break;
     }
   }

@@ -277,6 +277,7 @@ void PhysicsWorld::Impl::Build(PhysicsRecord& rec) {
                               part.root);
       for (auto& s : part.shapes) entry->shape.shapes.push_back(std::move(s));
       for (auto& m : part.meshes) entry->shape.meshes.push_back(std::move(m));
+      for (auto& k : part.shared) entry->shape.shared.push_back(std::move(k));
     }
     if (compound->getNumChildShapes() > 0) {
       entry->shape.root = compound.get();

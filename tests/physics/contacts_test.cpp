@@ -164,6 +164,48 @@ TEST_F(PhysicsTest, KinematicBodyFollowsItsParentAndMeetsTriggers) {
   EXPECT_GT(target->Position().x, 4.5f) << "pushed along";
 }
 
+TEST_F(PhysicsTest, HeldGrowingTriggerThrownAsASolidBody) {
+  // A snowball: held by its maker as a kinematic trigger that grows, then thrown as a solid body.
+  class Grow : public ComponentOf<Grow> {
+   public:
+    void Update() override { Obj().SetLocalScale(Obj().LocalScale() + Vec3::One() * GameTime().deltaTime); }
+  };
+  Object* maker = Capsule("Maker", {0, 0, 0});
+  Object* ball = engine.Create("Snowball", maker);
+  ball->SetLocalPosition({0, 1, 0.6f});
+  auto* sc = ball->Add<SphereCollider>();
+  sc->SetRadius(0.3f);
+  sc->SetTrigger(true);
+  auto* rb = ball->Add<RigidBody>();
+  rb->SetKinematic(true);
+  rb->SetUseGravity(false);
+  auto* grow = ball->Add<Grow>();
+  auto* ballLog = ball->Add<Recorder>();
+  Object* target = Capsule("Target", {0, 0, 7});
+  auto* targetLog = target->Add<Recorder>();
+  for (int i = 0; i < 30; ++i) {
+    maker->SetPosition(maker->Position() + Vec3{0, 0, 0.02f});  // the maker walks on
+    engine.Frame(1.0 / 60.0);
+  }
+  EXPECT_NEAR(ball->Position().z, 1.2f, 0.02f) << "carried along";
+  EXPECT_NEAR(ball->LocalScale().x, 1.5f, 0.02f);
+  EXPECT_TRUE(ballLog->triggerEnters.empty()) << "never meets its own maker";
+  RaycastHit hit;
+  ASSERT_TRUE(world->Raycast({0, 1, 4}, Vec3::Back(), 10, kAllLayers, &hit, true));
+  EXPECT_EQ(hit.object, ball);
+  EXPECT_NEAR(hit.point.z, 1.2f + 0.45f, 0.02f) << "its radius grew with it";
+  // Throw.
+  grow->SetEnabled(false);
+  ball->SetParent(nullptr);
+  rb->SetKinematic(false);
+  rb->SetUseGravity(true);
+  sc->SetTrigger(false);
+  rb->SetVelocity({0, 1, 12});
+  Run(1.0f);
+  EXPECT_EQ(targetLog->CollisionsWith(ball), 1);
+  EXPECT_EQ(ballLog->CollisionsWith(target), 1);
+}
+
 TEST_F(PhysicsTest, ContactsCanBeTraced) {
   Trace::CaptureToMemory(true);
   Trace::ClearCaptured();

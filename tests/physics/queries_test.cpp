@@ -131,6 +131,11 @@ TEST_F(PhysicsTest, MeshCollidersCarryBodies) {
   RaycastHit hit;
   ASSERT_TRUE(world->Raycast({2, 5, 2}, Vec3::Down(), 10, kAllLayers, &hit));
   EXPECT_EQ(hit.object, deck);
+  EXPECT_FALSE(world->Raycast({5, 5, 5}, Vec3::Down(), 4.5f, kAllLayers, &hit)) << "past the deck's edge";
+  deck->SetLocalScale({2, 1, 2});  // the same mesh, twice as wide
+  ASSERT_TRUE(world->Raycast({5, 5, 5}, Vec3::Down(), 4.5f, kAllLayers, &hit));
+  EXPECT_EQ(hit.object, deck);
+  EXPECT_NEAR(hit.point.y, 1.0f, 1e-3f);
   // A mesh collider without a mesh is left out with a warning, nothing breaks.
   Object* empty = engine.Create("Empty");
   empty->Add<MeshCollider>();
