@@ -39,6 +39,7 @@ struct PhysicsRecord {
   Object* obj = nullptr;
   uint32_t id = 0;
   bool dirty = true;  // components changed: rebuild before use
+  bool warnedShapeless = false;
   RigidBody* rb = nullptr;
   std::vector<Collider*> colliders;
   Motion motion = Motion::Static;

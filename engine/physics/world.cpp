@@ -285,6 +285,15 @@ void PhysicsWorld::Impl::Build(PhysicsRecord& rec) {
     }
   }
   if (!entry->shape.root && rec.motion != Motion::Static) {
+    if (rec.colliders.empty() && !rec.warnedShapeless) {
+      std::vector<Collider*> below;
+      obj.GetAllInChildren(below);
+      if (!below.empty()) {
+        rec.warnedShapeless = true;
+        LogWarn("physics", "rigid body '", obj.Name(), "' has no collider of its own; colliders of its children",
+                " are separate static colliders, so the body meets nothing");
+      }
+    }
     // A body with no solid collider still moves (its triggers ride on it) but meets nothing.
     auto probe = std::make_unique<btSphereShape>(0.05f);
     entry->shape.root = probe.get();
