@@ -10,9 +10,10 @@
 //   * An object takes part when it has an enabled collider or rigid body and is active in the
 //     hierarchy. It joins in OnEnable and leaves in OnDisable / OnDestroy: an object switched off
 //     is out of the world, fires nothing and is found by no query.
-//   * Colliders on an object with a RigidBody make that body's shape. Colliders on an object
-//     without one are static. A static collider whose transform is moved simply moves there.
-//     An object never collides with its own ancestors or descendants.
+//   * Colliders on an object with a RigidBody make that body's shape (colliders on its children do
+//     not: put them on the body's own object). Colliders on an object without one are static. A
+//     static collider whose transform is moved simply moves there (without pushing like a
+//     kinematic body would). An object never collides with its own ancestors or descendants.
 //   * A dynamic body writes its pose back to its object after every step. Writing the object's
 //     transform (directly or through a parent) teleports the body and keeps its velocity. A
 //     kinematic body follows its transform every step (the world derives its velocity from the
@@ -140,6 +141,8 @@ class RigidBody : public ComponentOf<RigidBody> {
   float Mass() const { return mass_; }
   void SetMass(float mass);
 
+  // A kinematic body reports the velocity of its motion and ignores SetVelocity (the value is
+  // kept and used if it turns dynamic).
   Vec3 Velocity() const;
   void SetVelocity(Vec3 v);
   Vec3 AngularVelocity() const;  // radians per second
