@@ -115,7 +115,9 @@ class NavAgent : public ComponentOf<NavAgent> {
   float height = 2.0f;
   float stoppingDistance = 0.0f;  // stops this close to the destination
   bool updateRotation = true;
-  bool avoidOthers = true;     // steer around other agents
+  // Steer around and keep apart from other agents. Off by default: fighters are meant to run
+  // into each other, and their bodies already keep them apart.
+  bool avoidOthers = false;
 
   // Where to go; kept while the agent is disabled or off the mesh, and used once it is back.
   void SetDestination(Vec3 target);

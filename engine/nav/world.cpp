@@ -187,7 +187,9 @@ void NavWorld::Impl::Params(const NavAgent& a, dtCrowdAgentParams& p) const {
   p.height = std::max(a.height, 0.1f);
   p.maxAcceleration = std::max(a.acceleration, 0.0f);
   p.maxSpeed = std::max(a.speed, 0.0f);
-  p.collisionQueryRange = p.radius * 12.0f;
+  // Without avoidance the crowd must not see other agents at all (it would also push overlapping
+  // agents apart, keeping chasing fighters from ever touching).
+  p.collisionQueryRange = a.avoidOthers ? p.radius * 12.0f : 0.01f;
   p.pathOptimizationRange = p.radius * 30.0f;
   p.separationWeight = a.avoidOthers ? 2.0f : 0.0f;
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;

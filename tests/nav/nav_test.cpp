@@ -346,6 +346,27 @@ TEST_F(NavTest, BotPunchedOffTheArenaLandsInTheWater) {
   EXPECT_LT(bot->Obj().Position().y, -7.0f);
 }
 
+TEST_F(NavTest, ChasingBotsRunIntoEachOther) {
+  class Bumps : public ComponentOf<Bumps> {
+   public:
+    int n = 0;
+    void OnCollisionEnter(const Collision& c) override { n += c.other->Name() == "Walker"; }
+  };
+  Tiles(10);
+  Surface();
+  // With avoidance on, the crowd would keep these two apart for ever; it is off by default.
+  NavAgent* a = Walker({-5, 0, 0}, 3);
+  NavAgent* b = Walker({5, 0, 2}, 3);
+  auto* bumpsA = a->Obj().Add<Bumps>();
+  auto* bumpsB = b->Obj().Add<Bumps>();
+  Run(4, [&] {
+    a->SetDestination(b->Obj().Position());
+    b->SetDestination(a->Obj().Position());
+  });
+  EXPECT_GE(bumpsA->n, 1);
+  EXPECT_GE(bumpsB->n, 1);
+}
+
 TEST_F(NavTest, ManyAgentsAndAClonedAgent) {
   Tiles(10);
   Surface();
