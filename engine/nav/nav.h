@@ -13,7 +13,8 @@
 //     them or above them) under its root, or in the whole scene: those on `walkableMask` are
 //     ground, those on `obstacleMask` block. Scale and rotation count (colliders are read through
 //     their world matrices). Rebuild() on request; objects being destroyed are already left out.
-//   * NavAgent moves and turns its object. How it shares the object with the fighter code and the
+//   * NavAgent moves its object and turns it towards its direction of travel (yaw about world up,
+//     at most `angularSpeed`). How it shares the object with the fighter code and the
 //     rigid body: every update the agent first takes the object's current position as its own
 //     (whoever moved it: the fighter running forward, a punch, a teleport), steers, then adds its
 //     own horizontal step to the object's position. It never touches the velocity and never the
@@ -37,7 +38,9 @@
 namespace sb {
 
 struct NavBuildSettings {
-  float cellSize = 0.25f;    // horizontal voxel size
+  // Horizontal voxel size. Surfaces wider than 128 cells get larger cells so that a rebuild
+  // stays near 10 ms (a 60 m arena builds at about 0.5 m cells).
+  float cellSize = 0.25f;
   float cellHeight = 0.1f;   // vertical voxel size
   float agentRadius = 0.4f;  // the mesh keeps this far from walls and edges
   float agentHeight = 1.8f;  // clearance needed under obstacles
@@ -125,8 +128,8 @@ class NavAgent : public ComponentOf<NavAgent> {
   Vec3 Destination() const { return destination_; }
   // Stops and forgets the destination.
   void ResetPath();
-  // Places the object at `pos` (keeping its height difference to the mesh out of it: `pos` is
-  // used as given) and restarts the agent there. False, and nothing moved, when no mesh is near.
+  // Places the object at `pos` exactly as given and restarts the agent there (its path is
+  // searched again). False, and nothing moved, when the mesh is not near `pos`.
   bool Warp(Vec3 pos);
 
   bool IsOnMesh() const { return slot_.value > 0; }
