@@ -194,6 +194,23 @@ TEST_F(PhysicsTest, SleepingBodiesWakeWhenTheirGroundMovesOrGoes) {
   EXPECT_NEAR(b->Position().y, 3.75f, 0.05f) << "carried up";
 }
 
+TEST_F(PhysicsTest, AGroundPieceFallsAwayWithTheFighterOnIt) {
+  // A raised ground piece stops being ground and gets a body of its own at run time.
+  Object* piece = engine.Create("Piece");
+  piece->SetLayer(kWalkableLayer);
+  piece->SetPosition({0, 5, 0});
+  piece->Add<BoxCollider>()->SetSize({4, 1, 4});
+  Object* fighter = Capsule("Fighter", {0, 5.5f, 0});
+  Run(0.5f);
+  EXPECT_NEAR(fighter->Position().y, 5.5f, 0.02f);
+  piece->SetLayer(0);
+  EXPECT_FALSE(world->Raycast(fighter->Position() + Vec3{0, 2, 0}, Vec3::Down(), 5, LayerBit(kWalkableLayer)));
+  piece->Add<RigidBody>()->SetMass(20);
+  Run(1.5f);
+  EXPECT_NEAR(piece->Position().y, 0.5f, 0.05f) << "fell onto the floor";
+  EXPECT_NEAR(fighter->Position().y, 1.0f, 0.1f) << "and the fighter with it";
+}
+
 TEST_F(PhysicsTest, DisabledComponentsLeaveAndComeBack) {
   Object* ball = Ball("Ball", {0, 0.5f, 0});
   auto* col = ball->Get<SphereCollider>();
