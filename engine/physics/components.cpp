@@ -1,5 +1,6 @@
 // RigidBody and collider components: their settings, and joining and leaving the world.
 #include <atomic>
+#include <cmath>
 
 #include "engine/physics/internal.h"
 
@@ -76,7 +77,16 @@ Vec3 RigidBody::Velocity() const {
   return velocity_.value;
 }
 
+namespace {
+bool Usable(Vec3 v, const RigidBody& rb, const char* what) {
+  if (std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) return true;
+  LogWarn("physics", what, " of '", rb.GetObject() ? rb.Obj().Name() : std::string("?"), "' is not a number; ignored");
+  return false;
+}
+}  // namespace
+
 void RigidBody::SetVelocity(Vec3 v) {
+  if (!Usable(v, *this, "velocity")) return;
   velocity_.value = v;
   if (btRigidBody* b = LiveBody(*this, rec_.value); b && rec_.value->motion == Motion::Dynamic) {
     b->setLinearVelocity(ToBt(v));
@@ -90,6 +100,7 @@ Vec3 RigidBody::AngularVelocity() const {
 }
 
 void RigidBody::SetAngularVelocity(Vec3 w) {
+  if (!Usable(w, *this, "angular velocity")) return;
   angularVelocity_.value = w;
   if (btRigidBody* b = LiveBody(*this, rec_.value); b && rec_.value->motion == Motion::Dynamic) {
     b->setAngularVelocity(ToBt(w) * b->getAngularFactor());
@@ -98,7 +109,7 @@ void RigidBody::SetAngularVelocity(Vec3 w) {
 }
 
 void RigidBody::AddForce(Vec3 f, ForceMode mode) {
-  if (kinematic_) return;
+  if (kinematic_ || !Usable(f, *this, "force")) return;
   btRigidBody* b = LiveBody(*this, rec_.value);
   if (!b || rec_.value->motion != Motion::Dynamic) {
     // Out of the world: instant changes still count when it joins.

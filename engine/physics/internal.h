@@ -40,6 +40,7 @@ struct PhysicsRecord {
   uint32_t id = 0;
   bool dirty = true;  // components changed: rebuild before use
   bool warnedShapeless = false;
+  bool warnedBadPose = false;
   RigidBody* rb = nullptr;
   std::vector<Collider*> colliders;
   Motion motion = Motion::Static;

@@ -32,6 +32,13 @@ uint64_t PairKey(uint32_t a, uint32_t b) {
 
 bool Related(const Object* a, const Object* b) { return a->IsChildOf(b) || b->IsChildOf(a); }
 
+bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool FinitePose(const Object& o) {
+  Quat q = o.Rotation();
+  return Finite(o.Position()) && Finite(o.LossyScale()) && std::isfinite(q.x) && std::isfinite(q.y) &&
+         std::isfinite(q.z) && std::isfinite(q.w);
+}
+
 }  // namespace
 
 // ---- install and lifetime -------------------------------------------------------------------
@@ -255,6 +262,11 @@ void PhysicsWorld::Impl::Build(PhysicsRecord& rec) {
   Vec3 scale{std::fabs(ls.x), std::fabs(ls.y), std::fabs(ls.z)};
   rec.poseVersion = obj.PoseVersion();
   btTransform pose = ObjectPose(obj);
+  if (!FinitePose(obj)) {
+    LogWarn("physics", "'", obj.Name(), "' has a position or scale that is not a number; it joins at the origin");
+    pose = btTransform::getIdentity();
+    scale = {1, 1, 1};
+  }
   bool dynamic = rec.motion == Motion::Dynamic;
 
   std::vector<Collider*> solids;
@@ -481,6 +493,13 @@ void PhysicsWorld::Impl::SyncFromObjects() {
       continue;
     }
     if (obj.PoseVersion() == rec.poseVersion) continue;
+    if (!FinitePose(obj)) {
+      // A broken transform must not reach Bullet's trees; the body stays where it was.
+      if (!rec.warnedBadPose) LogWarn("physics", "'", obj.Name(), "' has a position or scale that is not a number; its body stays put");
+      rec.warnedBadPose = true;
+      rec.poseVersion = obj.PoseVersion();
+      continue;
+    }
     Vec3 s = obj.LossyScale();
     if (!Approx(s, rec.scale, 1e-5f)) {
       Build(rec);  // sizes follow the scale

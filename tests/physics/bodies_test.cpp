@@ -211,6 +211,25 @@ TEST_F(PhysicsTest, AGroundPieceFallsAwayWithTheFighterOnIt) {
   EXPECT_NEAR(fighter->Position().y, 1.0f, 0.1f) << "and the fighter with it";
 }
 
+TEST_F(PhysicsTest, NumbersThatAreNotNumbersAreRefused) {
+  Object* ball = Ball("Ball", {0, 0.5f, 0});
+  auto* rb = ball->Get<RigidBody>();
+  Run(0.2f);
+  const float nan = std::nanf("");
+  rb->SetVelocity({nan, 0, 0});
+  rb->AddForce({0, nan, 0});
+  EXPECT_TRUE(Approx(rb->Velocity(), Vec3::Zero(), 1e-3f));
+  ball->SetPosition({nan, 1, 0});
+  Run(0.2f);
+  ball->SetPosition({3, 0.5f, 0});
+  Run(0.5f);
+  EXPECT_NEAR(ball->Position().x, 3.0f, 1e-3f);
+  EXPECT_NEAR(ball->Position().y, 0.5f, 0.02f);
+  RaycastHit hit;
+  ASSERT_TRUE(world->Raycast({3, 5, 0}, Vec3::Down(), 10, kAllLayers, &hit));
+  EXPECT_EQ(hit.object, ball);
+}
+
 TEST_F(PhysicsTest, DisabledComponentsLeaveAndComeBack) {
   Object* ball = Ball("Ball", {0, 0.5f, 0});
   auto* col = ball->Get<SphereCollider>();
