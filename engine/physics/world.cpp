@@ -1,8 +1,8 @@
-// The physics world: records of the objects in it, the fixed step, pose sync in both directions,
-// the pair book that turns Bullet's contact manifolds into enter / stay callbacks, and queries.
+// The physics world: records of the objects in it (built from their components), filtering, the
+// fixed step and the pose sync in both directions. Contacts are in contacts.cpp, queries in
+// queries.cpp.
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
 
 #include "engine/physics/internal.h"
 
@@ -16,18 +16,11 @@ using detail::ToBt;
 
 namespace {
 
-// A contact closer than this starts a touching pair; the pair lasts while Bullet keeps any point.
-constexpr float kTouchDistance = 0.005f;
 constexpr uint32_t kTriggerKeyBit = 0x80000000u;
 
 std::unordered_map<const Engine*, PhysicsWorld*>& Worlds() {
   static std::unordered_map<const Engine*, PhysicsWorld*> worlds;
   return worlds;
-}
-
-uint64_t PairKey(uint32_t a, uint32_t b) {
-  if (a > b) std::swap(a, b);
-  return (uint64_t(a) << 32) | b;
 }
 
 bool Related(const Object* a, const Object* b) { return a->IsChildOf(b) || b->IsChildOf(a); }
@@ -524,111 +517,6 @@ void PhysicsWorld::Impl::WriteBack() {
   // Children of moved bodies got new pose versions; their records catch up in the next sync.
 }
 
-void PhysicsWorld::Impl::ScanContacts(std::vector<Event>& out) {
-  int n = dispatcher.getNumManifolds();
-  for (int i = 0; i < n; ++i) {
-    btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-    int np = m->getNumContacts();
-    if (np == 0) continue;
-    auto* ea = static_cast<const PhysicsEntry*>(m->getBody0()->getUserPointer());
-    auto* eb = static_cast<const PhysicsEntry*>(m->getBody1()->getUserPointer());
-    if (!ea || !eb || !EntriesMeet(*ea, *eb)) continue;
-    uint64_t key = PairKey(ea->key, eb->key);
-    auto it = pairs.find(key);
-    if (it != pairs.end()) {
-      it->second.lastStep = steps;
-      continue;
-    }
-    int first = -1;
-    for (int p = 0; p < np; ++p)
-      if (m->getContactPoint(p).getDistance() <= kTouchDistance) { first = p; break; }
-    if (first < 0) continue;
-    Pair pr;
-    pr.ka = ea->key;
-    pr.kb = eb->key;
-    pr.trigger = ea->trigger || eb->trigger;
-    pr.lastStep = steps;
-    // Trigger pairs keep the trigger side first.
-    const PhysicsEntry* a = ea;
-    const PhysicsEntry* b = eb;
-    bool swapped = pr.trigger && !ea->trigger;
-    if (swapped) std::swap(a, b);
-    pr.a = a->rec->obj;
-    pr.b = b->rec->obj;
-    pr.recA = a->rec->id;
-    pr.recB = b->rec->id;
-    pairs[key] = pr;
-
-    Event ev;
-    ev.a = ObjRef(pr.a);
-    ev.b = ObjRef(pr.b);
-    ev.recA = pr.recA;
-    ev.recB = pr.recB;
-    if (pr.trigger) {
-      ev.kind = Event::TriggerEnter;
-    } else {
-      ev.kind = Event::CollisionEnter;
-      const btManifoldPoint& cp = m->getContactPoint(first);
-      // normalWorldOnB points from body1 towards body0.
-      Vec3 n0 = FromBt(cp.m_normalWorldOnB).Normalized();
-      Vec3 point = FromBt((cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * 0.5f);
-      Vec3 va = a->rec->preStepVelocity, vb = b->rec->preStepVelocity;
-      // a is body0 unless swapped (never for solid pairs).
-      ev.ca = Collision{pr.b, point, n0, vb - va};
-      ev.cb = Collision{pr.a, point, -n0, va - vb};
-    }
-    out.push_back(std::move(ev));
-  }
-  // Forget pairs that no longer touch; the rest of the trigger pairs stay.
-  for (auto it = pairs.begin(); it != pairs.end();) {
-    if (it->second.lastStep != steps) {
-      it = pairs.erase(it);
-      continue;
-    }
-    if (it->second.trigger) {
-      Event ev;
-      ev.kind = Event::TriggerStay;
-      ev.a = ObjRef(it->second.a);
-      ev.b = ObjRef(it->second.b);
-      ev.recA = it->second.recA;
-      ev.recB = it->second.recB;
-      out.push_back(std::move(ev));
-    }
-    ++it;
-  }
-}
-
-void PhysicsWorld::Impl::Deliver(std::vector<Event>& events) {
-  // Callbacks may switch objects off or destroy them: each delivery checks both are still in.
-  auto stillIn = [this](const ObjRef& o, uint32_t id) {
-    Object* p = o.Get();
-    if (!p) return false;
-    PhysicsRecord* r = Find(p);
-    return r && r->id == id;
-  };
-  for (Event& ev : events) {
-    if (!stillIn(ev.a, ev.recA) || !stillIn(ev.b, ev.recB)) continue;
-    Object* a = ev.a.Get();
-    Object* b = ev.b.Get();
-    switch (ev.kind) {
-      case Event::CollisionEnter:
-        if (traceContacts) TraceEvent("collide").Str("a", a->Name()).Str("b", b->Name()).Emit();
-        Engine::DispatchCollisionEnter(a, ev.ca);
-        if (stillIn(ev.a, ev.recA) && stillIn(ev.b, ev.recB)) Engine::DispatchCollisionEnter(b, ev.cb);
-        break;
-      case Event::TriggerEnter:
-        if (traceContacts) TraceEvent("trigger").Str("a", a->Name()).Str("b", b->Name()).Emit();
-        Engine::DispatchTriggerEnter(a, b);
-        if (stillIn(ev.a, ev.recA) && stillIn(ev.b, ev.recB)) Engine::DispatchTriggerEnter(b, a);
-        break;
-      case Event::TriggerStay:
-        Engine::DispatchTriggerStay(a, b);
-        if (stillIn(ev.a, ev.recA) && stillIn(ev.b, ev.recB)) Engine::DispatchTriggerStay(b, a);
-        break;
-    }
-  }
-}
-
 void PhysicsWorld::Step(float dt) {
   if (dt <= 0) return;
   Impl& I = *impl_;
@@ -648,83 +536,6 @@ void PhysicsWorld::Step(float dt) {
   std::vector<Impl::Event> events;
   I.ScanContacts(events);
   I.Deliver(events);
-}
-
-// ---- queries --------------------------------------------------------------------------------
-
-namespace {
-
-bool QueryAccepts(const btCollisionObject* co, uint32_t mask, bool triggers) {
-  auto* e = static_cast<const PhysicsEntry*>(co->getUserPointer());
-  if (!e || e->silent) return false;
-  if (!(mask & LayerBit(e->rec->layer))) return false;
-  return triggers || !e->trigger;
-}
-
-struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
-  RayCallback(const btVector3& from, const btVector3& to, uint32_t m, bool t)
-      : ClosestRayResultCallback(from, to), mask(m), triggers(t) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return QueryAccepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
-  }
-  uint32_t mask;
-  bool triggers;
-};
-
-struct OverlapCallback : btCollisionWorld::ContactResultCallback {
-  OverlapCallback(uint32_t m, bool t) : mask(m), triggers(t) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return QueryAccepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
-  }
-  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
-                           const btCollisionObjectWrapper* w1, int, int) override {
-    if (cp.getDistance() > 1e-4f) return 0;
-    const btCollisionObject* other = w0->getCollisionObject() == probe ? w1->getCollisionObject()
-                                                                         : w0->getCollisionObject();
-    if (auto* e = static_cast<const PhysicsEntry*>(other->getUserPointer())) found.insert(e->rec);
-    return 0;
-  }
-  uint32_t mask;
-  bool triggers;
-  const btCollisionObject* probe = nullptr;
-  std::unordered_set<const PhysicsRecord*> found;
-};
-
-}  // namespace
-
-bool PhysicsWorld::Raycast(Vec3 origin, Vec3 dir, float maxDist, uint32_t layerMask, RaycastHit* hit,
-                           bool hitTriggers) {
-  Vec3 d = dir.Normalized();
-  if (d.LengthSq() == 0 || !(maxDist > 0)) return false;
-  impl_->SyncFromObjects();
-  btVector3 from = ToBt(origin), to = ToBt(origin + d * maxDist);
-  RayCallback cb(from, to, layerMask, hitTriggers);
-  impl_->world.rayTest(from, to, cb);
-  if (!cb.hasHit()) return false;
-  if (hit) {
-    auto* e = static_cast<const PhysicsEntry*>(cb.m_collisionObject->getUserPointer());
-    hit->object = e->rec->obj;
-    hit->point = FromBt(cb.m_hitPointWorld);
-    hit->normal = FromBt(cb.m_hitNormalWorld).Normalized();
-    hit->distance = cb.m_closestHitFraction * maxDist;
-  }
-  return true;
-}
-
-std::vector<Object*> PhysicsWorld::OverlapSphere(Vec3 centre, float radius, uint32_t layerMask, bool hitTriggers) {
-  std::vector<Object*> out;
-  if (!(radius > 0)) return out;
-  impl_->SyncFromObjects();
-  btSphereShape sphere(radius);
-  btCollisionObject probe;
-  probe.setCollisionShape(&sphere);
-  probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(centre)));
-  OverlapCallback cb(layerMask, hitTriggers);
-  cb.probe = &probe;
-  impl_->world.contactTest(&probe, cb);
-  for (PhysicsRecord* r : impl_->order)
-    if (cb.found.count(r)) out.push_back(r->obj);
-  return out;
 }
 
 }  // namespace sb
