@@ -88,7 +88,6 @@ struct PhysicsWorld::Impl {
   };
 
   detail::PhysicsRecord* Find(Object* obj) const;
-  detail::PhysicsRecord* FindById(uint32_t id) const;
   detail::PhysicsRecord& GetOrCreate(Object& obj);
   void Ensure(detail::PhysicsRecord& rec);
   void Build(detail::PhysicsRecord& rec);

@@ -121,12 +121,6 @@ PhysicsRecord* PhysicsWorld::Impl::Find(Object* obj) const {
   return it == records.end() ? nullptr : it->second.get();
 }
 
-PhysicsRecord* PhysicsWorld::Impl::FindById(uint32_t id) const {
-  for (PhysicsRecord* r : order)
-    if (r->id == id) return r;
-  return nullptr;
-}
-
 PhysicsRecord& PhysicsWorld::Impl::GetOrCreate(Object& obj) {
   if (PhysicsRecord* r = Find(&obj)) return *r;
   auto rec = std::make_unique<PhysicsRecord>();
