@@ -17,7 +17,7 @@ namespace {
 
 bool QueryAccepts(const btCollisionObject* co, uint32_t mask, bool triggers) {
   auto* e = static_cast<const PhysicsEntry*>(co->getUserPointer());
-  if (!e || e->silent) return false;
+  if (!e || e->silent || e->rec->obj->IsDestroying()) return false;  // destroyed this frame: gone
   if (!(mask & LayerBit(e->rec->layer))) return false;
   return triggers || !e->trigger;
 }

@@ -32,6 +32,16 @@ TEST_F(PhysicsTest, GroundRayFindsTheFloorOnlyOnTheWalkableLayer) {
   EXPECT_FALSE(Grounded(*world, *body));
   floor->SetLayer(kWalkableLayer);
   EXPECT_TRUE(Grounded(*world, *body));
+  // A floor destroyed this frame is already no ground.
+  Object* tile = engine.Create("Tile");
+  tile->SetLayer(kWalkableLayer);
+  tile->SetPosition({2, 1, 3});
+  tile->Add<BoxCollider>();
+  ASSERT_TRUE(Grounded(*world, *body, &hit));
+  EXPECT_EQ(hit.object, tile);
+  engine.Destroy(tile);
+  ASSERT_TRUE(Grounded(*world, *body, &hit));
+  EXPECT_EQ(hit.object, floor);
   // Past the edge there is nothing below but water, which is not ground.
   body->SetPosition({12, 0, 0});
   EXPECT_FALSE(Grounded(*world, *body));
