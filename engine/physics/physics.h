@@ -36,7 +36,8 @@
 //         dynamic); OnTriggerStay on both in every step the pair overlaps, the first included.
 //       - When a pair separates, or one side leaves the world, the pair is forgotten: the next
 //         touch is a new enter.
-//   * Queries see the objects' current transforms (pending teleports are applied first).
+//   * Queries see the objects' current transforms (pending teleports are applied first) and skip
+//     objects destroyed during this frame.
 //
 // Units: metres, seconds, kilograms; angular velocity in radians per second. Bullet stays inside
 // this folder: nothing here includes it.
