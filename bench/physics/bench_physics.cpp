@@ -185,10 +185,28 @@ void BM_NavRebuild(benchmark::State& state) {
   s.Tiles(tiles, tiles, 2.0f);
   s.Obstacles(obstacles, side * 0.5f - 2);
   auto* surface = s.arena->Add<NavSurface>();
-  for (auto _ : state) surface->Rebuild();
+  // One prop comes and goes between builds, so every build is a real one (as when tiles vanish).
+  Object* prop = s.arena->Child(s.arena->ChildCount() - 1);
+  for (auto _ : state) {
+    prop->SetActive(!prop->ActiveSelf());
+    surface->Rebuild();
+  }
   state.counters["polys"] = double(s.nav->PolygonCount());
+  state.counters["builds"] = double(surface->BuildCount());
 }
 BENCHMARK(BM_NavRebuild)->Args({20, 10})->Args({60, 100})->Unit(benchmark::kMillisecond);
+
+// Several fighters asking for a rebuild of unchanged ground: the geometry is gathered and
+// compared, no build is made.
+void BM_NavRebuildUnchanged(benchmark::State& state) {
+  Scene s;
+  s.Tiles(30, 30, 2.0f);
+  s.Obstacles(100, 28);
+  auto* surface = s.arena->Add<NavSurface>();
+  for (auto _ : state) surface->Rebuild();
+  state.counters["builds"] = double(surface->BuildCount());
+}
+BENCHMARK(BM_NavRebuildUnchanged)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace sb
