@@ -48,7 +48,8 @@ struct ParticleGradient {
 // A CPU particle system drawn as camera-facing quads.
 //
 // Plays when its object becomes active (so cloning an effect template plays it) unless
-// `playOnEnable` is off. Emits `burst` particles at once and `rate` a second while emitting, for
+// `playOnEnable` is off; the first particles appear at the next Update, so fields set right
+// after adding the component still count. Emits `burst` particles at once and `rate` a second while emitting, for
 // `duration` seconds (or for ever with `loop`). When it has stopped emitting and its last
 // particle died, it ends: `endAction` disables or destroys its object. `lifetime` > 0 ends it on
 // a timer regardless.
@@ -89,7 +90,7 @@ class ParticleSystem : public ComponentOf<ParticleSystem> {
   void Play();
   void Stop(bool clearParticles = false);
   void Emit(int count);
-  bool IsPlaying() const { return sim_->emitting || !sim_->particles.empty(); }
+  bool IsPlaying() const { return sim_->pendingPlay || sim_->emitting || !sim_->particles.empty(); }
   size_t ParticleCount() const { return sim_->particles.size(); }
   void Simulate(float dt);  // one step; Update calls it with the game's delta time
 
@@ -106,6 +107,7 @@ class ParticleSystem : public ComponentOf<ParticleSystem> {
   struct Sim {
     std::vector<Particle> particles;
     bool emitting = false;
+    bool pendingPlay = false;
     float time = 0;
     float emitCarry = 0;
     float alive = 0;

@@ -339,7 +339,8 @@ void Renderer::Impl::Draw(Engine& eng) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     if (cam->clear == CameraClear::Sky || cam->clear == CameraClear::Color) {
       Color c = cam->clear == CameraClear::Sky && skyDome ? skyDome->horizonColor : cam->clearColor;
-      glClearColor(c.r, c.g, c.b, 1.0f);
+      // A render target keeps the clear colour's alpha so a UI picture shows only the model.
+      glClearColor(c.r, c.g, c.b, flip ? c.a : 1.0f);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else if (cam->clear == CameraClear::DepthOnly) {
       glClear(GL_DEPTH_BUFFER_BIT);

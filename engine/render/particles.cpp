@@ -26,17 +26,19 @@ float ParticleSystem::Rand01() {
 
 void ParticleSystem::OnEnable() {
   AddEnabled(this);
-  if (playOnEnable) Play();
+  if (playOnEnable) sim_->pendingPlay = true;
 }
 
 void ParticleSystem::OnDisable() {
   RemoveEnabled(this);
   sim_->particles.clear();
   sim_->emitting = false;
+  sim_->pendingPlay = false;
 }
 
 void ParticleSystem::Play() {
   Sim& s = sim_.value;
+  s.pendingPlay = false;
   // Seeded from where and when it plays: deterministic for a run, different between effects.
   uint64_t frame = Engine::HasCurrent() ? Engine::Current().GetTime().frame : 0;
   s.rng = (uint64_t(HandleSlot()) * 0x9E3779B97F4A7C15ull) ^ (frame * 0xBF58476D1CE4E5B9ull) ^ (uint64_t(++s.plays) << 32) ^ 0x2545F4914F6CDD1Dull;
@@ -50,6 +52,7 @@ void ParticleSystem::Play() {
 
 void ParticleSystem::Stop(bool clearParticles) {
   sim_->emitting = false;
+  sim_->pendingPlay = false;
   if (clearParticles) sim_->particles.clear();
 }
 
@@ -131,6 +134,10 @@ void ParticleSystem::Finish() {
 
 void ParticleSystem::Update() {
   Sim& s = sim_.value;
+  if (s.pendingPlay) {
+    Play();
+    return;  // the new particles start moving next frame
+  }
   if (!s.emitting && s.particles.empty()) return;
   Simulate(GameTime().deltaTime);
 }
