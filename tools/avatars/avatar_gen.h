@@ -21,10 +21,11 @@
 //         └─ R_UpLeg ─ R_Leg ─ R_Foot
 //
 // Bind pose: every bone's local rotation is identity, arms hang down, feet at y = 0, facing +z,
-// about 1.85 units tall with hair. Hats are modelled with their base at y = 0, open underneath,
-// and sit on the head bone at about (0, 0.28, 0). In the bomb-holding poses both hands are above the head; a
-// bomb of radius about 0.22 centred 0.2 above the hands fits between them (the generator prints
-// the exact offset in the left hand's frame).
+// about 1.8 units tall with hair. The head's centre is 0.25 above the head bone (and 0.02
+// forward): hats are modelled around that point, so a hat anchor under C_Head at local
+// (0, 0.25, 0.02) wears every hat. In the bomb-holding poses ("B" clips) both hands meet above
+// the forehead; a bomb of radius about 0.22 at local (0.06, -0.24, -0.06) of L_Hand sits between
+// them (avatar_gen prints the exact offset).
 #pragma once
 
 #include <array>

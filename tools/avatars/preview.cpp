@@ -1,7 +1,8 @@
 // avatar_preview OUT.png TILE...: a small software renderer for looking at the generated models
-// without the game's renderer. Each TILE is FILE[:CLIP[:SECONDS[:YAW]]]; the model is imported
+// without the game's renderer. Each TILE is FILE[:CLIP[:SECONDS[:YAW[:HAT]]]]; the model is imported
 // through engine/assets, posed by the clip (linear keys), skinned on the CPU and drawn with
 // back faces culled the way OpenGL's default front face does, so a wrong winding shows at once.
+// A fifth field names a hat model to wear on the head anchor.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -39,7 +40,12 @@ Vec4 Sample(const Curve& c, float t) {
   return {a.x + (b.x - a.x) * u, a.y + (b.y - a.y) * u, a.z + (b.z - a.z) * u, 0};
 }
 
-void DrawTile(Image& img, int ox, int oy, const ModelData& model, const std::string& clipName, float t, float yaw) {
+void DrawModel(Image& img, int ox, int oy, const ModelData& model, const std::vector<ModelNode>& nodes, Mat4 base,
+               const Mat4& vp);
+
+// Poses `model` by the clip and draws it; a hat, when given, sits on the head anchor.
+void DrawTile(Image& img, int ox, int oy, const ModelData& model, const std::string& clipName, float t, float yaw,
+              const ModelData* hat) {
   std::vector<ModelNode> nodes = model.nodes;
   if (ClipPtr clip = model.FindClip(clipName)) {
     for (const Curve& c : clip->curves) {
@@ -53,6 +59,24 @@ void DrawTile(Image& img, int ox, int oy, const ModelData& model, const std::str
       }
     }
   }
+  Mat4 spin = Mat4::Rotate(Quat::Euler(0, yaw, 0));
+  Vec3 eye{0, 1.15f, 4.6f}, target{0, 0.95f, 0};
+  Mat4 vp = Mat4::Perspective(32, float(kTileW) / kTileH, 0.1f, 30) *
+            Mat4::View(eye, Quat::LookRotation(target - eye));
+  DrawModel(img, ox, oy, model, nodes, spin, vp);
+  if (hat) {
+    int head = model.FindNode("C_Head");
+    Mat4 at = spin;
+    std::vector<Mat4> chain;
+    for (int n = head; n >= 0; n = nodes[size_t(n)].parent)
+      chain.push_back(Mat4::TRS(nodes[size_t(n)].position, nodes[size_t(n)].rotation, nodes[size_t(n)].scale));
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) at = at * *it;
+    DrawModel(img, ox, oy, *hat, hat->nodes, at * Mat4::Translate({0, 0.25f, 0.02f}), vp);
+  }
+}
+
+void DrawModel(Image& img, int ox, int oy, const ModelData& model, const std::vector<ModelNode>& nodes, Mat4 spin,
+               const Mat4& vp) {
   std::vector<Mat4> world(nodes.size());
   std::vector<char> done(nodes.size(), 0);
   std::function<const Mat4&(int)> W = [&](int i) -> const Mat4& {
@@ -63,10 +87,6 @@ void DrawTile(Image& img, int ox, int oy, const ModelData& model, const std::str
     }
     return world[size_t(i)];
   };
-  Mat4 spin = Mat4::Rotate(Quat::Euler(0, yaw, 0));
-  Vec3 eye{0, 1.15f, 4.6f}, target{0, 0.95f, 0};
-  Mat4 vp = Mat4::Perspective(32, float(kTileW) / kTileH, 0.1f, 30) *
-            Mat4::View(eye, Quat::LookRotation(target - eye));
   Vec3 light = Vec3{0.4f, 0.8f, 0.6f}.Normalized();
 
   for (size_t ni = 0; ni < nodes.size(); ++ni) {
@@ -149,7 +169,7 @@ void DrawTile(Image& img, int ox, int oy, const ModelData& model, const std::str
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: avatar_preview OUT.png FILE[:CLIP[:SECONDS[:YAW]]]...\n");
+    std::fprintf(stderr, "usage: avatar_preview OUT.png FILE[:CLIP[:SECONDS[:YAW[:HAT]]]]...\n");
     return 2;
   }
   int tiles = argc - 2, cols = std::min(tiles, 6), rows = (tiles + cols - 1) / cols;
@@ -170,8 +190,18 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s: %s\n", f[0].c_str(), err.c_str());
       return 1;
     }
+    ModelPtr hat;
+    if (f.size() > 4) {
+      std::ifstream hin(f[4], std::ios::binary);
+      std::vector<uint8_t> hb((std::istreambuf_iterator<char>(hin)), {});
+      hat = ImportGlb(hb.data(), hb.size(), &err);
+      if (!hat) {
+        std::fprintf(stderr, "%s: %s\n", f[4].c_str(), err.c_str());
+        return 1;
+      }
+    }
     DrawTile(img, (i % cols) * kTileW, (i / cols) * kTileH, *model, f.size() > 1 ? f[1] : "",
-             f.size() > 2 ? std::stof(f[2]) : 0.0f, f.size() > 3 ? std::stof(f[3]) : 0.0f);
+             f.size() > 2 ? std::stof(f[2]) : 0.0f, f.size() > 3 ? std::stof(f[3]) : 0.0f, hat.get());
   }
   if (!stbi_write_png(argv[1], img.w, img.h, 3, img.rgb.data(), img.w * 3)) return 1;
   return 0;
