@@ -301,8 +301,10 @@ bool Importer::Materials(ModelData* out, std::string* err) {
                       float(pbr.baseColorFactor[3])};
     if (src.emissiveFactor.size() == 3)
       m->emissive = {float(src.emissiveFactor[0]), float(src.emissiveFactor[1]), float(src.emissiveFactor[2]), 1};
-    m->metallic = Clamp01(float(pbr.metallicFactor));
-    m->roughness = Clamp01(float(pbr.roughnessFactor));
+    auto factor = [](double v, float def) { return std::isfinite(v) ? Clamp01(float(v)) : def; };
+    m->metallic = factor(pbr.metallicFactor, 0.0f);
+    m->roughness = factor(pbr.roughnessFactor, 0.8f);
+    if (!Finite(m->emissive.r) || !Finite(m->emissive.g) || !Finite(m->emissive.b)) m->emissive = Color::Black();
     m->transparent = src.alphaMode == "BLEND";
     m->doubleSided = src.doubleSided;
     m->unlit = src.extensions.count("KHR_materials_unlit") > 0;

@@ -1,7 +1,7 @@
 // The generated built-in models: every avatar imports, instantiates as RootNode/AVATAR with the
 // bones the dressing code finds by child order and name prefix, carries every clip the fighters
 // and dances play, is skinned to its bones in a consistent bind pose, and stands about 1.8-2
-// units tall on y = 0 facing +z. Hats import as small static models.
+// units tall on y = 0 facing +z. Hats import as small static models that fit the head.
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -231,11 +231,17 @@ TEST(AvatarModels, HatsAreSmallStaticModels) {
     auto* r = hat->Get<MeshRenderer>();
     ASSERT_TRUE(r && r->mesh);
     EXPECT_FALSE(r->mesh->IsSkinned());
+    // Modelled around the head centre: above the eyes, reaching over the top of the head.
+    float lo = 1e9f, hi = -1e9f, wide = 0;
     for (Vec3 p : r->mesh->positions) {
-      EXPECT_GT(p.y, -0.1f);
-      EXPECT_LT(p.y, 0.6f);
-      EXPECT_LT(std::fabs(p.x), 0.45f);
+      lo = std::min(lo, p.y);
+      hi = std::max(hi, p.y);
+      wide = std::max(wide, std::fabs(p.x));
     }
+    EXPECT_GT(lo, 0.0f);
+    EXPECT_GT(hi, 0.28f);
+    EXPECT_LT(hi, 0.8f);
+    EXPECT_LT(wide, 0.45f);
   }
 }
 

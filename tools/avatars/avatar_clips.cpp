@@ -26,12 +26,13 @@ void RestArms(Pose& p) {
   p.euler[kLForeArm] = {-14, 0, 0};
 }
 
-// Both hands above the head, holding a bomb between them; `lift` raises the arms a little more.
+// Both hands above the head, holding a bomb between them; `lift` raises the arms a little more
+// and `lean` tips them forward.
 void BombArms(Pose& p, float lift = 0, float lean = 0) {
   p.euler[kRShoulder] = {0, 0, 26};
   p.euler[kLShoulder] = {0, 0, -26};
-  p.euler[kRUpperArm] = {14 - lean, 0, 146 + lift};
-  p.euler[kLUpperArm] = {14 - lean, 0, -146 - lift};
+  p.euler[kRUpperArm] = {14 + lean, 0, 146 + lift};
+  p.euler[kLUpperArm] = {14 + lean, 0, -146 - lift};
   p.euler[kRForeArm] = {0, 0, 26 - lift * 0.5f};
   p.euler[kLForeArm] = {0, 0, -26 + lift * 0.5f};
   p.euler[kRHand] = {0, 0, 25};
@@ -140,8 +141,8 @@ Pose Guard() {
 Pose Attack(float t) {
   Pose rest = Guard();
   Pose wind = rest;  // right shoulder back, fist cocked, weight on the back foot
-  wind.euler[kSpine] = {-6, -28, 0};
-  wind.euler[kHips].y = -12;
+  wind.euler[kSpine] = {-6, 28, 0};
+  wind.euler[kHips].y = 12;
   wind.euler[kRUpperArm] = {38, 0, 28};
   wind.euler[kRForeArm] = {-118, 0, 0};
   wind.euler[kLUpperArm] = {-45, 0, -18};
@@ -150,8 +151,8 @@ Pose Attack(float t) {
   wind.euler[kLLeg].x = 24;
   wind.hips = {0, -0.04f, -0.03f};
   Pose hit = wind;  // the punch lands: twist through, arm straight out
-  hit.euler[kSpine] = {16, 30, 0};
-  hit.euler[kHips].y = 14;
+  hit.euler[kSpine] = {16, -30, 0};
+  hit.euler[kHips].y = -14;
   hit.euler[kRUpperArm] = {-88, 0, 8};
   hit.euler[kRForeArm] = {-6, 0, 0};
   hit.euler[kRHand] = {-8, 0, 0};
@@ -163,7 +164,7 @@ Pose Attack(float t) {
   hit.euler[kRLeg].x = 10;
   hit.hips = {0, -0.06f, 0.08f};
   Pose follow = hit;  // carry on past the target
-  follow.euler[kSpine] = {22, 38, 0};
+  follow.euler[kSpine] = {22, -38, 0};
   follow.euler[kRUpperArm] = {-96, 0, 2};
   follow.euler[kRForeArm] = {0, 0, 0};
   follow.euler[kHead].x = 6;
@@ -182,7 +183,7 @@ Pose AttackB(float t) {
   back.hips = {0, -0.05f, -0.05f};
   Pose slam = rest;  // lunge and swing the bomb forward
   slam.euler[kSpine].x = 30;
-  BombArms(slam, -6, 38);
+  BombArms(slam, -6, 20);
   slam.euler[kHead].x = -10;
   slam.euler[kRUpLeg].x = -36;
   slam.euler[kRLeg].x = 28;
@@ -191,7 +192,7 @@ Pose AttackB(float t) {
   slam.hips = {0, -0.07f, 0.12f};
   Pose over = slam;
   over.euler[kSpine].x = 36;
-  BombArms(over, -8, 46);
+  BombArms(over, -8, 26);
   over.hips = {0, -0.08f, 0.14f};
   return Keys(t, {{0.0f, rest}, {0.2f, back}, {0.33f, slam}, {0.45f, over}, {0.75f, rest}});
 }
