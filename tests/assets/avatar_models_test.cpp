@@ -155,6 +155,50 @@ TEST(AvatarModels, ClipsAreLivelyAndDancesDistinct) {
     }
 }
 
+// Puts the instantiated avatar in the pose of `clip` at key `frame` and returns the hands' world
+// heights and spacing.
+struct Hands {
+  float left, right, apart;
+};
+Hands HandsAt(Object* anim, const Clip& clip, size_t frame) {
+  for (const Curve& c : clip.curves) {
+    Object* o = anim->Find(c.path);
+    Vec4 v = c.values[std::min(frame, c.values.size() - 1)];
+    if (c.property == CurveProperty::LocalRotation) o->SetLocalRotation({v.x, v.y, v.z, v.w});
+    if (c.property == CurveProperty::LocalPosition) o->SetLocalPosition({v.x, v.y, v.z});
+    if (c.property == CurveProperty::LocalScale) o->SetLocalScale({v.x, v.y, v.z});
+  }
+  Vec3 l = anim->FindDeep("L_Hand")->Position(), r = anim->FindDeep("R_Hand")->Position();
+  return {l.y, r.y, Distance(l, r)};
+}
+
+TEST(AvatarModels, BombClipsHoldBothHandsOverheadAndOthersDoNot) {
+  ModelPtr m = Load(AvatarFiles()[0]);
+  ASSERT_TRUE(m);
+  Engine engine;
+  Object* root = InstantiateModel(engine, *m, nullptr, nullptr);
+  ASSERT_TRUE(root);
+  Object* anim = root->Find("RootNode/AVATAR");
+  // Wrists above the eyes; in the bomb lunge the arms swing forward but stay above the neck.
+  float head = anim->FindDeep("C_Head")->Position().y;
+  struct Case {
+    const char* clip;
+    float wristAboveHeadBone;
+  };
+  for (Case c : {Case{"IdleB", 0.33f}, Case{"RunB", 0.33f}, Case{"WonB", 0.33f}, Case{"AttackB", 0.0f}}) {
+    const Clip& clip = *m->FindClip(c.clip);
+    for (size_t f = 0; f < clip.curves[0].values.size(); f += 3) {
+      Hands h = HandsAt(anim, clip, f);
+      EXPECT_GT(std::min(h.left, h.right), head + c.wristAboveHeadBone) << c.clip << " frame " << f;
+      EXPECT_LT(h.apart, 0.5f) << c.clip << " frame " << f;  // together, around the bomb
+    }
+  }
+  for (const char* name : {"Idle", "Run"}) {
+    Hands h = HandsAt(anim, *m->FindClip(name), 0);
+    EXPECT_LT(std::max(h.left, h.right), 1.2f) << name;
+  }
+}
+
 TEST(AvatarModels, SkinMatchesTheBonesAndTheBodyStandsOnTheGround) {
   for (const std::string& file : AvatarFiles()) {
     SCOPED_TRACE(file);

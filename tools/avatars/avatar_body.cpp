@@ -158,7 +158,7 @@ void Torso(MeshBuilder& b, const AvatarStyle& s) {
     if (p.y > 1.17f) return s.shirtAccent;  // collar
     return s.shirt;
   };
-  b.Blob({0, 0.9f, 0}, {0.24f * s.bodyWidth, 0.31f, 0.18f}, 2.6f, cloth, torso, 16, 12);
+  b.Blob({0, 0.9f, 0}, {0.24f * s.bodyWidth, 0.31f, 0.18f}, 2.6f, cloth, torso, 18, 22);
   b.Capsule(P(kNeck) + Vec3{0, -0.06f, 0}, P(kHead) + Vec3{0, 0.04f, 0}, 0.065f, 0.065f, Flat(s.skin),
             Segments({kNeck, kHead}), 8, 2);
   if (s.emblem) {

@@ -176,6 +176,12 @@ void MeshBuilder::Capsule(Vec3 a, Vec3 b, float ra, float rb, const ColorFn& col
     float ang = -kPi / 2 + kPi / 2 * float(k) / float(rings);
     addRing(a + axis * (ra * std::sin(ang)), ra * std::cos(ang), std::sin(ang));
   }
+  // Rings along the straight part keep colour edges (sleeves, socks) crisp.
+  const int body = 8;
+  for (int k = 1; k < body; ++k) {
+    float t = float(k) / float(body);
+    addRing(a + (b - a) * t, ra + (rb - ra) * t, 0);
+  }
   for (int k = 0; k < rings; ++k) {
     float ang = kPi / 2 * float(k) / float(rings);
     addRing(b + axis * (rb * std::sin(ang)), rb * std::cos(ang), std::sin(ang));
