@@ -86,6 +86,7 @@ Object* InstantiateModel(Engine& engine, const ModelData& model, Object* parent,
     if (node.mesh < 0) continue;
     Object* o = objs[size_t(idx)];
     for (const ModelPrimitive& prim : model.meshes[size_t(node.mesh)].primitives) {
+      if (!prim.mesh) continue;
       std::shared_ptr<const MaterialData> mat;
       if (prim.material >= 0 && size_t(prim.material) < model.materials.size()) mat = model.materials[size_t(prim.material)];
       if (!mat) {
