@@ -178,9 +178,9 @@ int main(int argc, char** argv) {
   for (size_t i = 0; i < img.rgb.size(); i += 3) img.rgb[i] = 120, img.rgb[i + 1] = 170, img.rgb[i + 2] = 210;
   img.depth.assign(size_t(img.w) * size_t(img.h), 1e9f);
   for (int i = 0; i < tiles; ++i) {
-    std::string spec = argv[i + 2], part;
+    std::string tile = argv[i + 2], part;
     std::vector<std::string> f;
-    std::stringstream ss(spec);
+    std::stringstream ss(tile);
     while (std::getline(ss, part, ':')) f.push_back(part);
     std::ifstream in(f[0], std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
