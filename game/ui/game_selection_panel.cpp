@@ -1,0 +1,118 @@
+#include "game/ui/game_selection_panel.h"
+
+#include "engine/anim/anim.h"
+#include "engine/core/log.h"
+#include "engine/ui/ui.h"
+#include "game/ui/result_widgets.h"
+#include "game/ui/results_host.h"
+
+namespace sb::game {
+using namespace results;
+
+void GameSelectionPanelController::Start() { LoadUnlockState(); }
+
+void GameSelectionPanelController::LoadUnlockState() {
+  if (loaded_) return;
+  loaded_ = true;
+  ResultsHost* host = ResultsHost::Current();
+  int range = host ? host->GetEconomy().GetProfile().GetGamesUnlockedRange() : 1;
+  isAllowed_Internal = UnlockedEntries(gameImages.size(), range);
+}
+
+void GameSelectionPanelController::OnEnable() {
+  if (startOnShow && !started_) StartSelection(startWait);
+}
+
+void GameSelectionPanelController::StartSelection(float initialWaitTime) {
+  if (started_) return;  // once per scene
+  started_ = true;
+  LoadUnlockState();
+  StartTask(SelectionCr(initialWaitTime));
+}
+
+std::string GameSelectionPanelController::PictureOf(int index) const {
+  bool open = index >= 0 && size_t(index) < isAllowed_Internal.size() && isAllowed_Internal[size_t(index)];
+  const auto& list = open ? rgbSprites : graySprites;
+  return index >= 0 && size_t(index) < list.size() ? list[size_t(index)] : std::string();
+}
+
+void GameSelectionPanelController::ShowEntry(int index) {
+  if (index < 0 || size_t(index) >= gameImages.size()) return;
+  bool open = size_t(index) < isAllowed_Internal.size() && isAllowed_Internal[size_t(index)];
+  shownPicture_ = PictureOf(index);
+  SetSprite(gameImg.Get(), shownPicture_);
+  SetColor(gameImg.Get(), open ? Color::White() : imageGreyShade);
+  SetActive(lockGO.Get(), !open);
+  lastIndex = index;
+  SetText(gameNameTxt.Get(), gameImages[size_t(index)].associatedGameName);
+  type = gameImages[size_t(index)].gameType;
+  ++flicks_;
+  if (Object* img = gameImg.Get()) {
+    img->SetLocalScale(Vec3::One() * 0.92f);
+    Tweens::Scale(img, 1.0f, 0.12f).SetEase(Ease::OutQuad);
+  }
+}
+
+void GameSelectionPanelController::GetRandomUniqueSprite() {
+  std::vector<std::string> pictures;
+  for (size_t i = 0; i < gameImages.size(); ++i) pictures.push_back(PictureOf(int(i)));
+  ShowEntry(FlickIndex(pictures, shownPicture_, lastIndex, Obj().GetEngine().Rand()));
+}
+
+bool GameSelectionPanelController::GetAllowedUniqueSprite() {
+  auto pick = AllowedIndex(gameImages, isAllowed_Internal, Obj().GetEngine().Rand());
+  if (!pick) {
+    LogWarn("wheel", "no unlocked mini-game is selectable; the director falls back to punch-all");
+    type = GameType::none;
+    return false;
+  }
+  ShowEntry(*pick);
+  return true;
+}
+
+void GameSelectionPanelController::Pop() {
+  ResultsHost* host = ResultsHost::Current();
+  if (host) host->VibrateWithAmountAs(25);
+  Object* target = gameImg && gameImg->Parent() ? gameImg->Parent()->Parent() : nullptr;
+  if (target) {
+    if (auto* anim = target->Get<Animator>(); anim && anim->HasParameter("Pop")) {
+      anim->SetTrigger("Pop");
+    } else {
+      target->SetLocalScale(Vec3::One() * 1.2f);
+      Tweens::Scale(target, 1.0f, 0.45f).SetEase(Ease::OutElastic);
+    }
+  }
+  if (Object* shine = shineGO.Get()) {
+    Vec3 p = shine->LocalPosition();
+    shine->SetLocalPosition({-500, p.y, p.z});
+    Tweens::MoveLocal(shine, {500, p.y, p.z}, 0.6f).SetEase(Ease::InOutQuad);
+  }
+}
+
+Task GameSelectionPanelController::SelectionCr(float initialWaitTime) {
+  running_ = true;
+  co_await Wait{initialWaitTime};
+  GetRandomUniqueSprite();
+  int i = 0;
+  while (i <= iterations) {
+    co_await Wait{FlickWait(timeFactor, i, divideFactor)};
+    GetRandomUniqueSprite();
+    if (ResultsHost* host = ResultsHost::Current()) host->VibrateWithAmountAs(15);
+    ++i;
+    co_await NextFrame();
+  }
+  bool selectable = lastIndex >= 0 && size_t(lastIndex) < gameImages.size() &&
+                    isAllowed_Internal[size_t(lastIndex)] && gameImages[size_t(lastIndex)].isAllowed;
+  if (!selectable) {
+    co_await Wait{FlickWait(timeFactor, i, divideFactor)};
+    if (ResultsHost* host = ResultsHost::Current()) host->VibrateWithAmountAs(15);
+    GetAllowedUniqueSprite();
+    co_await NextFrame();
+  }
+  Pop();
+  co_await Wait{1.5f};
+  running_ = false;
+  if (ResultsHost* host = HostFor("round selection")) host->StartRoundTwo(type);
+}
+
+}  // namespace sb::game

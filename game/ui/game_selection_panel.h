@@ -1,0 +1,60 @@
+// GameSelectionPanelController: the round-selection wheel shown after the elimination show.
+//
+// It flicks through every entry of the game unlock list, 21 flicks with growing waits (7 s in
+// all), locked entries greyed with a lock. When the last flick is not an unlocked, built
+// mini-game it moves once more to one that is (0.7 s later). Then the picture pops and, 1.5 s
+// later, the director starts that mini-game. The wheel starts by itself when its panel is first
+// shown (the director's 0.5 s initial wait) and runs once per scene.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/core.h"
+#include "game/shell/game_types.h"
+#include "game/ui/wheel_rules.h"
+
+namespace sb::game {
+
+class GameSelectionPanelController final : public ComponentOf<GameSelectionPanelController> {
+ public:
+  int iterations = 20;
+  float timeFactor = 0.1f;
+  float divideFactor = 3;
+  ObjRef gameImg, gameNameTxt, lockGO;
+  Color imageGreyShade{0.55f, 0.55f, 0.6f, 1};
+  GameType type = GameType::none;
+  int lastIndex = -1;
+  std::vector<GameImage> gameImages;
+  std::vector<bool> isAllowed_Internal;
+  // The colour and grey picture of each entry (sprite names, the unlock list's).
+  std::vector<std::string> rgbSprites, graySprites;
+  ObjRef shineGO;   // the panel's button shine, swept at the pop
+  float startWait = 0.5f;
+  bool startOnShow = true;
+
+  void Start() override;
+  void OnEnable() override;
+  void StartSelection(float initialWaitTime);
+  GameType GetGameType() const { return type; }
+  // Flicks shown so far (the first picture included).
+  int Flicks() const { return flicks_; }
+  bool Running() const { return running_; }
+
+ private:
+  void LoadUnlockState();
+  std::string PictureOf(int index) const;
+  void ShowEntry(int index);
+  void GetRandomUniqueSprite();
+  bool GetAllowedUniqueSprite();
+  void Pop();
+  Task SelectionCr(float initialWaitTime);
+
+  std::string shownPicture_;
+  int flicks_ = 0;
+  bool running_ = false;
+  bool started_ = false;
+  bool loaded_ = false;
+};
+
+}  // namespace sb::game

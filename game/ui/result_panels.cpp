@@ -1,0 +1,354 @@
+// The result screens as scene data. Palette: a deep violet backdrop, white cards, saturated
+// buttons (green go, orange adverts, pink leave), gold for rewards; big outlined numbers.
+#include "game/ui/result_panels.h"
+
+#include "engine/anim/anim.h"
+#include "engine/ui/ui.h"
+#include "game/ui/game_selection_panel.h"
+#include "game/ui/game_unlocked_popup.h"
+#include "game/ui/lc_panel.h"
+#include "game/ui/lf_panel.h"
+#include "game/ui/result_sprites.h"
+
+namespace sb::game {
+namespace {
+
+const Color kBackdrop{0.09f, 0.05f, 0.26f, 0.82f};
+const Color kCard = Color::Hex(0xfdfbff);
+const Color kCardEdge = Color::Hex(0x6a4cff);
+const Color kGreen = Color::Hex(0x3ccf4e);
+const Color kOrange = Color::Hex(0xff9f1c);
+const Color kPink = Color::Hex(0xff4f9a);
+const Color kGold = Color::Hex(0xffd23f);
+const Color kViolet = Color::Hex(0x3b2f8f);
+const Color kRowBg = Color::Hex(0xeeeaff);
+
+const Vec2 kTop{0.5f, 0};
+const Vec2 kCenter{0.5f, 0.5f};
+const Vec2 kBottom{0.5f, 1};
+const Vec2 kLeft{0, 0.5f};
+const Vec2 kRight{1, 0.5f};
+
+// The place badges' colours: the avatars' shirt colours, first to fifth.
+const uint32_t kPlaceColors[5] = {0xffc531, 0xb8c4d6, 0xe08b4a, 0x4fb7ff, 0xff6f91};
+
+Object* Img(Object* parent, const std::string& name, const std::string& sprite, Color c, Vec2 anchor, Vec2 pos, Vec2 size) {
+  return UiBuild::AddImage(parent, name, Sprites::Get(sprite), c, anchor, pos, size)->GetObject();
+}
+
+Object* Txt(Object* parent, const std::string& name, const std::string& text, float size, Color c, Vec2 anchor,
+            Vec2 pos, Vec2 box, const std::string& trace = "", bool outline = true) {
+  Text* t = UiBuild::AddText(parent, name, text, size, c, anchor, pos, box);
+  t->outline = outline;
+  t->outlineWidth = 4;
+  t->outlineColor = Color{0.12f, 0.05f, 0.3f, 0.7f};
+  t->bestFit = true;
+  t->minFontSize = size * 0.5f;
+  if (!trace.empty()) t->GetObject()->SetTraceName(trace);
+  return t->GetObject();
+}
+
+Object* Btn(Object* parent, const std::string& name, const std::string& label, Color c, Vec2 anchor, Vec2 pos,
+            Vec2 size, std::function<void()> onClick) {
+  Button* b = UiBuild::AddButton(parent, name, label, c, anchor, pos, size, std::move(onClick));
+  b->GetObject()->Get<Image>()->borderScale = 2;
+  return b->GetObject();
+}
+
+Object* Panel(Object* canvas, const std::string& trace, Color backdrop = kBackdrop) {
+  Object* p = UiBuild::Stretch(canvas, trace, 0);
+  auto* img = p->Add<Image>();
+  img->color = backdrop;
+  p->SetTraceName(trace);
+  p->SetActive(false);
+  return p;
+}
+
+Object* Card(Object* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, Color c = kCard) {
+  Object* shadow = Img(parent, name + "Shadow", "panel", Color{0, 0, 0, 0.3f}, anchor, pos + Vec2{0, 14}, size);
+  shadow->Get<Image>()->borderScale = 2;
+  shadow->Get<Image>()->raycastTarget = false;
+  Object* card = Img(parent, name, "panel", c, anchor, pos, size);
+  card->Get<Image>()->borderScale = 2;
+  return card;
+}
+
+template <class C>
+std::function<void()> On(C* c, void (C::*op)()) {
+  Ref<C> ref(c);
+  return [ref, op] {
+    if (C* p = ref.Get()) (p->*op)();
+  };
+}
+
+// A controller that plays one looping clip from the start.
+ControllerPtr Looping(const std::string& name, ClipPtr clip) {
+  AnimatorControllerBuilder b(name);
+  b.State(name, std::move(clip)).Loop(true);
+  b.DefaultState(name);
+  return b.Build();
+}
+
+// A panel's opening: it drops in with a pop, on real time so a paused game still shows it.
+void Opening(Object* target) {
+  auto* anim = target->Add<Animator>();
+  AnimatorControllerBuilder b("Opening");
+  b.State("Open", Clips::Pop(0.4f, 1.08f));
+  b.DefaultState("Open");
+  anim->SetController(b.Build());
+  anim->unscaled = true;
+}
+
+// Five rank rows under `card`, `top` units down. Fills the panel's lists.
+void RankRows(LCPanelController* lc, Object* card, float top) {
+  static const int kBase[5] = {100, 65, 50, 35, 20};
+  for (int i = 0; i < 5; ++i) {
+    Object* row = Img(card, results::Num("Row", i + 1), "panel_small", kRowBg, kTop, {0, top + float(i) * 150}, {880, 132});
+    row->Get<Image>()->borderScale = 1.5f;
+    Object* place = Img(row, "Place", "circle", Color::Hex(kPlaceColors[i]), kLeft, {24, 0}, {100, 100});
+    Txt(place, "Number", std::to_string(i + 1), 56, Color::White(), kCenter, {0, -2}, {90, 90});
+    Object* name = Txt(row, "Name", "Player", 50, kViolet, kLeft, {150, 0}, {330, 100}, "", false);
+    name->Get<Text>()->alignment = TextAnchor::MiddleLeft;
+    Object* skull = Img(row, "Skull", "skull", kViolet, kLeft, {500, 0}, {70, 70});
+    Object* kt = Txt(skull, "Kills", "x0", 46, kViolet, kRight, {120, 0}, {110, 80}, "", false);
+    kt->Get<Text>()->alignment = TextAnchor::MiddleLeft;
+    Object* cash = Img(row, "Cash", "coin", Color::Hex(0xf5b400), kLeft, {700, 0}, {70, 70});
+    Object* ct = Txt(cash, "Coins", std::to_string(kBase[i]), 46, kViolet, kRight, {120, 0}, {110, 80}, "", false);
+    ct->Get<Text>()->alignment = TextAnchor::MiddleLeft;
+    lc->ranks.push_back(name);
+    lc->killsTxtList.push_back(kt);
+  }
+}
+
+// The header of a result panel: badge, level text and "You Are #n".
+void Header(LCPanelController* lc, Object* p, const std::string& levelTrace) {
+  lc->levelText = Txt(p, "LevelText", "ROUND 1", 84, kGold, kTop, {0, 120}, {900, 120}, levelTrace);
+  Object* ribbon = Img(p, "Ribbon", "pill", kPink, kTop, {0, 250}, {760, 150});
+  ribbon->Get<Image>()->borderScale = 2;
+  lc->numberText = Txt(ribbon, "NumberText", "You Are #1", 92, Color::White(), kCenter, {40, -4}, {560, 130},
+                       levelTrace == "levelText" ? "numberText" : "numberTextRoundTwo");
+  lc->badgeImg = Img(ribbon, "Badge", "Sprites/Leagues/amethyst", Color::White(), kLeft, {-40, 0}, {190, 190});
+  lc->badgeImg->Get<Image>()->preserveAspect = true;
+}
+
+// The reward strip: kills x k and the coins they are worth, and the points earned.
+void RewardStrip(LCPanelController* lc, Object* card, float y, const std::string& pointsTrace) {
+  Object* strip = Img(card, "RewardBar", "pill", Color::Hex(0x2b2d6e), kTop, {0, y}, {860, 120});
+  strip->Get<Image>()->borderScale = 2;
+  Img(strip, "SkullIcon", "skull", Color::White(), kLeft, {30, 0}, {70, 70});
+  lc->killsTextRewardBar = Txt(strip, "KillsText", "x 0", 52, Color::White(), kLeft, {110, 0}, {150, 90});
+  Img(strip, "CoinIcon", "coin", kGold, kLeft, {280, 0}, {70, 70});
+  lc->coinsTextRewardBar = Txt(strip, "CoinsText", "0", 52, kGold, kLeft, {360, 0}, {130, 90});
+  Object* pts = Img(strip, "Points", "pill", kGold, kRight, {-20, 0}, {300, 96});
+  Img(pts, "Trophy", "trophy", Color::Hex(0x8a5a00), kLeft, {16, 0}, {70, 70});
+  lc->pointsTextLCPanel = Txt(pts, "PointsText", "+0", 56, Color::White(), kCenter, {30, -2}, {180, 90}, pointsTrace);
+  lc->coinReward = Img(card, "CoinReward", "coin_color", Color::White(), kTop, {380, y - 70}, {110, 110});
+}
+
+Object* LevelComplete(Engine& e, Object* canvas, const ResultPanelsConfig& cfg, bool roundTwo) {
+  (void)e;
+  Object* p = Panel(canvas, roundTwo ? "levelCompletePanelRoundTwo" : "levelCompletePanel");
+  auto* lc = p->Add<LCPanelController>();
+  lc->roundTwo = roundTwo;
+  lc->hasGameIncremental = roundTwo;
+  lc->playerNames = cfg.botNames;
+  lc->leagueBadges = LeagueBadgeSprites();
+  Header(lc, p, roundTwo ? "levelTextRoundTwo" : "levelText");
+  Object* card = Card(p, "Card", kTop, {0, 400}, {960, 1020});
+  Opening(card);
+  Txt(card, "Title", roundTwo ? "VICTORY!" : "ROUND 1 WON!", 70, kGold, kTop, {0, 30}, {800, 100});
+  RankRows(lc, card, 150);
+  RewardStrip(lc, card, 900, roundTwo ? "pointsTextRoundTwo" : "pointsText");
+  if (!roundTwo) {
+    Object* pill = Img(p, "NextRound", "pill", kGreen, kBottom, {0, -230}, {900, 170});
+    pill->Get<Image>()->borderScale = 2;
+    lc->nextRoundStartText = Txt(pill, "NextRoundStartText", "Round 2 Starts In: 4", 70, Color::White(), kCenter,
+                                 {0, -4}, {860, 150}, "nextRoundStartText");
+    auto* pulse = pill->Add<Animator>();
+    pulse->SetController(Looping("Pulse", Clips::Pulse(0.9f, 0.04f)));
+    return p;
+  }
+  // Round two: triple coins, continue, and the unlock fill card the continue brings up.
+  lc->pointsTextLCPanelTwo = lc->pointsTextLCPanel;
+  Object* triple = Btn(p, "TripleCoinsRV", "", kOrange, kBottom, {0, -330}, {700, 170}, On(lc, &LCPanelController::TripleCoinsRV));
+  lc->claimRVBtn = triple;
+  lc->videoImgClaimButton = Img(triple, "Video", "video", Color::White(), kLeft, {40, -4}, {90, 90});
+  lc->loadingImgClaimButton = Img(triple, "Loading", "spinner", Color::White(), kLeft, {40, -4}, {90, 90});
+  Img(triple, "Coin", "coin", kGold, kLeft, {160, -4}, {80, 80});
+  lc->rvText = Txt(triple, "RvText", "+0", 76, Color::White(), kCenter, {70, -6}, {380, 130}, "rvText");
+  lc->continueButton = Btn(p, "ContinueButton", "CONTINUE", kGreen, kBottom, {0, -140}, {560, 140},
+                           On(lc, &LCPanelController::ContinueButton));
+  // The unlock fill card.
+  Object* fill = Panel(p, "fillArea", Color{0.05f, 0.02f, 0.18f, 0.75f});
+  lc->fillAreaGO = fill;
+  Object* fcard = Card(fill, "FillCard", kCenter, {0, -40}, {900, 1200});
+  Txt(fcard, "Title", "NEW GAME", 80, kGold, kTop, {0, 50}, {800, 110});
+  Object* frame = Img(fcard, "Frame", "panel_small", Color::Hex(0x2b2d6e), kTop, {0, 190}, {520, 520});
+  frame->Get<Image>()->borderScale = 2;
+  Object* grey = Img(frame, "GrayscaleImg", cfg.games.empty() ? "circle" : cfg.games[0].grayscaleSprite,
+                     Color::White(), kCenter, {0, 0}, {460, 460});
+  Object* colour = Img(frame, "FillImg", cfg.games.empty() ? "circle" : cfg.games[0].rgbSprite, Color::White(), kCenter,
+                       {0, 0}, {460, 460});
+  auto* ci = colour->Get<Image>();
+  ci->type = ImageType::Filled;
+  ci->fillMethod = FillMethod::Vertical;
+  ci->fillOrigin = 0;
+  lc->fill.fillImg = colour;
+  lc->fill.grayscaleImg = grey;
+  lc->fill.gameNameText = Txt(fcard, "GameNameText", "", 64, kViolet, kTop, {0, 740}, {800, 100}, "gameNameText", false);
+  lc->fill.fillPercentTxt = Txt(frame, "FillPercentTxt", "0%", 110, Color::White(), kCenter, {0, 0}, {400, 160},
+                                "fillPercentTxt");
+  Object* claim = Btn(fcard, "GetExtraAmountRV", "", kOrange, kBottom, {-200, -120}, {380, 190},
+                      On(lc, &LCPanelController::GetExtraAmountRV));
+  lc->claimButtonFillGO = claim;
+  lc->videoImgGetExtraAmountButton = Img(claim, "Video", "video", Color::White(), kLeft, {26, -4}, {70, 70});
+  lc->loadingImgGetExtraAmountButton = Img(claim, "Loading", "spinner", Color::White(), kLeft, {26, -4}, {70, 70});
+  lc->fill.unlockRVButtonTxt = Txt(claim, "UnlockRVButtonTxt", "+50%\nEXTRA", 50, Color::White(), kCenter, {40, -4},
+                                   {260, 160}, "unlockRVButtonTxt");
+  lc->noThanksButtonFillGO = Btn(fcard, "ContinueButton", "NO THANKS", kPink, kBottom, {200, -120}, {360, 150},
+                                 On(lc, &LCPanelController::ContinueButton));
+  return p;
+}
+
+Object* CircleComplete(Object* canvas) {
+  Object* p = Panel(canvas, "levelCompletePanelCircleOfImmunity");
+  auto* lc = p->Add<LCPanelController>();
+  lc->circleOfImmunity = true;
+  lc->roundTwo = true;
+  lc->levelText = Txt(p, "LevelText", "SEASON 0", 84, kGold, kTop, {0, 140}, {900, 120});
+  Object* card = Card(p, "Card", kTop, {0, 360}, {900, 900});
+  Opening(card);
+  Img(card, "Crown", "crown", kGold, kTop, {0, 40}, {260, 200});
+  lc->rankTxtCircleOfImmunity = Txt(card, "RankText", "You Are #1", 100, kPink, kTop, {0, 280}, {800, 140}, "rankTxtCircleOfImmunity");
+  lc->scoreTxtCircleOfImmunity = Txt(card, "ScoreText", "Your Score: 0", 70, kViolet, kTop, {0, 440}, {800, 110},
+                                     "scoreTxtCircleOfImmunity", false);
+  Object* coins = Img(card, "Coins", "pill", Color::Hex(0x2b2d6e), kTop, {0, 600}, {420, 120});
+  Img(coins, "Coin", "coin", kGold, kLeft, {30, 0}, {80, 80});
+  Txt(coins, "Amount", "+20", 64, kGold, kCenter, {40, -2}, {260, 100});
+  Object* triple = Btn(p, "TripleCoinsRV", "", kOrange, kBottom, {0, -330}, {700, 170}, On(lc, &LCPanelController::TripleCoinsRV));
+  lc->claimRVBtn = triple;
+  lc->videoImgClaimButton = Img(triple, "Video", "video", Color::White(), kLeft, {40, -4}, {90, 90});
+  lc->loadingImgClaimButton = Img(triple, "Loading", "spinner", Color::White(), kLeft, {40, -4}, {90, 90});
+  lc->rvText = Txt(triple, "RvText", "+60", 76, Color::White(), kCenter, {70, -6}, {380, 130});
+  lc->continueButton = Btn(p, "ContinueButton", "CONTINUE", kGreen, kBottom, {0, -140}, {560, 140},
+                           On(lc, &LCPanelController::ContinueButton));
+  return p;
+}
+
+Object* LevelFailed(Object* canvas, const ResultPanelsConfig& cfg) {
+  Object* p = Panel(canvas, "levelFailedPanel");
+  auto* lf = p->Add<LFPanelController>();
+  lf->levelText = Txt(p, "LevelText", "SEASON 0 FAILED", 84, Color::Hex(0xff6b6b), kTop, {0, 140}, {960, 130}, "levelFailedText");
+  Object* card = Card(p, "Card", kTop, {0, 320}, {940, 1080});
+  Opening(card);
+  Object* sad = Img(card, "Icon", "circle", Color::Hex(0xff6b6b), kTop, {0, 40}, {220, 220});
+  Img(sad, "Cross", "cross", Color::White(), kCenter, {0, 0}, {130, 130});
+  lf->scoreText = Txt(card, "ScoreText", "", 56, kViolet, kTop, {0, 280}, {800, 80}, "", false);
+  lf->rankText = Txt(card, "RankText", "", 56, kViolet, kTop, {0, 350}, {800, 80}, "", false);
+  Object* strip = Img(card, "RewardBar", "pill", Color::Hex(0x2b2d6e), kTop, {0, 430}, {760, 130});
+  strip->Get<Image>()->borderScale = 2;
+  Img(strip, "SkullIcon", "skull", Color::White(), kLeft, {40, 0}, {80, 80});
+  lf->killsTextRewardBar = Txt(strip, "KillsText", "x 0", 60, Color::White(), kLeft, {140, 0}, {200, 100}, "killsTextRewardBar");
+  Img(strip, "CoinIcon", "coin", kGold, kLeft, {400, 0}, {80, 80});
+  lf->coinsTextRewardBar = Txt(strip, "CoinsText", "0", 60, kGold, kLeft, {500, 0}, {200, 100}, "coinsTextRewardBar");
+  // The unlock progress: the next game's picture filling up, with the advert button.
+  Object* progress = UiBuild::Node(card, "Progress", kTop, {0, 600}, {900, 440});
+  lf->progressGO = progress;
+  Object* frame = Img(progress, "Frame", "panel_small", Color::Hex(0x2b2d6e), kLeft, {40, 0}, {380, 380});
+  frame->Get<Image>()->borderScale = 2;
+  Object* grey = Img(frame, "GrayscaleImg", cfg.games.empty() ? "circle" : cfg.games[0].grayscaleSprite, Color::White(),
+                     kCenter, {0, 0}, {340, 340});
+  Object* colour = Img(frame, "FillImg", cfg.games.empty() ? "circle" : cfg.games[0].rgbSprite, Color::White(), kCenter,
+                       {0, 0}, {340, 340});
+  colour->Get<Image>()->type = ImageType::Filled;
+  colour->Get<Image>()->fillMethod = FillMethod::Vertical;
+  lf->fill.fillImg = colour;
+  lf->fill.grayscaleImg = grey;
+  lf->fill.fillPercentTxt = Txt(frame, "FillPercentTxt", "0%", 90, Color::White(), kCenter, {0, 0}, {300, 130}, "lfFillPercentTxt");
+  lf->fill.gameNameText = Txt(progress, "GameNameText", "", 52, kViolet, kLeft, {460, -110}, {420, 90}, "", false);
+  Object* claim = Btn(progress, "GetExtraAmountRV", "", kOrange, kLeft, {470, 60}, {400, 180}, On(lf, &LFPanelController::GetExtraAmountRV));
+  lf->claimButtonFillGO = claim;
+  lf->videoImgGetExtraAmountButton = Img(claim, "Video", "video", Color::White(), kLeft, {26, -4}, {70, 70});
+  lf->loadingImgGetExtraAmountButton = Img(claim, "Loading", "spinner", Color::White(), kLeft, {26, -4}, {70, 70});
+  lf->fill.unlockRVButtonTxt = Txt(claim, "UnlockRVButtonTxt", "+20%\nEXTRA", 50, Color::White(), kCenter, {40, -4},
+                                   {280, 160}, "lfUnlockRVButtonTxt");
+  lf->retryButton = Btn(p, "RetryButton", "RETRY", kGreen, kBottom, {0, -200}, {620, 180}, cfg.retry);
+  return p;
+}
+
+Object* Popup(Object* canvas) {
+  Object* p = Panel(canvas, "gameUnlockedPopup", Color{0.05f, 0.02f, 0.18f, 0.8f});
+  auto* pop = p->Add<GameUnlockedPopupController>();
+  Object* card = Card(p, "Card", kCenter, {0, 0}, {820, 980});
+  Opening(card);
+  Txt(card, "Title", "UNLOCKED!", 90, kGold, kTop, {0, 50}, {760, 120});
+  Img(card, "Glow", "glow", Color{1, 0.85f, 0.3f, 0.8f}, kTop, {0, 380}, {640, 640})->Get<Image>()->raycastTarget = false;
+  pop->displayImage = Img(card, "DisplayImage", "circle", Color::White(), kTop, {0, 200}, {400, 400});
+  pop->gameNameText = Txt(card, "GameNameText", "", 66, kViolet, kTop, {0, 640}, {760, 100}, "unlockedGameName", false);
+  Btn(card, "ClaimButton", "CLAIM", kGreen, kBottom, {0, -80}, {480, 150}, On(pop, &GameUnlockedPopupController::ClaimButton));
+  return p;
+}
+
+Object* Wheel(Object* canvas, const ResultPanelsConfig& cfg) {
+  Object* p = Panel(canvas, "roundSelectionPanel");
+  auto* w = p->Add<GameSelectionPanelController>();
+  std::vector<GameType> types;
+  std::vector<std::string> names;
+  for (auto& g : cfg.games) {
+    types.push_back(g.gameType);
+    names.push_back(g.gameName);
+    w->rgbSprites.push_back(g.rgbSprite);
+    w->graySprites.push_back(g.grayscaleSprite);
+  }
+  w->gameImages = WheelEntries(types, names, cfg.builtGames);
+  Txt(p, "Title", "ROUND 2", 110, kGold, kTop, {0, 200}, {900, 150});
+  Txt(p, "Subtitle", "Spinning the wheel...", 56, Color::White(), kTop, {0, 340}, {900, 90});
+  // The wheel: a gold ring with lights, the picture inside a frame; the ring is the pop target.
+  Object* ring = Img(p, "Wheel", "circle", kGold, kCenter, {0, -60}, {820, 820});
+  Img(ring, "Inner", "circle", Color::Hex(0x2b2d6e), kCenter, {0, 0}, {740, 740});
+  Object* lights = UiBuild::Node(ring, "Lights", kCenter, {0, 0}, {820, 820});
+  for (int i = 0; i < 16; ++i) {
+    float a = float(i) / 16 * 6.2831853f;
+    Img(lights, results::Num("Light", i), "circle", i % 2 ? Color::White() : kPink, kCenter,
+        {std::sin(a) * 380, -std::cos(a) * 380}, {40, 40});
+  }
+  auto* spin = lights->Add<Animator>();
+  spin->SetController(Looping("Spin", ClipBuilder("Spin").Length(4).Loop()
+      .Rotation("", {{0, Quat::Euler({0, 0, 0})}, {2, Quat::Euler({0, 0, 180})}, {4, Quat::Euler({0, 0, 359.9f})}}).Build()));
+  spin->unscaled = true;
+  Object* frame = UiBuild::Node(ring, "Frame", kCenter, {0, 0}, {520, 520});
+  frame->Add<Mask>()->showGraphic = false;
+  frame->Add<Image>()->color = Color::Clear();
+  w->gameImg = Img(frame, "GameImg", cfg.games.empty() ? "circle" : cfg.games[0].rgbSprite, Color::White(), kCenter,
+                   {0, 0}, {520, 520});
+  w->shineGO = Img(frame, "Shine", "shine", Color{1, 1, 1, 0.6f}, kCenter, {-500, 0}, {200, 700});
+  w->shineGO->Get<Image>()->raycastTarget = false;
+  w->lockGO = Img(ring, "Lock", "lock", Color::White(), kCenter, {0, 0}, {200, 200});
+  // The pointer at the top of the wheel.
+  Img(ring, "Pointer", "arrow", kPink, kTop, {0, -70}, {120, 120})->SetLocalEuler({0, 0, 90});
+  Object* namePill = Img(p, "NamePill", "pill", kPink, kBottom, {0, -300}, {820, 160});
+  namePill->Get<Image>()->borderScale = 2;
+  w->gameNameTxt = Txt(namePill, "GameNameTxt", "", 80, Color::White(), kCenter, {0, -4}, {780, 140}, "gameNameTxt");
+  return p;
+}
+
+}  // namespace
+
+ResultPanels BuildResultPanels(Engine& e, Object* canvas, const ResultPanelsConfig& config) {
+  ResultPanelsConfig cfg = config;
+  if (cfg.botNames.empty())
+    cfg.botNames = {"Mango", "Pickles", "Biscuit", "Noodle", "Sunny", "Bubbles", "Waffles", "Pebble", "Ziggy", "Coco"};
+  EnsureResultSprites(cfg.games);
+  ResultPanels out;
+  out.levelCompletePanel = LevelComplete(e, canvas, cfg, false);
+  out.levelCompletePanelRoundTwo = LevelComplete(e, canvas, cfg, true);
+  out.levelCompletePanelCircleOfImmunity = CircleComplete(canvas);
+  out.levelFailedPanel = LevelFailed(canvas, cfg);
+  out.roundSelectionPanel = Wheel(canvas, cfg);
+  out.gameUnlockedPopup = Popup(canvas);
+  auto* popup = out.gameUnlockedPopup->Get<GameUnlockedPopupController>();
+  out.levelCompletePanelRoundTwo->Get<LCPanelController>()->gameUnlockedPopup = popup;
+  return out;
+}
+
+}  // namespace sb::game

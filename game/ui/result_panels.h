@@ -1,0 +1,45 @@
+// Builds the result screens into the game scene's canvas: the three level-complete panels, the
+// level-failed panel, the game-unlocked popup, the round-selection wheel and the second-round
+// matchmaking panel. Each panel is a hidden full-screen child of `canvas`, traced by the game
+// director's field name; every button's object is named after the operation it calls. The
+// caller stores the panels in the director's fields.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/core.h"
+#include "game/shell/economy.h"
+
+namespace sb::game {
+
+class LCPanelController;
+class LFPanelController;
+class GameSelectionPanelController;
+class GameUnlockedPopupController;
+
+struct ResultPanels {
+  Object* levelCompletePanel = nullptr;
+  Object* levelCompletePanelRoundTwo = nullptr;
+  Object* levelCompletePanelCircleOfImmunity = nullptr;
+  Object* levelFailedPanel = nullptr;
+  Object* roundSelectionPanel = nullptr;
+  Object* gameUnlockedPopup = nullptr;
+};
+
+struct ResultPanelsConfig {
+  std::vector<UnlockGameData> games = DefaultUnlockGames();
+  // The mini-games that are built: only they are selectable on the wheel.
+  std::vector<GameType> builtGames = {GameType::punchall};
+  std::vector<std::string> botNames;  // the shared bot names (a short stand-in list when empty)
+  std::function<void()> retry;        // the level-failed panel's retry (the director's RetryButton)
+};
+
+ResultPanels BuildResultPanels(Engine& e, Object* canvas, const ResultPanelsConfig& config);
+
+// The second-round matchmaking panel (traced "matchmakingPanelRoundTwo"), with its countdown
+// text returned in `countdownText` for the director.
+Object* BuildMatchmakingRoundTwo(Engine& e, Object* canvas, ObjRef* countdownText);
+
+}  // namespace sb::game

@@ -1,0 +1,22 @@
+// Pictures the result screens draw that the built-in sprite set does not have, made at run time:
+// a colour picture and a grey twin for every entry of the game unlock list (under the entry's
+// own sprite names), and a badge for each league ("Sprites/Leagues/<league>"). Each picture is a
+// bright rounded tile with its game's pictogram, so the wheel and the unlock bar read at a glance.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "game/shell/economy.h"
+
+namespace sb::game {
+
+// Registers the pictures once (later calls do nothing unless the sprite set was cleared).
+void EnsureResultSprites(const std::vector<UnlockGameData>& games);
+
+// The league badge sprite names, amethyst to sapphire.
+std::vector<std::string> LeagueBadgeSprites();
+// The colour of each league, amethyst to sapphire.
+Color LeagueColor(int leagueIndex);
+
+}  // namespace sb::game
