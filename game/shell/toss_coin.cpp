@@ -1,0 +1,81 @@
+#include "game/shell/toss_coin.h"
+
+#include "game/shell/game_manager.h"
+#include "game/shell/widgets.h"
+
+namespace sb::game {
+
+void TossCoinScript::Start() {
+  SetBodyKinematic(true);
+  tossed = tossComplete = startGame = false;
+  if (bombedText) bombedText->SetActive(false);
+  if (safeText) safeText->SetActive(false);
+  StartTask(AfterLandingCr());
+}
+
+void TossCoinScript::Update() {
+  float dt = GameTime().deltaTime;
+  if (startToss && !tossed) {
+    tossed = true;
+    Toss();
+  }
+  if (tossed && !tossComplete) Obj().Rotate({dt * 45.0f * throw_.y, 0, 0});
+  if (radialShine) radialShine->Rotate({0, 0, -radialRotationSpeed * dt});
+}
+
+void TossCoinScript::Toss() {
+  SetBodyKinematic(false);
+  Random& rnd = Obj().GetEngine().Rand();
+  float r = rnd.Value();
+  drewRed_ = r <= redChances;
+  const std::vector<Vec2>& list = drewRed_ ? forcesListRed : forcesListBlue;
+  throw_ = list.empty() ? Vec2{force, spinForce} : list[size_t(rnd.Range(0, int(list.size())))];
+  LogInfo("toss", "isRed is: ", drewRed_ ? "True" : "False");
+  if (tapToTossText) tapToTossText->SetActive(false);
+  AddUpwardImpulse(throw_.x);
+}
+
+void TossCoinScript::OnCollisionEnter(const Collision& c) {
+  if (tossed && !tossComplete && c.other && c.other->CompareTag("TossGround")) Land();
+}
+
+void TossCoinScript::Land() {
+  tossComplete = true;
+  bool bomber = landingClr != Clr::blue;
+  GameManager* gm = GameManager::Instance();
+  if (gm) {
+    gm->VibrateWithAmountAs(25);
+    if (RoundOneDirector* lm = gm->GetCurrentLevelManager()) lm->TossLanded(bomber);
+  }
+  if (bombedText) {
+    widgets::SetText(bombedText.Get(), "You are the Bomber!");
+    bombedText->SetActive(bomber);
+  }
+  if (safeText) {
+    widgets::SetText(safeText.Get(), "You are Safe!");
+    safeText->SetActive(!bomber);
+  }
+  if (redP) redP->SetActive(bomber);
+  if (blueP) blueP->SetActive(!bomber);
+}
+
+Task TossCoinScript::AfterLandingCr() {
+  co_await WaitUntil{[this] { return tossComplete; }};
+  co_await Wait{1.0f};
+  for (Object* child : Obj().Children()) child->SetActive(false);
+  co_await Wait{1.0f};
+  startGame = true;
+}
+
+void CoinScript::OnCreate() {
+  Object* parent = Obj().Parent();
+  Object* grand = parent ? parent->Parent() : nullptr;
+  if (grand) tcs = grand->Get<TossCoinScript>();
+  if (!tcs) LogWarn("toss", "coin face ", Obj().Name(), " found no coin toss on its grandparent");
+}
+
+void CoinScript::Report(Object& other) {
+  if (tcs && other.CompareTag("TossGround")) tcs->landingClr = thisColor;
+}
+
+}  // namespace sb::game
