@@ -1,6 +1,11 @@
 #include "app/demo_scene.h"
 
+#include <memory>
+
+#include "engine/audio/audio.h"
 #include "engine/core/core.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/prefs.h"
 
 namespace sb::app {
 namespace {
@@ -21,6 +26,10 @@ class DemoDirector : public ComponentOf<DemoDirector> {
   int spawned = 0;
 
   void Start() override {
+    // Count the runs in the profile, and give the crates a landing sound.
+    Prefs::Get().SetInt("DemoRuns", Prefs::Get().GetInt("DemoRuns", 0) + 1);
+    sounds_ = std::make_shared<SoundTable>();
+    sounds_->Add({.name = "Bounce", .clip = Paths::Assets() + "/sounds/Bounce.wav", .volume = 0.7f});
     Repeat(0.5f, [this] { SpawnCrate(); });
     StartTask(PanelCr());
   }
@@ -32,11 +41,15 @@ class DemoDirector : public ComponentOf<DemoDirector> {
     Vec3 at{rnd.Range(-4.0f, 4.0f), 6.0f, rnd.Range(-4.0f, 4.0f)};
     Object* crate = Obj().GetEngine().CloneAt(crateTemplate.Get(), at, Quat::Euler(0, rnd.Range(0.0f, 360.0f), 0));
     crate->SetName("Crate" + std::to_string(++spawned));
-    Tweens::MoveLocalY(crate, 0.5f, 0.8f).SetEase(Ease::OutBounce);
+    Tweens::MoveLocalY(crate, 0.5f, 0.8f).SetEase(Ease::OutBounce).OnComplete([sounds = sounds_] {
+      if (sounds) sounds->Play("Bounce");
+    });
     Tweens::Scale(crate, 0.0f, 0.3f).SetDelay(1.6f).SetEase(Ease::InBack);
     Obj().GetEngine().Destroy(crate, 2.0f);
     if (spawned % 4 == 0) LogInfo("demo", "crate ", spawned, " dropped at (", at.x, ", ", at.z, ")");
   }
+
+  std::shared_ptr<SoundTable> sounds_;
 
   Task PanelCr() {
     for (;;) {

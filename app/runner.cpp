@@ -7,7 +7,9 @@
 
 #include "app/demo_scene.h"
 #include "app/script.h"
+#include "engine/audio/audio.h"
 #include "engine/core/core.h"
+#include "engine/platform/platform.h"
 
 namespace sb::app {
 namespace {
@@ -68,11 +70,15 @@ int Run(const Options& opt) {
   {
     Engine engine(seed);
     TraceEvent("run").Int("seed", int64_t(seed)).Str("version", SB_VERSION).Emit();
+    PlatformSession platform(engine, PlatformOptions{opt.profileDir, opt.headless, opt.offline});
+    AudioSystem::Init(opt.headless);
+    AudioSystem::InstallHook(engine);
 
     bool quit = false;
     ScriptTargets targets;
     targets.focus = [&engine](bool focused) { engine.DispatchFocus(focused); };
     targets.quit = [&quit] { quit = true; };
+    targets.network = [](bool offline) { Device::SetOffline(offline); };
     ScriptPlayer player(std::move(steps), targets);
     engine.AddHook(Phase::Input, [&](float) {
       if (!player.RunDue(engine.GetTime().unscaledTime)) quit = true;
@@ -84,6 +90,7 @@ int Run(const Options& opt) {
     const double limit = opt.seconds ? *opt.seconds : 600.0;
     while (!quit && engine.GetTime().unscaledTime + 1e-9 < limit) engine.Frame(opt.dt);
     if (player.Failed()) status = 3;
+    AudioSystem::Shutdown();
   }
   SetLogSink(nullptr, nullptr);
   Trace::Close();

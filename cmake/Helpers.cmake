@@ -18,8 +18,12 @@ function(sb_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null;SB_SOURCE_DIR=${PROJECT_SOURCE_DIR};SB_BUILD_DIR=${PROJECT_BINARY_DIR}")
+  # gtest_discover_tests passes only the first entry of a list-valued ENVIRONMENT property, so the
+  # environment every test needs is set by running the binary through env(1).
+  set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR /usr/bin/env SDL_VIDEODRIVER=offscreen
+    ALSOFT_DRIVERS=null SB_SOURCE_DIR=${PROJECT_SOURCE_DIR} SB_BUILD_DIR=${PROJECT_BINARY_DIR}
+    SB_ASSET_DIR=${PROJECT_BINARY_DIR}/assets)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # sb_bench(name SOURCES... DEPS ...) : a Google Benchmark executable, run by `make bench`.

@@ -401,16 +401,26 @@ int Engine::AddHook(Phase phase, Hook hook) {
 }
 
 void Engine::RemoveHook(int id) {
+  if (id <= 0) return;
+  if (hookDepth_ > 0) {  // erasing now would shift the next hook under the running loop
+    for (auto& h : hooks_)
+      if (h.id == id) { h.id = 0; h.fn = nullptr; }
+    return;
+  }
   hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [id](const HookRec& h) { return h.id == id; }),
                hooks_.end());
 }
 
 void Engine::RunPhase(Phase p, float dt) {
+  ++hookDepth_;
   for (size_t i = 0; i < hooks_.size(); ++i)
-    if (hooks_[i].phase == p) {
+    if (hooks_[i].phase == p && hooks_[i].id != 0) {
       Hook fn = hooks_[i].fn;  // a hook may remove itself
       fn(dt);
     }
+  if (--hookDepth_ == 0)
+    hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [](const HookRec& h) { return h.id == 0; }),
+                 hooks_.end());
 }
 
 void Engine::RunStarts() {

@@ -225,6 +225,7 @@ class Engine {
 
   std::vector<HookRec> hooks_;
   int nextHookId_ = 1;
+  int hookDepth_ = 0;  // phases running; hooks removed meanwhile are marked (id 0), then erased
 };
 
 // Short forms on the current engine.

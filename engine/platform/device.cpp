@@ -1,0 +1,140 @@
+// Device services: vibration, reachability, external links and the clocks. On the desktop a
+// vibration also rumbles an opened game controller, and a link goes to xdg-open as one argument
+// of a spawned process (never a shell), so no address can change what is run.
+#include <SDL.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <ctime>
+#include <thread>
+
+#include "engine/core/log.h"
+#include "engine/core/trace.h"
+#include "engine/platform/platform.h"
+
+extern char** environ;
+
+namespace sb {
+namespace {
+bool g_headless = false;
+std::string g_linkProgram = "xdg-open";
+std::atomic<bool> g_offline{false};
+std::function<uint64_t()> g_localTicks;
+std::function<double()> g_monotonic;
+
+// 0001-01-01 to 1970-01-01 in 100-ns ticks.
+constexpr int64_t kUnixEpochTicks = 621355968000000000LL;
+constexpr int64_t kTicksPerSecond = 10000000LL;
+
+// Days from 1970-01-01 to a proleptic Gregorian date (H. Hinnant's days_from_civil).
+int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
+  y -= m <= 2;
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const unsigned yoe = unsigned(y - era * 400);
+  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + int64_t(doe) - 719468;
+}
+
+void RumbleControllers(int ms) {
+  if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) return;
+  int n = SDL_NumJoysticks();
+  for (int i = 0; i < n; ++i) {
+    if (!SDL_IsGameController(i)) continue;
+    // Only controllers the input layer opened; we never open one here.
+    SDL_GameController* gc = SDL_GameControllerFromInstanceID(SDL_JoystickGetDeviceInstanceID(i));
+    if (gc) SDL_GameControllerRumble(gc, 0xA000, 0xC000, Uint32(ms));
+  }
+}
+
+// A phone's store link has no meaning on the desktop; its web page does the same job.
+std::string DesktopAddress(std::string_view url) {
+  constexpr std::string_view market = "market://details?";
+  if (url.substr(0, market.size()) == market)
+    return "https://play.google.com/store/apps/details?" + std::string(url.substr(market.size()));
+  return std::string(url);
+}
+
+bool DesktopOpensScheme(std::string_view url) {
+  for (std::string_view scheme : {"https://", "http://", "mailto:"}) {
+    if (url.size() > scheme.size() && url.substr(0, scheme.size()) == scheme) return true;
+  }
+  return false;
+}
+}  // namespace
+
+namespace Device {
+
+void SetHeadless(bool headless) { g_headless = headless; }
+bool Headless() { return g_headless; }
+
+void Vibrate(int ms) {
+  if (ms <= 0) return;
+  TraceEvent("vibrate").Int("ms", ms).Emit();
+  if (!g_headless) RumbleControllers(ms);
+}
+
+bool Reachable() { return !g_offline.load(); }
+void SetOffline(bool offline) { g_offline.store(offline); }
+
+void OpenUrl(std::string_view url) {
+  TraceEvent("url").Str("url", url).Emit();
+  if (g_headless) return;
+  std::string arg = DesktopAddress(url);
+  if (!DesktopOpensScheme(arg) || arg.find('\0') != std::string::npos) {
+    LogWarn("device", "not opening a link that is not an http, https or mailto address");
+    return;
+  }
+  std::string prog = g_linkProgram;
+  char* argv[] = {prog.data(), arg.data(), nullptr};
+  pid_t pid = 0;
+  int rc = posix_spawnp(&pid, prog.c_str(), nullptr, nullptr, argv, environ);
+  if (rc != 0) {
+    LogWarn("device", "cannot start ", prog, " to open a link");
+    return;
+  }
+  // Reap it so no zombie stays behind; xdg-open hands over to the browser and ends.
+  std::thread([pid] {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
+}
+
+void SetLinkProgram(std::string program) { g_linkProgram = program.empty() ? "xdg-open" : std::move(program); }
+
+uint64_t TicksFromCivil(int year, int month, int day, int hour, int minute, int second) {
+  int64_t days = DaysFromCivil(year, unsigned(month), unsigned(day));
+  int64_t secs = days * 86400 + hour * 3600 + minute * 60 + second;
+  return uint64_t(kUnixEpochTicks + secs * kTicksPerSecond);
+}
+
+uint64_t TicksFromUnix(int64_t unixSeconds, int64_t utcOffsetSeconds, int64_t nanos) {
+  return uint64_t(kUnixEpochTicks + (unixSeconds + utcOffsetSeconds) * kTicksPerSecond + nanos / 100);
+}
+
+uint64_t LocalTicks() {
+  if (g_localTicks) return g_localTicks();
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  std::tm tm{};
+  time_t secs = ts.tv_sec;
+  localtime_r(&secs, &tm);
+  return TicksFromUnix(int64_t(ts.tv_sec), int64_t(tm.tm_gmtoff), int64_t(ts.tv_nsec));
+}
+
+double MonotonicSeconds() {
+  if (g_monotonic) return g_monotonic();
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+void SetLocalTicksSource(std::function<uint64_t()> source) { g_localTicks = std::move(source); }
+void SetMonotonicSource(std::function<double()> source) { g_monotonic = std::move(source); }
+
+}  // namespace Device
+}  // namespace sb
