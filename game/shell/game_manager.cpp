@@ -9,6 +9,10 @@ namespace sb::game {
 namespace {
 Ref<GameManager> g_instance;
 constexpr int kGameSceneIndex = 1;
+AudioManager* ResolveAudio(Ref<AudioManager>& ref) {
+  if (!ref) ref = AudioManager::instance();
+  return ref.Get();
+}
 }  // namespace
 
 GameManager::GameManager(const GameManager& o) : ComponentOf<GameManager>(o), SoundOut(o) {
@@ -406,10 +410,6 @@ void GameManager::PlaySound(std::string_view soundName, float delay) {
 void GameManager::StopSound(std::string_view soundName) { Rules().StopSound(soundName); }
 void GameManager::VibrateWithAmountAs(int amount) { Rules().VibrateWithAmountAs(amount); }
 
-AudioManager* ResolveAudio(Ref<AudioManager>& ref) {
-  if (!ref) ref = AudioManager::instance();
-  return ref.Get();
-}
 
 void GameManager::Play(std::string_view name) {
   if (AudioManager* am = ResolveAudio(audioManager)) am->Play(name);

@@ -31,14 +31,15 @@ void LevelManager::TossLanded(bool bomber) {
 
 void LevelsScript::Start() { StartTask(RebuildAfterTossCr()); }
 
+bool LevelsScript::TossStarted() const {
+  if (!levelManager || !levelManager->tossGO) return false;
+  TossCoinScript* t = levelManager->tossGO->GetInChildren<TossCoinScript>(true);
+  return t && t->startGame;
+}
+
 Task LevelsScript::RebuildAfterTossCr() {
-  Ref<RoundOneDirector> lm = levelManager;
-  auto toss = [lm]() -> TossCoinScript* {
-    if (!lm || !lm->tossGO) return nullptr;
-    return lm->tossGO->GetInChildren<TossCoinScript>(true);
-  };
-  co_await WaitUntil{[toss] { TossCoinScript* t = toss(); return t && t->startGame; }};
-  if (lm) lm->RebuildNavigation();
+  co_await WaitUntil{[this] { return TossStarted(); }};
+  if (levelManager) levelManager->RebuildNavigation();
 }
 
 }  // namespace sb::game

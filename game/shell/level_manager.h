@@ -43,6 +43,7 @@ class LevelsScript final : public ComponentOf<LevelsScript> {
   void Start() override;
 
  private:
+  bool TossStarted() const;
   Task RebuildAfterTossCr();
 };
 
