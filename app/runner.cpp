@@ -14,10 +14,6 @@
 namespace sb::app {
 namespace {
 
-void TraceLogSink(LogLevel level, std::string_view, std::string_view line, void*) {
-  TraceEvent("log").Str("level", LogLevelName(level)).Str("line", line).Emit();
-}
-
 bool ReadFile(const std::string& path, std::string* out) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
@@ -61,9 +57,6 @@ int Run(const Options& opt) {
       std::fprintf(stderr, "splashbrawl: cannot write trace '%s'\n", opt.tracePath.c_str());
       return 2;
     }
-    SetLogSink(TraceLogSink, nullptr);
-    // With the trace on standard output, keep the log off it (it still goes to the trace).
-    if (opt.tracePath == "-") SetLogToStderr(true);
   }
 
   int status = 0;
@@ -92,7 +85,6 @@ int Run(const Options& opt) {
     if (player.Failed()) status = 3;
     AudioSystem::Shutdown();
   }
-  SetLogSink(nullptr, nullptr);
   Trace::Close();
   return status;
 }

@@ -12,7 +12,10 @@ namespace {
 Engine* g_current = nullptr;
 }
 
-Engine::Engine(uint64_t seed) : random_(seed) { g_current = this; }
+Engine::Engine(uint64_t seed) : random_(seed) {
+  g_current = this;
+  Trace::SetClock(0, 0.0);
+}
 
 Engine::~Engine() {
   // Tasks first: their frames may refer to components.
@@ -38,8 +41,16 @@ bool Engine::HasCurrent() { return g_current != nullptr; }
 // ---- objects ------------------------------------------------------------------------------------
 
 Object* Engine::Create(std::string name, Object* parent) {
-  owned_.push_back(std::make_unique<Object>(this, std::move(name)));
-  Object* o = owned_.back().get();
+  auto obj = std::make_unique<Object>(this, std::move(name));
+  Object* o = obj.get();
+  if (freeOwned_.empty()) {
+    o->ownedIndex_ = owned_.size();
+    owned_.push_back(std::move(obj));
+  } else {
+    o->ownedIndex_ = freeOwned_.back();
+    freeOwned_.pop_back();
+    owned_[o->ownedIndex_] = std::move(obj);
+  }
   ++objectCount_;
   o->parent_ = parent;
   (parent ? parent->children_ : roots_).push_back(o);
@@ -84,6 +95,18 @@ Object* Engine::Clone(const Object* source, const CloneOptions& opt) {
   detail::RefCollector collector;
   CloneMaps maps;
   std::vector<std::pair<Object*, std::unique_ptr<Component>>> comps;
+  // Sized up front: cloning is dominated by allocation.
+  size_t objects = 0, components = 0;
+  for (std::vector<const Object*> stack{source}; !stack.empty();) {
+    const Object* o = stack.back();
+    stack.pop_back();
+    ++objects;
+    components += o->components_.size();
+    for (const Object* c : o->children_) stack.push_back(c);
+  }
+  maps.map.reserve(objects + components);
+  comps.reserve(components);
+  collector.refs.reserve(components * 2);
 
   // Build the copy detached (as a template, so nothing wakes up), then place and activate it.
   Object* holder = CreateTemplate("(clone)");
@@ -129,8 +152,8 @@ Object* Engine::Clone(const Object* source, const CloneOptions& opt) {
   copy->MarkPoseDirty();
   if (opt.resetLocalPose) copy->ResetLocalPose();
   if (opt.keepWorld) copy->SetPositionAndRotation(wp, wr);
-  if (opt.hasPosition) copy->SetPosition(opt.position);
-  if (opt.hasRotation) copy->SetRotation(opt.rotation);
+  if (opt.hasPosition) copy->SetPositionAndRotation(opt.position, opt.hasRotation ? opt.rotation : wr);
+  else if (opt.hasRotation) copy->SetRotation(opt.rotation);
   DestroyNow(holder);
 
   std::vector<Object*> changed;
@@ -145,6 +168,14 @@ Object* Engine::CloneAt(const Object* source, Vec3 pos, Quat rot, Object* parent
   o.hasPosition = o.hasRotation = true;
   o.position = pos;
   o.rotation = rot;
+  return Clone(source, o);
+}
+
+Object* Engine::CloneAt(const Object* source, Vec3 pos, Object* parent) {
+  CloneOptions o;
+  o.parent = parent;
+  o.hasPosition = true;
+  o.position = pos;
   return Clone(source, o);
 }
 
@@ -189,8 +220,9 @@ void Engine::DestroyNow(Object* obj) {
   for (auto& c : obj->components_) {
     Component* comp = c.get();
     StopTasksOf(comp);
-    for (auto& r : repeats_)
-      if (r.owner == comp) r.dead = true;
+    if (comp->hadRepeats_)
+      for (auto& r : repeats_)
+        if (r.owner == comp) r.dead = true;
     if (comp->enabledCalled_) {
       comp->enabledCalled_ = false;
       comp->OnDisable();
@@ -204,11 +236,14 @@ void Engine::DestroyNow(Object* obj) {
     componentsDirty_ = true;
   }
   obj->components_.clear();
+  // Searched from the back: children go last first, and clones are usually the newest roots.
   auto& list = obj->parent_ ? obj->parent_->children_ : roots_;
-  list.erase(std::remove(list.begin(), list.end(), obj), list.end());
+  auto it = std::find(list.rbegin(), list.rend(), obj);
+  if (it != list.rend()) list.erase(std::next(it).base());
   obj->parent_ = nullptr;
-  for (auto& u : owned_)
-    if (u.get() == obj) { u.reset(); break; }
+  size_t slot = obj->ownedIndex_;
+  owned_[slot].reset();
+  freeOwned_.push_back(slot);
   --objectCount_;
 }
 
@@ -259,6 +294,7 @@ Object* Engine::FindByName(std::string_view name) const {
 void Engine::RegisterComponent(Component* c) {
   components_.push_back(c);
   c->order_ = uint32_t(components_.size());
+  unstarted_.emplace_back(c);
 }
 
 void Engine::CompactComponents() {
@@ -275,25 +311,28 @@ void Engine::CompactComponents() {
 }
 
 void Engine::OnObjectActivated(const std::vector<Object*>& objs) {
+  // While a scene is being built nothing wakes up; the build ends with one sweep.
+  if (deferCreate_ > 0) return;
   // Every OnCreate of the newly active objects runs before any OnEnable, so components that
-  // wake up together can reach each other's set-up.
-  std::vector<Component*> woke;
+  // wake up together can reach each other's set-up. A creation may hide or destroy objects of
+  // the same batch: those are skipped and set up when they are next shown.
+  std::vector<ObjRef> batch(objs.begin(), objs.end());
+  std::vector<Ref<Component>> woke;
   for (Object* o : objs) {
     o->everActive_ = true;
-    for (size_t i = 0; i < o->components_.size(); ++i) {
-      Component* c = o->components_[i].get();
-      if (!c->created_ && !c->destroying_) {
-        c->created_ = true;
-        woke.push_back(c);
-      }
+    for (auto& c : o->components_)
+      if (!c->created_ && !c->destroying_) woke.emplace_back(c.get());
+  }
+  for (auto& ref : woke) {
+    Component* c = ref.Get();
+    if (c && !c->created_ && !c->destroying_ && c->object_->activeInHierarchy_) {
+      c->created_ = true;
+      c->OnCreate();
     }
   }
-  for (Component* c : woke) {
-    Ref<Component> alive(c);
-    if (alive && c->object_->activeInHierarchy_) c->OnCreate();
-  }
-  for (Object* o : objs) {
-    if (!o->activeInHierarchy_) continue;
+  for (auto& ref : batch) {
+    Object* o = ref.Get();
+    if (!o || !o->activeInHierarchy_) continue;
     for (size_t i = 0; i < o->components_.size(); ++i) {
       Component* c = o->components_[i].get();
       if (c->enabled_ && !c->enabledCalled_ && !c->destroying_ && c->created_ && o->activeInHierarchy_) {
@@ -302,6 +341,18 @@ void Engine::OnObjectActivated(const std::vector<Object*>& objs) {
       }
     }
   }
+}
+
+static void CollectAwake(Object* o, std::vector<Object*>& out) {
+  if (!o->ActiveInHierarchy()) return;
+  out.push_back(o);
+  for (Object* c : o->Children()) CollectAwake(c, out);
+}
+
+void Engine::WakeBuiltObjects() {
+  std::vector<Object*> active;
+  for (Object* r : roots_) CollectAwake(r, active);
+  OnObjectActivated(active);
 }
 
 void Engine::OnObjectDeactivated(const std::vector<Object*>& objs) {
@@ -377,11 +428,15 @@ void Engine::DoLoadScene(int index) {
   pendingDestroy_.erase(std::remove_if(pendingDestroy_.begin(), pendingDestroy_.end(),
                                        [](const ObjRef& o) { return !o; }),
                         pendingDestroy_.end());
-  delayed_.clear();
+  delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(), [](const Delayed& d) { return !d.obj; }),
+                 delayed_.end());
   CompactComponents();
-  owned_.erase(std::remove(owned_.begin(), owned_.end(), nullptr), owned_.end());
   sceneIndex_ = index;
+  // The builder wires fields after adding components, so creation waits for the whole scene.
+  ++deferCreate_;
   scenes_[index].builder(*this);
+  --deferCreate_;
+  if (deferCreate_ == 0) WakeBuiltObjects();
   TraceEvent("scene").Int("index", index).Emit();
   if (onSceneLoaded) onSceneLoaded(index);
 }
@@ -424,13 +479,21 @@ void Engine::RunPhase(Phase p, float dt) {
 }
 
 void Engine::RunStarts() {
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (c && !c->started_ && c->ActiveAndEnabled()) {
+  // Only components not yet started are visited; hidden ones wait in the list. A Start may
+  // add components (they join the end and start in this same pass).
+  if (unstarted_.empty()) return;
+  size_t keep = 0;
+  for (size_t i = 0; i < unstarted_.size(); ++i) {
+    Component* c = unstarted_[i].Get();
+    if (!c || c->started_) continue;
+    if (c->ActiveAndEnabled()) {
       c->started_ = true;
       c->Start();
+    } else {
+      unstarted_[keep++] = unstarted_[i];
     }
   }
+  unstarted_.resize(keep);
 }
 
 void Engine::RunUpdates() {
@@ -466,7 +529,10 @@ void Engine::Frame(double realDt) {
   fixedAccumulator_ += dt;
   int steps = 0;
   const double fixed = time_.fixedDeltaTime;
-  while (fixedAccumulator_ + 1e-7 >= fixed && steps < time_.maxSubsteps) {
+  // Frame times are floats: a step within a thousandth of a step of due is taken, and the
+  // rounding left over is dropped, so 10x at 60 fps gives exactly 10 steps every frame.
+  const double slack = fixed * 1e-3;
+  while (fixedAccumulator_ + slack >= fixed && steps < time_.maxSubsteps) {
     fixedAccumulator_ -= fixed;
     ++steps;
     time_.inFixedStep = true;
@@ -480,6 +546,7 @@ void Engine::Frame(double realDt) {
     time_.inFixedStep = false;
     time_.deltaTime = dt;
   }
+  if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
   if (steps == time_.maxSubsteps && fixedAccumulator_ > fixed) fixedAccumulator_ = 0;  // drop the backlog
 
   RunStarts();
@@ -514,8 +581,9 @@ void Engine::FlushDestroyed() {
       if (!c || !c->object_) continue;
       Object* o = c->object_;
       StopTasksOf(c);
-      for (auto& r : repeats_)
-        if (r.owner == c) r.dead = true;
+      if (c->hadRepeats_)
+        for (auto& r : repeats_)
+          if (r.owner == c) r.dead = true;
       if (c->enabledCalled_) {
         c->enabledCalled_ = false;
         c->OnDisable();
@@ -532,10 +600,7 @@ void Engine::FlushDestroyed() {
     for (auto& ref : objs)
       if (Object* o = ref.Get()) DestroyNow(o);  // children of a destroyed parent read as none
   }
-  if (componentsDirty_) {
-    CompactComponents();
-    owned_.erase(std::remove(owned_.begin(), owned_.end(), nullptr), owned_.end());
-  }
+  if (componentsDirty_) CompactComponents();
   repeats_.erase(std::remove_if(repeats_.begin(), repeats_.end(), [](const Repeat& r) { return r.dead; }),
                  repeats_.end());
 }
@@ -549,9 +614,11 @@ RepeatHandle Engine::AddRepeat(Component* owner, float every, std::function<void
     return {};
   }
   uint64_t id = nextRepeatId_++;
+  owner->hadRepeats_ = true;
   repeats_.push_back({id, owner, every, 0.0, double(std::max(first, 0.0f)), fn});
   if (first <= 0) {
     repeats_.back().next = every;
+    if (every <= 0) repeats_.back().dead = true;  // no period: this call is the only one
     fn();
   }
   return RepeatHandle(id);
@@ -570,12 +637,13 @@ void Engine::RunRepeats(float dt) {
     Component* owner = repeats_[i].owner;
     if (!owner->object_ || !owner->object_->ActiveInHierarchy() || owner->destroying_) continue;
     repeats_[i].elapsed += dt;
-    while (i < repeats_.size() && !repeats_[i].dead && repeats_[i].elapsed + 1e-7 >= repeats_[i].next) {
+    while (!repeats_[i].dead && repeats_[i].elapsed + 1e-7 >= repeats_[i].next) {
       if (repeats_[i].every > 0) repeats_[i].next += repeats_[i].every;
       else repeats_[i].dead = true;  // a repeat with no period runs once
       auto fn = repeats_[i].fn;
       fn();
-      if (!owner->object_ || !owner->object_->ActiveInHierarchy()) break;
+      // The call may have destroyed its owner at once (which marks this repeat dead) or hidden it.
+      if (repeats_[i].dead || !owner->object_->ActiveInHierarchy()) break;
     }
   }
 }

@@ -48,7 +48,7 @@ struct Time {
 
 enum class Phase { Input, Physics, Animation, Audio, Render, Count };
 
-// Options for cloning a subtree.
+// Options for cloning a subtree. A position without a rotation keeps the source's world rotation.
 struct CloneOptions {
   Object* parent = nullptr;
   bool hasPosition = false;
@@ -77,6 +77,8 @@ class Engine {
   Object* CreateTemplate(std::string name);
   Object* Clone(const Object* source, const CloneOptions& opt = {});
   Object* CloneAt(const Object* source, Vec3 pos, Quat rot, Object* parent = nullptr);
+  // At a world position with the source's own world rotation.
+  Object* CloneAt(const Object* source, Vec3 pos, Object* parent = nullptr);
   Object* CloneUnder(const Object* source, Object* parent, bool resetLocalPose = true);
   // Deferred to the end of the frame (or `delay` game seconds later). Twice is harmless.
   void Destroy(Object* obj, float delay = 0.0f);
@@ -102,6 +104,9 @@ class Engine {
   size_t ObjectCount() const { return objectCount_; }
 
   // ---- scenes ----
+  // A builder creates the scene's objects and wires their fields; the components it adds are
+  // created and enabled together when it returns, in hierarchy order (not inside Add), so
+  // OnCreate sees the fields the builder set.
   void RegisterScene(int index, std::string name, SceneBuilder builder);
   // Loads at the end of the current frame (or at once when no frame is running).
   void LoadScene(int index);
@@ -177,6 +182,8 @@ class Engine {
   void ActivateSubtree(Object* root);
   void OnObjectActivated(const std::vector<Object*>& nowActive);
   void OnObjectDeactivated(const std::vector<Object*>& nowInactive);
+  // After a scene build: creates and enables every active component, in hierarchy order.
+  void WakeBuiltObjects();
   void EnableComponent(Component* c);
   void DisableComponent(Component* c);
   void RunStarts();
@@ -190,16 +197,20 @@ class Engine {
   void DestroyNow(Object* obj);
   void DoLoadScene(int index);
   void ResumeTask(TaskRecord* rec);
+  void DetachTask(TaskRecord* rec);  // the task has ended: its owner no longer counts it
   void CompactComponents();
 
   Time time_;
   Random random_;
   bool inFrame_ = false;
+  int deferCreate_ = 0;  // > 0 while a scene builder runs: creation waits for its end
   double fixedAccumulator_ = 0;
   std::vector<Object*> roots_;
-  std::vector<std::unique_ptr<Object>> owned_;  // every live object
+  std::vector<std::unique_ptr<Object>> owned_;  // every live object; null = free slot
+  std::vector<size_t> freeOwned_;               // free slots of owned_
   size_t objectCount_ = 0;
   std::vector<Component*> components_;  // update order (creation order); null = removed
+  std::vector<Ref<Component>> unstarted_;  // components whose Start has not run yet
   bool componentsDirty_ = false;
   uint32_t nextComponentOrder_ = 1;
   std::vector<ObjRef> pendingDestroy_;

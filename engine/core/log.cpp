@@ -1,5 +1,7 @@
 #include "engine/core/log.h"
 
+#include "engine/core/trace.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +37,12 @@ void LogLine(LogLevel level, std::string_view tag, std::string_view line) {
   if (g_stderr) {
     std::fprintf(stderr, "[%s] %.*s: %.*s\n", LogLevelName(level), int(tag.size()), tag.data(),
                  int(line.size()), line.data());
+  }
+  if (Trace::IsOpen()) {
+    std::string text;
+    text.reserve(tag.size() + 2 + line.size());
+    text.append(tag).append(": ").append(line);
+    TraceEvent("log").Str("level", LogLevelName(level)).Str("line", text).Emit();
   }
   if (g_sink) g_sink(level, tag, line, g_sinkUser);
 }

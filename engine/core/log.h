@@ -1,5 +1,6 @@
 // Engine log: levelled, tagged plain lines to standard error and, when a trace is open, into the
-// trace as `log` lines. Bad data and bad input log a tagged warning and take a safe path.
+// trace as `log` lines ({"ev":"log","level":"warn","line":"tag: text"}). Bad data and bad input
+// log a tagged warning and take a safe path.
 #pragma once
 
 #include <sstream>

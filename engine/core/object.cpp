@@ -16,14 +16,11 @@ Component::Component(const Component& o) : Identity(o), enabled_(o.enabled_) {
 }
 Component::~Component() = default;
 
-bool Component::ActiveAndEnabled() const {
-  return enabled_ && !destroying_ && object_ && object_->ActiveInHierarchy();
-}
-
 void Component::SetEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
-  if (!object_ || !object_->ActiveInHierarchy() || destroying_) return;
+  // Not yet created (a scene still being built): the creation sweep enables it.
+  if (!object_ || !object_->ActiveInHierarchy() || destroying_ || !created_) return;
   if (on && !enabledCalled_) {
     enabledCalled_ = true;
     OnEnable();
@@ -258,7 +255,7 @@ Component* Object::AttachComponent(std::unique_ptr<Component> c) {
   raw->object_ = this;
   components_.push_back(std::move(c));
   engine_->RegisterComponent(raw);
-  if (activeInHierarchy_) {
+  if (activeInHierarchy_ && engine_->deferCreate_ == 0) {
     raw->created_ = true;
     raw->OnCreate();
     if (raw->enabled_ && !raw->enabledCalled_ && activeInHierarchy_ && !raw->destroying_) {

@@ -95,7 +95,9 @@ class Component : public Identity {
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
   bool destroying_ = false;
-  uint32_t order_ = 0;  // creation order in the engine's update list
+  bool hadRepeats_ = false;  // lets teardown skip the repeat list for most components
+  uint32_t order_ = 0;       // creation order in the engine's update list
+  uint32_t taskCount_ = 0;   // tasks this component owns that have not ended
 };
 
 // Base for concrete components: supplies the copy used by cloning.
@@ -260,6 +262,7 @@ class Object : public Identity {
   bool survives_ = false;
   bool destroying_ = false;
   bool everActive_ = false;
+  size_t ownedIndex_ = 0;  // slot in the engine's object store
   Object* parent_ = nullptr;
   std::vector<Object*> children_;
   std::vector<std::unique_ptr<Component>> components_;
@@ -273,6 +276,10 @@ class Object : public Identity {
 };
 
 template <class T> T* Component::Get() const { return object_ ? object_->Get<T>() : nullptr; }
+
+inline bool Component::ActiveAndEnabled() const {
+  return enabled_ && !destroying_ && object_ && object_->ActiveInHierarchy();
+}
 
 template <class T>
 T* Ref<T>::Get() const {

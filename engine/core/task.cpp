@@ -99,6 +99,7 @@ TaskHandle Engine::StartTask(Component* owner, Task task, TaskClock clock) {
   auto rec = std::make_unique<TaskRecord>();
   rec->id = nextTaskId_++;
   rec->owner = owner;
+  ++owner->taskCount_;
   rec->engine = this;
   rec->clock = clock;
   rec->root = std::move(task);
@@ -122,8 +123,14 @@ void Engine::ResumeTask(TaskRecord* rec) {
     rec->done = true;
     taskById_.erase(rec->id);
     rec->root = Task{};
-    rec->owner = nullptr;
+    DetachTask(rec);
   }
+}
+
+void Engine::DetachTask(TaskRecord* rec) {
+  if (!rec->owner) return;
+  --rec->owner->taskCount_;
+  rec->owner = nullptr;
 }
 
 void Engine::StopTask(uint64_t id) {
@@ -131,15 +138,18 @@ void Engine::StopTask(uint64_t id) {
   if (it == taskById_.end()) return;
   TaskRecord* rec = it->second;
   rec->cancelled = true;
+  // The owner may be freed right after this (a task destroying its own object), so it lets go
+  // of the owner at once even when the task is mid-segment.
+  DetachTask(rec);
   if (rec->running) return;  // finishes its current segment, then ends
   rec->done = true;
   taskById_.erase(it);
-  rec->owner = nullptr;
   rec->root = Task{};
 }
 
 void Engine::StopTasksOf(Component* owner) {
-  for (size_t i = 0; i < tasks_.size(); ++i) {
+  if (!owner || owner->taskCount_ == 0) return;
+  for (size_t i = 0; i < tasks_.size() && owner->taskCount_ > 0; ++i) {
     TaskRecord* rec = tasks_[i].get();
     if (rec->owner == owner && !rec->done) StopTask(rec->id);
   }

@@ -46,7 +46,7 @@ class TraceEvent {
   std::string line_;
 };
 
-// JSON string escaping (quotes included).
+// JSON string escaping (quotes included). Bytes that are not well-formed UTF-8 become U+FFFD.
 std::string JsonQuote(std::string_view s);
 // Numbers written the same way on every run: shortest form up to 6 significant decimals.
 std::string JsonNumber(double v);

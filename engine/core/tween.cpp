@@ -62,20 +62,18 @@ bool TweenRec::Advance(double newElapsed) {
     bool done = loops >= 0 && loop >= loops;
     if (done) loop = loops - 1;
     double inLoop = done ? len : local - loop * len;
-    if (loop != appliedLoop)
-      for (auto& c : children) c.fired = false;
+    if (loop != appliedLoop) {
+      // Finish the loop that just ended first, so its last callbacks and completions are not
+      // skipped by a frame that crosses the loop's end.
+      if (appliedLoop >= 0 && loop > appliedLoop) {
+        bool prevBackwards = loopType == LoopType::Yoyo && (appliedLoop % 2 == 1);
+        PlaceChildren(prevBackwards ? 0.0 : len, prevBackwards);
+      }
+      for (auto& c : children) c.fired = c.completed = false;
+    }
     appliedLoop = loop;
     bool backwards = loopType == LoopType::Yoyo && (loop % 2 == 1);
-    double tl = backwards ? len - inLoop : inLoop;
-    for (auto& c : children) {
-      if (c.tween) {
-        if (tl + 1e-9 >= c.at) c.tween->Advance(std::min<double>(tl - c.at, c.tween->TotalLength() + 1e-4));
-        else if (c.tween->started) c.tween->Advance(c.tween->delay);
-      } else if (!c.fired && !backwards && tl + 1e-9 >= c.at) {
-        c.fired = true;
-        if (c.callback) c.callback();
-      }
-    }
+    PlaceChildren(backwards ? len - inLoop : inLoop, backwards);
     return done;
   }
   if (duration <= 0) {
@@ -96,6 +94,27 @@ bool TweenRec::Advance(double newElapsed) {
   appliedLoop = loop;
   if (apply) apply(EaseValue(ease, raw), loopType == LoopType::Incremental ? loop : 0);
   return done;
+}
+
+void TweenRec::PlaceChildren(double tl, bool backwards) {
+  for (size_t i = 0; i < children.size(); ++i) {
+    Child& c = children[i];
+    if (c.tween) {
+      if (c.tween->hasTarget && !c.tween->target) continue;  // its target is gone: it stays put
+      if (tl + 1e-9 >= c.at) {
+        bool ended = c.tween->Advance(std::min<double>(tl - c.at, c.tween->TotalLength() + 1e-4));
+        if (ended && !backwards && !children[i].completed) {
+          children[i].completed = true;
+          if (auto fn = children[i].tween->onComplete) fn();
+        }
+      } else if (c.tween->started) {
+        c.tween->Advance(c.tween->delay);
+      }
+    } else if (!c.fired && !backwards && tl + 1e-9 >= c.at) {
+      c.fired = true;
+      if (auto fn = c.callback) fn();
+    }
+  }
 }
 
 // ---- engine pass ------------------------------------------------------------------------------
@@ -182,7 +201,10 @@ Tween& Tween::SetLoops(int loops, LoopType type) {
 }
 Tween& Tween::SetUnscaled(bool u) { SB_TWEEN_REC(); if (r) r->unscaled = u; return *this; }
 Tween& Tween::OnComplete(std::function<void()> fn) { SB_TWEEN_REC(); if (r) r->onComplete = std::move(fn); return *this; }
-bool Tween::Active() const { SB_TWEEN_REC(); return r && !r->killed; }
+bool Tween::Active() const {
+  SB_TWEEN_REC();
+  return r && !r->killed && !(r->hasTarget && !r->target);  // a dead target ends it at once
+}
 float Tween::Duration() const { SB_TWEEN_REC(); return r ? r->TotalLength() : 0.0f; }
 void Tween::Kill(bool complete) {
   SB_TWEEN_REC();

@@ -32,7 +32,8 @@ struct TweenRec {
     float at = 0;
     std::unique_ptr<TweenRec> tween;  // null for a callback
     std::function<void()> callback;
-    bool fired = false;
+    bool fired = false;      // callback called in the current loop
+    bool completed = false;  // tween's completion called in the current loop
   };
   std::vector<Child> children;
   bool isSequence = false;
@@ -43,6 +44,8 @@ struct TweenRec {
   float TotalLength() const { return delay + duration * float(loops < 0 ? 1 : loops); }
   // Moves the tween to `elapsed` seconds; returns true when it has finished.
   bool Advance(double newElapsed);
+  // Sequences: moves every child to `tl` on the sequence's own timeline.
+  void PlaceChildren(double tl, bool backwards);
 };
 
 }  // namespace sb
