@@ -80,11 +80,12 @@ void BuildMainMenu(Object* canvas, GameManager& gm) {
   ButtonObj(p, "SettingsButtonClick", "", kPurple, kTopRight, {-60, 210}, {130, 130}, Call(gm, &GameManager::SettingsButtonClick));
   // Title, season and league bar.
   Label(p, "Title", "SPLASH BRAWL", 130, kTop, {0, 300}, {1000, 200}, Color::White());
-  Object* season = Label(p, "SeasonText", "Season 0", 56, kTop, {0, 440}, {600, 90}, kGold, "seasonText");
-  (void)season;
+  auto* badges = p->Add<StartPanelBadges>();
+  badges->seasonText = Label(p, "SeasonText", "Season 0", 56, kTop, {0, 440}, {600, 90}, kGold, "seasonText");
   Object* leagueBar = Picture(p, "LeagueBar", "pill", Color{0, 0, 0, 0.35f}, kTop, {0, 540}, {760, 70});
-  Picture(leagueBar, "LeagueFill", "pill", kPurple, {0, 0.5f}, {0, 0}, {300, 70});
-  Label(leagueBar, "LeagueName", "Amethyst League", 44, kCenter, {0, 0}, {740, 70}, Color::White(), "leagueText");
+  badges->leagueFill = Picture(leagueBar, "LeagueFill", "pill", kPurple, {0, 0.5f}, {0, 0}, {760, 70});
+  badges->leagueText = Label(leagueBar, "LeagueName", "Amethyst League", 44, kCenter, {0, 0}, {740, 70},
+                             Color::White(), "leagueText");
   // Name field and the big play button.
   Object* field = kit::Field(p, "NameField", "Enter Your Name..", kBottom, {0, -560}, {760, 130}, 20);
   gm.nameField = field;

@@ -5,3 +5,4 @@
 #include "game/ui/in_game_panel.h"
 #include "game/ui/matchmaking_panel.h"
 #include "game/ui/settings_panel.h"
+#include "game/ui/start_panel_badges.h"
