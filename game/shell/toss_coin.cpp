@@ -41,12 +41,21 @@ void TossCoinScript::OnCollisionEnter(const Collision& c) {
 
 void TossCoinScript::Land() {
   tossComplete = true;
+  announcePending_ = true;
+  if (GameManager* gm = GameManager::Instance()) gm->VibrateWithAmountAs(25);
+}
+
+void TossCoinScript::LateUpdate() {
+  if (announcePending_) Announce();
+}
+
+void TossCoinScript::Announce() {
+  // Read after every contact of the landing step has been reported: a face's touch and the
+  // coin's own hit may arrive in either order within one step.
+  announcePending_ = false;
   bool bomber = landingClr != Clr::blue;
-  GameManager* gm = GameManager::Instance();
-  if (gm) {
-    gm->VibrateWithAmountAs(25);
+  if (GameManager* gm = GameManager::Instance())
     if (RoundOneDirector* lm = gm->GetCurrentLevelManager()) lm->TossLanded(bomber);
-  }
   if (bombedText) {
     widgets::SetText(bombedText.Get(), "You are the Bomber!");
     bombedText->SetActive(bomber);

@@ -5,8 +5,9 @@
 // startToss: the coin becomes dynamic, a red or blue throw is drawn (red with redChances), it
 // is thrown up and spun about its own right axis until it lands. While a face's volume touches
 // the "TossGround" it reports its colour (the last report wins); when the coin itself touches
-// the ground the toss is complete: the device vibrates, the player's fighter shows, bombed
-// exactly when the reported colour is not blue, and the status text reads bomber or safe. One
+// the ground the toss is complete: the device vibrates and, once every contact of that physics
+// step is in (late in the same frame), the player's fighter shows, bombed exactly when the
+// reported colour is not blue, and the status text reads bomber or safe. One
 // second later the coin's children hide, one more and startGame is set (the director and every
 // arena wait for it).
 #pragma once
@@ -43,6 +44,7 @@ class TossCoinScript final : public ComponentOf<TossCoinScript> {
 
   void Start() override;
   void Update() override;
+  void LateUpdate() override;
   void OnCollisionEnter(const Collision& c) override;
 
   // The physics side of the coin (the rigid body on this object).
@@ -52,6 +54,8 @@ class TossCoinScript final : public ComponentOf<TossCoinScript> {
  private:
   void Toss();
   void Land();
+  void Announce();
+  bool announcePending_ = false;
   Task AfterLandingCr();
   bool drewRed_ = false;
   Vec2 throw_;

@@ -195,6 +195,7 @@ TEST_F(GameSceneTest, AudioManagerSurvivesAReloadAndASecondOneRemovesItself) {
 struct FaceCase {
   std::vector<std::string> touching;  // faces reported in order
   bool bomber;
+  bool lastAfterHit = false;  // the last face is reported after the coin's own hit, same step
 };
 
 TEST_F(GameSceneTest, TossOutcomeFollowsTheLastFaceTouchingTheGround) {
@@ -204,6 +205,7 @@ TEST_F(GameSceneTest, TossOutcomeFollowsTheLastFaceTouchingTheGround) {
       {{"RedFace", "BlueFace"}, false},
       {{"BlueFace", "RedFace"}, true},
       {{}, false},  // nothing reported: blue, the player is safe
+      {{"BlueFace", "RedFace"}, true, true},
   };
   for (const FaceCase& c : cases) {
     SCOPED_TRACE(c.touching.size());
@@ -213,15 +215,18 @@ TEST_F(GameSceneTest, TossOutcomeFollowsTheLastFaceTouchingTheGround) {
     RunFor(0.5);
     TossCoinScript* t = toss();
     Object* ground = gm()->TossGO()->FindDeep("TossGround");
-    for (const std::string& face : c.touching) Engine::DispatchTriggerStay(t->Obj().FindDeep(face), ground);
+    size_t before = c.lastAfterHit ? c.touching.size() - 1 : c.touching.size();
+    for (size_t i = 0; i < before; ++i) Engine::DispatchTriggerStay(t->Obj().FindDeep(c.touching[i]), ground);
     Collision hit;
     hit.other = ground;
     Engine::DispatchCollisionEnter(t->GetObject(), hit);
+    if (c.lastAfterHit) Engine::DispatchTriggerStay(t->Obj().FindDeep(c.touching.back()), ground);
     EXPECT_TRUE(t->tossComplete);
+    Frame();
     EXPECT_EQ(arena()->playerBomber, c.bomber);
     EXPECT_EQ(t->bombedText->ActiveSelf(), c.bomber);
     EXPECT_EQ(t->safeText->ActiveSelf(), !c.bomber);
-    RunFor(1.1);
+    RunFor(1.05);
     EXPECT_FALSE(t->Obj().Child(0)->ActiveSelf());  // the coin's children hide 1 s after landing
     EXPECT_FALSE(t->startGame);
     RunFor(1.0);
