@@ -1,60 +1,54 @@
 #include "game/scenes/kit.h"
 
-#include "game/shell/widgets.h"
+#include "engine/ui/ui.h"
 
 namespace sb::game::kit {
-namespace {
-// Stand-in button until the UI layer is linked: the click runs its actions.
-class ClickAction final : public ComponentOf<ClickAction> {
- public:
-  std::vector<std::function<void()>> onClick;
-};
-}  // namespace
 
-Object* CanvasRoot(Engine& e, const std::string& name, int) { return e.Create(name); }
+Object* CanvasRoot(Engine& e, const std::string& name, int sortOrder) { return UiBuild::CanvasRoot(e, name, sortOrder); }
 
-Object* Panel(Object* parent, const std::string& traceName, Color) {
+Object* Panel(Object* parent, const std::string& traceName, Color backdrop) {
   // Hidden from the start (before it is traced): the director's flow shows it.
-  Object* p = Create(traceName, parent);
+  Object* p = UiBuild::Stretch(parent, traceName, 0);
   p->SetActive(false);
   p->SetTraceName(traceName);
+  if (backdrop.a > 0) p->Add<Image>()->color = backdrop;  // a modal backdrop takes the taps under it
   return p;
 }
 
-Object* Label(Object* parent, const std::string& name, const std::string& text, float, Vec2, Vec2, Vec2, Color,
-              const std::string& traceName) {
-  Object* o = Create(name, parent);
-  if (!traceName.empty()) o->SetTraceName(traceName);
-  widgets::SetText(o, text);
-  return o;
+Object* Label(Object* parent, const std::string& name, const std::string& text, float size, Vec2 anchor, Vec2 pos,
+              Vec2 box, Color color, const std::string& traceName) {
+  Text* t = UiBuild::AddText(parent, name, text, size, color, anchor, pos, box);
+  t->outline = true;
+  t->outlineColor = Color{0.05f, 0.05f, 0.2f, 0.55f};
+  t->outlineWidth = std::max(2.0f, size * 0.06f);
+  t->shadow = size >= 80;
+  t->bestFit = true;
+  t->minFontSize = std::min(size, 24.0f);
+  if (!traceName.empty()) t->Obj().SetTraceName(traceName);
+  return t->GetObject();
 }
 
-Object* ButtonObj(Object* parent, const std::string& name, const std::string& label, Color, Vec2, Vec2, Vec2,
-                  std::function<void()> onClick) {
-  Object* o = Create(name, parent);
-  o->Add<ClickAction>()->onClick.push_back(std::move(onClick));
-  widgets::SetText(Create("Label", o), label);
-  return o;
+Object* ButtonObj(Object* parent, const std::string& name, const std::string& label, Color color, Vec2 anchor,
+                  Vec2 pos, Vec2 size, std::function<void()> onClick) {
+  Button* b = UiBuild::AddButton(parent, name, label, color, anchor, pos, size, std::move(onClick));
+  return b->GetObject();
 }
 
-Object* Picture(Object* parent, const std::string& name, const std::string&, Color, Vec2, Vec2, Vec2) {
-  return Create(name, parent);
+Object* Picture(Object* parent, const std::string& name, const std::string& sprite, Color color, Vec2 anchor,
+                Vec2 pos, Vec2 size) {
+  Image* img = UiBuild::AddImage(parent, name, Sprites::Get(sprite), color, anchor, pos, size);
+  img->raycastTarget = false;  // decoration: taps go to what is under it
+  return img->GetObject();
 }
 
-Object* Field(Object* parent, const std::string& name, const std::string&, Vec2, Vec2, Vec2, int) {
-  return Create(name, parent);
+Object* Field(Object* parent, const std::string& name, const std::string& placeholder, Vec2 anchor, Vec2 pos,
+              Vec2 size, int limit) {
+  return UiBuild::AddInputField(parent, name, placeholder, anchor, pos, size, limit)->GetObject();
 }
 
 bool Press(Engine& e, const std::string& name) {
-  for (ClickAction* c : e.FindComponents<ClickAction>()) {
-    if (c->Obj().Name() != name || !c->Obj().ActiveInHierarchy() || !widgets::IsInteractable(c->GetObject()))
-      continue;
-    auto actions = c->onClick;
-    for (auto& fn : actions)
-      if (fn) fn();
-    return true;
-  }
-  return false;
+  std::string reason;
+  return Ui::Tap(e, name, &reason);
 }
 
 Object* Box(Object* parent, const std::string& name, Vec3 pos, Vec3, Color, bool) {

@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "engine/ui/ui.h"
 #include "game/shell/widgets.h"
 #include "game/ui/ui.h"
 
@@ -61,7 +62,9 @@ TEST(InGamePanel, KillsCountAndCarryOverToRoundTwo) {
   Object* one = e.Create("InGame");
   auto* r1 = one->Add<InGamePanelController>();
   r1->killAmountText = e.Create("Kills", one);
+  r1->killAmountText->Add<Text>();
   r1->statusText = e.Create("Status", one);
+  r1->statusText->Add<Text>();
   e.Frame(1.0 / 60.0);
   r1->IncreaseKill();
   r1->IncreaseKill();
