@@ -58,6 +58,7 @@ class TutorialHandOver final : public ComponentOf<TutorialHandOver> {
 
 void BuildBootScene(Engine& e) {
   e.Create("Boot")->Add<Boot>();
+  AdvertCardView::Ensure(e);
   Object* canvas = kit::CanvasRoot(e, "SplashCanvas", 0);
   Object* panel = kit::Panel(canvas, "splashPanel", Color::Hex(0x2aa9f5));
   panel->SetActive(true);

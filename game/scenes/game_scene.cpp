@@ -10,6 +10,7 @@
 #include "game/scenes/panels.h"
 #include "game/scenes/scenes.h"
 #include "game/shell/game_manager.h"
+#include "game/services/services.h"
 #include "game/shell/skybox_controller.h"
 
 namespace sb::game {
@@ -19,6 +20,7 @@ void BuildGameScene(Engine& e) {
   Object* audio = e.Create("AudioManager");
   audio->SetTag("AudioManager");
   audio->Add<AudioManager>();
+  AdvertCardView::Ensure(e);
 
   Object* director = e.Create("GameController");
   director->SetTag("GameController");

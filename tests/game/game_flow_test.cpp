@@ -269,3 +269,31 @@ TEST(TossDraw, RedThrowsComeWithTheirChance) {
 
 }  // namespace
 }  // namespace sb::game::test
+
+namespace sb::game::test {
+namespace {
+
+TEST_F(GameSceneTest, AdvertCardCountsDownAndClosesWithItsButton) {
+  GameApplication::Instance().Load();
+  LoadGame();
+  RunFor(0.5);
+  bool closed = false;
+  GameApplication::Instance().ShowInterstitial([&] { closed = true; });
+  Frame();
+  EXPECT_EQ(Count({"\"obj\":\"advertCard\"", "\"on\":true"}), 1u);
+  ASSERT_TRUE(Tap("AdvertCloseButton"));
+  EXPECT_TRUE(closed);
+  Frame();
+  EXPECT_EQ(Count({"\"obj\":\"advertCard\"", "\"on\":false"}), 1u);
+
+  std::optional<bool> rewarded;
+  GameApplication::Instance().ShowRewardedVideo([&](bool ok) { rewarded = ok; });
+  RunFor(4.0);
+  EXPECT_FALSE(rewarded.has_value());
+  RunFor(1.1);
+  ASSERT_TRUE(rewarded.has_value());
+  EXPECT_TRUE(*rewarded);
+}
+
+}  // namespace
+}  // namespace sb::game::test
