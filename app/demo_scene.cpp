@@ -6,6 +6,7 @@
 #include "engine/core/core.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/prefs.h"
+#include "engine/ui/ui.h"
 
 namespace sb::app {
 namespace {
@@ -59,7 +60,29 @@ class DemoDirector : public ComponentOf<DemoDirector> {
   }
 };
 
+// A panel with a title, a press counter and a button, and the joystick under the pointer.
+void BuildDemoUi(Engine& e) {
+  Object* canvas = UiBuild::CanvasRoot(e, "DemoCanvas");
+  Object* panel = UiBuild::Node(canvas, "DemoMenu", {0.5f, 0.0f}, {0, 120}, {900, 420});
+  UiBuild::AddImage(panel, "Back", Sprites::Get("panel"), Color::Hex(0x2a6fdb, 0.92f), {0.5f, 0.5f}, {0, 0},
+                    {900, 420});
+  UiBuild::AddText(panel, "Title", "Splash Brawl", 96, Color::White(), {0.5f, 0.0f}, {0, 40}, {860, 120});
+  Text* counter = UiBuild::AddText(panel, "Counter", "Tap the button!", 52, Color::Hex(0xffe066), {0.5f, 0.0f},
+                                   {0, 170}, {860, 80});
+  counter->GetObject()->SetTraceName("demoCounter");
+  auto presses = std::make_shared<int>(0);
+  Ref<Text> counterRef(counter);
+  UiBuild::AddButton(panel, "DemoButton", "PRESS ME", Color::Hex(0x3ccf4e), {0.5f, 0.0f}, {0, 270}, {520, 120},
+                     [presses, counterRef] {
+                       ++*presses;
+                       if (counterRef) counterRef->SetText("Pressed " + std::to_string(*presses) + "x");
+                     });
+  Object* stickArea = UiBuild::Node(canvas, "JoystickArea", {0.5f, 1.0f}, {0, -40}, {1080, 900});
+  UiBuild::AddJoystick(stickArea, "Joystick");
+}
+
 void BuildDemo(Engine& e) {
+  BuildDemoUi(e);
   Object* tmpl = e.CreateTemplate("CrateTemplate");
   tmpl->Add<Spinner>()->degreesPerSecond = 120;
 
