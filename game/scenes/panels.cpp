@@ -4,6 +4,7 @@
 
 #include "game/scenes/kit.h"
 #include "game/shell/game_manager.h"
+#include "engine/ui/ui.h"
 #include "game/ui/ui.h"
 
 namespace sb::game {
@@ -89,7 +90,17 @@ void BuildMainMenu(Object* canvas, GameManager& gm) {
   // Name field and the big play button.
   Object* field = kit::Field(p, "NameField", "Enter Your Name..", kBottom, {0, -560}, {760, 130}, 20);
   gm.nameField = field;
-  ButtonObj(p, "TapToPlayButton", "PLAY", kGreen, kBottom, {0, -330}, {700, 220}, Call(gm, &GameManager::TapToPlayButton));
+  Object* play = ButtonObj(p, "TapToPlayButton", "PLAY", kGreen, kBottom, {0, -330}, {700, 220},
+                           Call(gm, &GameManager::TapToPlayButton));
+  // The play button breathes and a shine sweeps across it now and then.
+  auto* pulse = play->Add<UIScale>();
+  pulse->distance = 0.035f;
+  pulse->speed = 3.2f;
+  play->Add<Mask>();
+  auto* shine = play->Add<UIShine>();
+  shine->shine = Picture(play, "Shine", "shine", Color{1, 1, 1, 0.55f}, kCenter, {0, 0}, {160, 260});
+  shine->offset = 430;
+  shine->shine->SetAsFirstSibling();  // under the label
   // Menu buttons to the screens that come later.
   ObjRef shop = LaterPanel(canvas, gm, "shopPanel", "Shop");
   ObjRef ranks = LaterPanel(canvas, gm, "leaderboardPanel", "Leaderboards");

@@ -6,3 +6,4 @@
 #include "game/ui/matchmaking_panel.h"
 #include "game/ui/settings_panel.h"
 #include "game/ui/start_panel_badges.h"
+#include "game/ui/ui_effects.h"
