@@ -26,6 +26,7 @@ ThemeLook LookFor(int theme) {
 // ground, the shine behind it and the status texts.
 Object* BuildToss(Object* arena) {
   Object* toss = Create("Toss", arena);
+  toss->SetTraceName("tossGO");
   toss->SetLocalPosition({0, 0, 4});
   Object* ground = kit::Box(toss, "TossGround", {0, 0.25f, 0}, {3, 0.5f, 3}, Color::Hex(0xffffff), true);
   ground->SetTag("TossGround");

@@ -184,10 +184,11 @@ void BuildSettings(Object* canvas, GameManager& gm) {
 void BuildJoysticks(Object* canvas, GameManager& gm) {
   Object* root = NewPanel(canvas, "joystickGO");
   gm.joystickGO = root;
-  Object* stick = Create("DynamicJoystick", root);
+  Object* stick = UiBuild::AddJoystick(root, "DynamicJoystick")->GetObject();
   stick->SetTraceName("dynamicJoystick");
   gm.dynamicJoystick = stick;
   Object* stick2 = NewPanel(canvas, "dynamicJoystickRoundTwo");
+  UiBuild::AddJoystick(stick2, "Joystick");
   gm.dynamicJoystickRoundTwo = stick2;
 }
 
