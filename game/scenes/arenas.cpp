@@ -1,5 +1,9 @@
 #include "game/scenes/arenas.h"
 
+#include "engine/nav/nav.h"
+#include "engine/physics/physics.h"
+#include "engine/render/render.h"
+#include "engine/ui/ui.h"
 #include "game/scenes/kit.h"
 #include "game/shell/game_manager.h"
 #include "game/shell/level_manager.h"
@@ -34,25 +38,59 @@ Object* BuildToss(Object* arena) {
 
   Object* coin = Create("Coin", toss);
   coin->SetLocalPosition({0, 1.2f, 0});
+  coin->SetLocalEuler({0, 0, 0});
+  auto* body = coin->Add<RigidBody>();
+  body->SetMass(1);
+  body->SetKinematic(true);
+  body->SetBounciness(0.2f);
+  body->SetAngularDrag(2);
+  coin->Add<BoxCollider>()->SetSize({1.4f, 0.12f, 1.4f});
   auto* tcs = coin->Add<TossCoinScript>();
+  tcs->restHeight = 0.56f;  // on top of the toss ground
   tcs->forcesListRed = {{7.0f, 6.0f}, {7.5f, 7.0f}, {8.0f, 5.0f}};
   tcs->forcesListBlue = {{7.0f, 5.5f}, {7.5f, 6.5f}, {8.0f, 7.5f}};
   Object* model = Create("CoinModel", coin);
-  Object* red = kit::Disc(model, "RedFace", {0, 0.06f, 0}, 0.7f, 0.06f, Color::Hex(0xff3b3b));
-  red->Add<CoinScript>()->thisColor = TossCoinScript::Clr::red;
-  Object* blue = kit::Disc(model, "BlueFace", {0, -0.06f, 0}, 0.7f, 0.06f, Color::Hex(0x2f8cff));
-  blue->Add<CoinScript>()->thisColor = TossCoinScript::Clr::blue;
+  kit::Disc(model, "Rim", {0, 0, 0}, 0.72f, 0.1f, Color::Hex(0xffd23f));
+  // Each face reports with a volume over its half of the coin (a little beyond the rim), so a
+  // coin that comes down at an angle still has the lower face touching.
+  struct FaceDef { const char* name; float y; Color color; TossCoinScript::Clr clr; };
+  const FaceDef faces[] = {{"RedFace", 0.06f, Color::Hex(0xff3b3b), TossCoinScript::Clr::red},
+                           {"BlueFace", -0.06f, Color::Hex(0x2f8cff), TossCoinScript::Clr::blue}};
+  for (const FaceDef& f : faces) {
+    Object* face = kit::Disc(model, f.name, {0, f.y, 0}, 0.66f, 0.02f, f.color);
+    face->Add<CoinScript>()->thisColor = f.clr;
+    face->Add<RigidBody>()->SetKinematic(true);
+    auto* volume = face->Add<BoxCollider>();
+    volume->SetSize({1.5f, 0.1f, 1.5f});
+    volume->SetCenter({0, f.y > 0 ? 0.03f : -0.03f, 0});
+    volume->SetTrigger(true);
+  }
 
   Object* shine = Create("RadialShine", toss);
-  shine->SetLocalPosition({0, 1.5f, -0.5f});
+  shine->SetLocalPosition({0, 1.5f, -0.6f});
+  auto* glow = shine->Add<WorldSprite>();
+  glow->texture = BuiltinTextures::SoftDot().id;
+  glow->color = Color{1.0f, 0.95f, 0.6f, 0.6f};
+  glow->size = {3.5f, 3.5f};
+  glow->facing = SpriteFacing::Billboard;
+  glow->additive = true;
   tcs->radialShine = shine;
-  tcs->tapToTossText = Create("TapToTossText", toss);
-  tcs->safeText = Create("SafeText", toss);
-  tcs->safeText->SetTraceName("safeText");
-  tcs->bombedText = Create("BombedText", toss);
-  tcs->bombedText->SetTraceName("bombedText");
-  tcs->redP = Create("RedP", toss);
-  tcs->blueP = Create("BlueP", toss);
+  auto worldText = [&](const char* name, const char* trace, const char* text, Color c, float y) {
+    Object* o = Create(name, toss);
+    if (trace) o->SetTraceName(trace);
+    auto* w = o->Add<WorldText>();
+    w->offset = {0, y, 0};
+    w->style.fontSize = 64;
+    w->style.color = c;
+    w->style.outline = true;
+    w->text = text;
+    return o;
+  };
+  tcs->tapToTossText = worldText("TapToTossText", nullptr, "Coin toss!", Color::White(), 3.2f);
+  tcs->safeText = worldText("SafeText", "safeText", "", Color::Hex(0x7fc8ff), 3.2f);
+  tcs->bombedText = worldText("BombedText", "bombedText", "", Color::Hex(0xff6b6b), 3.2f);
+  tcs->redP = worldText("RedP", nullptr, "RED: you carry the bomb", Color::Hex(0xff6b6b), 2.6f);
+  tcs->blueP = worldText("BlueP", nullptr, "BLUE: you are safe", Color::Hex(0x7fc8ff), 2.6f);
   return toss;
 }
 
@@ -64,8 +102,18 @@ Object* BuildArena(Engine& e, Object* levels, int index, const GroundData& theme
   lm->roundIndex = 0;
   arena->Add<LevelsScript>()->levelManager = lm;
 
-  Object* water = kit::Box(arena, "Water", {0, -1.0f, 0}, {80, 1, 80}, look.water, true);
-  water->SetTag("OceanBed");
+  // The water: a surface to look at and, under it, the volume that takes fallen fighters.
+  Object* water = Create("Water", arena);
+  water->SetLocalPosition({0, -0.35f, 0});
+  auto* surface = water->Add<WaterSurface>();
+  surface->deepColor = look.water;
+  surface->foam.push_back({0, 0, 7.6f});
+  Object* bed = Create("OceanBed", water);
+  bed->SetTag("OceanBed");
+  bed->SetLocalPosition({0, -1.5f, 0});
+  auto* bedVolume = bed->Add<BoxCollider>();
+  bedVolume->SetSize({120, 2, 120});
+  bedVolume->SetTrigger(true);
   Object* ground = kit::Box(arena, "Ground", {0, 0, 0}, {14, 1, 14}, look.floor, true);
   ground->SetLayerRecursive(kWalkable);
   kit::Box(ground, "Rim", {0, -0.3f, 0}, {14.6f, 0.6f, 14.6f}, look.edge, false);
@@ -92,14 +140,18 @@ Object* BuildArena(Engine& e, Object* levels, int index, const GroundData& theme
   lm->playerObj = player;
 
   Object* cam = Create("LevelCam", arena);
-  cam->SetLocalPosition({0, 16, 15});
-  cam->SetLocalEuler({-48, 180, 0});
+  cam->SetLocalPosition({0, 9.5f, 12.5f});
+  cam->LookAt({0, 1.2f, 0.5f});
+  cam->Add<Camera>()->fieldOfView = 58;
   Object* confetti = Create("Confetti", cam);
   confetti->SetActive(false);
   lm->levelCam = cam;
 
   Object* toss = BuildToss(arena);
   lm->tossGO = toss;
+  auto* nav = arena->Add<NavSurface>();
+  nav->root = ground;
+  nav->buildOnEnable = false;
   (void)e;
   return arena;
 }

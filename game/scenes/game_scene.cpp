@@ -1,6 +1,6 @@
 // Scene 1: the game scene. The director, every panel of a match (traced by the director's field
 // names), three round-one arenas, the mini-game roots, the elimination show root, the camera,
-// the turning sky and the surviving audio manager.
+// the turning sky and the surviving audio manager. The camera is the current arena's.
 //
 // Components react the moment they are added to an active object, so every root is built
 // hidden and the director is switched on last: its creation then finds the arenas, and its
@@ -9,6 +9,7 @@
 #include "game/scenes/kit.h"
 #include "game/scenes/panels.h"
 #include "game/scenes/scenes.h"
+#include "game/scenes/sky.h"
 #include "game/shell/game_manager.h"
 #include "game/services/services.h"
 #include "game/shell/skybox_controller.h"
@@ -28,13 +29,7 @@ void BuildGameScene(Engine& e) {
   GameManager* gm = director->Add<GameManager>();
   gm->audioManager = AudioManager::instance();
 
-  Object* camera = e.Create("Main Camera");
-  camera->SetTag("MainCamera");
-  camera->SetPosition({0, 15, 16});
-  camera->SetEuler({-45, 180, 0});
-
-  Object* sky = e.Create("Sky");
-  sky->Add<SkyboxController>()->speed = 10;
+  BuildSky(e);
 
   BuildArenas(e, *gm, DefaultGroundData());
 

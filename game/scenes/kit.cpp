@@ -1,5 +1,7 @@
 #include "game/scenes/kit.h"
 
+#include "engine/physics/physics.h"
+#include "engine/render/render.h"
 #include "engine/ui/ui.h"
 
 namespace sb::game::kit {
@@ -51,15 +53,23 @@ bool Press(Engine& e, const std::string& name) {
   return Ui::Tap(e, name, &reason);
 }
 
-Object* Box(Object* parent, const std::string& name, Vec3 pos, Vec3, Color, bool) {
+Object* Box(Object* parent, const std::string& name, Vec3 pos, Vec3 size, Color color, bool solid) {
   Object* o = Create(name, parent);
   o->SetLocalPosition(pos);
+  auto* mr = o->Add<MeshRenderer>();
+  float r = std::min({size.x, size.y, size.z}) * 0.18f;
+  mr->mesh = MakeRoundedBox(size, std::min(r, 0.3f), 3);
+  mr->material = MakeMaterial(color);
+  if (solid) o->Add<BoxCollider>()->SetSize(size);
   return o;
 }
 
-Object* Disc(Object* parent, const std::string& name, Vec3 pos, float, float, Color) {
+Object* Disc(Object* parent, const std::string& name, Vec3 pos, float radius, float height, Color color) {
   Object* o = Create(name, parent);
   o->SetLocalPosition(pos);
+  auto* mr = o->Add<MeshRenderer>();
+  mr->mesh = MakeCylinder(radius, height, 32);
+  mr->material = MakeMaterial(color);
   return o;
 }
 

@@ -1,5 +1,6 @@
 #include "game/shell/level_manager.h"
 
+#include "engine/nav/nav.h"
 #include "game/shell/toss_coin.h"
 
 namespace sb::game {
@@ -27,6 +28,11 @@ void LevelManager::DestroyLobbyBitmoji() {
 void LevelManager::TossLanded(bool bomber) {
   playerBomber = bomber;
   if (playerObj) playerObj->SetActive(true);
+}
+
+void LevelManager::RebuildNavigation() {
+  ++navigationBuilds;
+  if (NavSurface* surface = Obj().GetInChildren<NavSurface>()) surface->Rebuild();
 }
 
 void LevelsScript::Start() { StartTask(RebuildAfterTossCr()); }

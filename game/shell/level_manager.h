@@ -31,7 +31,7 @@ class LevelManager final : public ComponentOf<LevelManager, RoundOneDirector> {
   void BringPowerup() override { ++powerupsBrought; }
   void DestroyLobbyBitmoji() override;
   void TossLanded(bool bomber) override;
-  void RebuildNavigation() override { ++navigationBuilds; }
+  void RebuildNavigation() override;
 };
 
 class TossCoinScript;

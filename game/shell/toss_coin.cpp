@@ -53,7 +53,13 @@ void TossCoinScript::Announce() {
   // Read after every contact of the landing step has been reported: a face's touch and the
   // coin's own hit may arrive in either order within one step.
   announcePending_ = false;
+  outcomeFixed_ = true;
   bool bomber = landingClr != Clr::blue;
+  // The coin comes to rest flat on the face that decided, so what the player sees is what counts.
+  SetBodyKinematic(true);
+  Vec3 e = Obj().LocalEuler();
+  Tweens::RotateLocal(GetObject(), {bomber ? 180.0f : 0.0f, e.y, 0}, 0.25f).SetEase(Ease::OutQuad);
+  if (restHeight > 0) Tweens::MoveLocalY(GetObject(), restHeight, 0.25f).SetEase(Ease::OutQuad);
   if (GameManager* gm = GameManager::Instance())
     if (RoundOneDirector* lm = gm->GetCurrentLevelManager()) lm->TossLanded(bomber);
   if (bombedText) {
@@ -84,7 +90,7 @@ void CoinScript::OnCreate() {
 }
 
 void CoinScript::Report(Object& other) {
-  if (tcs && other.CompareTag("TossGround")) tcs->landingClr = thisColor;
+  if (tcs && !tcs->OutcomeFixed() && other.CompareTag("TossGround")) tcs->landingClr = thisColor;
 }
 
 }  // namespace sb::game

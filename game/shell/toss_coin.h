@@ -7,7 +7,8 @@
 // the "TossGround" it reports its colour (the last report wins); when the coin itself touches
 // the ground the toss is complete: the device vibrates and, once every contact of that physics
 // step is in (late in the same frame), the player's fighter shows, bombed exactly when the
-// reported colour is not blue, and the status text reads bomber or safe. One
+// reported colour is not blue, and the status text reads bomber or safe; the colour is then
+// fixed and the coin settles flat on that face (a bounce cannot turn it over). One
 // second later the coin's children hide, one more and startGame is set (the director and every
 // arena wait for it).
 #pragma once
@@ -37,7 +38,12 @@ class TossCoinScript final : public ComponentOf<TossCoinScript> {
   std::vector<Vec2> forcesListRed;
   std::vector<Vec2> forcesListBlue;
 
+  // Local height the coin rests at on its ground once it has landed (0: where it came down).
+  float restHeight = 0;
+
   Clr GetColor() const { return landingClr; }
+  // The landing has been read: later touches of the faces no longer change the colour.
+  bool OutcomeFixed() const { return outcomeFixed_; }
   // What the throw drew (valid once tossed).
   bool DrewRed() const { return drewRed_; }
   Vec2 Throw() const { return throw_; }
@@ -56,6 +62,7 @@ class TossCoinScript final : public ComponentOf<TossCoinScript> {
   void Land();
   void Announce();
   bool announcePending_ = false;
+  bool outcomeFixed_ = false;
   Task AfterLandingCr();
   bool drewRed_ = false;
   Vec2 throw_;

@@ -297,3 +297,32 @@ TEST_F(GameSceneTest, AdvertCardCountsDownAndClosesWithItsButton) {
 
 }  // namespace
 }  // namespace sb::game::test
+
+namespace sb::game::test {
+namespace {
+
+// The coin flies on the physics layer: thrown, spun, and down on a face; the face that touches
+// the ground decides.
+TEST_F(GameSceneTest, ThrownCoinLandsOnAFaceAndThatFaceDecides) {
+  for (uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+    SCOPED_TRACE(seed);
+    engine->Rand().Seed(seed);
+    LoadGame();
+    RunFor(0.5);
+    ASSERT_TRUE(Tap("TapToPlayButton"));
+    TossCoinScript* t = toss();
+    double start = Now();
+    while (!t->tossComplete && Now() - start < 6.0) Frame();
+    ASSERT_TRUE(t->tossComplete);
+    EXPECT_GT(Now() - start, 0.8);  // it really flew
+    RunFor(0.9);                    // settled, children not yet hidden
+    bool redDown = t->Obj().Up().y < 0;
+    EXPECT_EQ(arena()->playerBomber, t->landingClr == TossCoinScript::Clr::red);
+    EXPECT_EQ(t->landingClr == TossCoinScript::Clr::red, redDown);
+    RunFor(1.2);
+    EXPECT_TRUE(t->startGame);
+  }
+}
+
+}  // namespace
+}  // namespace sb::game::test
