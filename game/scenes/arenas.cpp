@@ -30,9 +30,10 @@ ThemeLook LookFor(int theme) {
 // ground, the shine behind it and the status texts.
 Object* BuildToss(Object* arena) {
   Object* toss = Create("Toss", arena);
+  toss->SetActive(false);  // hidden until the director throws it
   toss->SetTraceName("tossGO");
   toss->SetLocalPosition({0, 0, 4});
-  Object* ground = kit::Box(toss, "TossGround", {0, 0.25f, 0}, {3, 0.5f, 3}, Color::Hex(0xffffff), true);
+  Object* ground = kit::Box(toss, "TossGround", {0, 0.25f, 0}, {3.4f, 0.5f, 3.4f}, Color::Hex(0xffffff), true);
   ground->SetTag("TossGround");
   ground->SetLayer(kWalkable);
 
@@ -44,24 +45,24 @@ Object* BuildToss(Object* arena) {
   body->SetKinematic(true);
   body->SetBounciness(0.2f);
   body->SetAngularDrag(2);
-  coin->Add<BoxCollider>()->SetSize({1.4f, 0.12f, 1.4f});
+  coin->Add<BoxCollider>()->SetSize({2.0f, 0.16f, 2.0f});
   auto* tcs = coin->Add<TossCoinScript>();
-  tcs->restHeight = 0.56f;  // on top of the toss ground
+  tcs->restHeight = 0.58f;  // on top of the toss ground
   tcs->forcesListRed = {{7.0f, 6.0f}, {7.5f, 7.0f}, {8.0f, 5.0f}};
   tcs->forcesListBlue = {{7.0f, 5.5f}, {7.5f, 6.5f}, {8.0f, 7.5f}};
   Object* model = Create("CoinModel", coin);
-  kit::Disc(model, "Rim", {0, 0, 0}, 0.72f, 0.1f, Color::Hex(0xffd23f));
+  kit::Disc(model, "Rim", {0, 0, 0}, 1.0f, 0.14f, Color::Hex(0xffd23f));
   // Each face reports with a volume over its half of the coin (a little beyond the rim), so a
   // coin that comes down at an angle still has the lower face touching.
   struct FaceDef { const char* name; float y; Color color; TossCoinScript::Clr clr; };
-  const FaceDef faces[] = {{"RedFace", 0.06f, Color::Hex(0xff3b3b), TossCoinScript::Clr::red},
-                           {"BlueFace", -0.06f, Color::Hex(0x2f8cff), TossCoinScript::Clr::blue}};
+  const FaceDef faces[] = {{"RedFace", 0.075f, Color::Hex(0xff3b3b), TossCoinScript::Clr::red},
+                           {"BlueFace", -0.075f, Color::Hex(0x2f8cff), TossCoinScript::Clr::blue}};
   for (const FaceDef& f : faces) {
-    Object* face = kit::Disc(model, f.name, {0, f.y, 0}, 0.66f, 0.02f, f.color);
+    Object* face = kit::Disc(model, f.name, {0, f.y, 0}, 0.9f, 0.02f, f.color);
     face->Add<CoinScript>()->thisColor = f.clr;
     face->Add<RigidBody>()->SetKinematic(true);
     auto* volume = face->Add<BoxCollider>();
-    volume->SetSize({1.5f, 0.1f, 1.5f});
+    volume->SetSize({2.1f, 0.12f, 2.1f});
     volume->SetCenter({0, f.y > 0 ? 0.03f : -0.03f, 0});
     volume->SetTrigger(true);
   }
@@ -75,9 +76,10 @@ Object* BuildToss(Object* arena) {
   glow->facing = SpriteFacing::Billboard;
   glow->additive = true;
   tcs->radialShine = shine;
-  auto worldText = [&](const char* name, const char* trace, const char* text, Color c, float y) {
+  auto worldText = [&](const char* name, const char* trace, const char* text, Color c, float y, float x = 0) {
     Object* o = Create(name, toss);
     if (trace) o->SetTraceName(trace);
+    o->SetLocalPosition({x, 0, 0});
     auto* w = o->Add<WorldText>();
     w->offset = {0, y, 0};
     w->style.fontSize = 64;
@@ -89,8 +91,8 @@ Object* BuildToss(Object* arena) {
   tcs->tapToTossText = worldText("TapToTossText", nullptr, "Coin toss!", Color::White(), 3.2f);
   tcs->safeText = worldText("SafeText", "safeText", "", Color::Hex(0x7fc8ff), 3.2f);
   tcs->bombedText = worldText("BombedText", "bombedText", "", Color::Hex(0xff6b6b), 3.2f);
-  tcs->redP = worldText("RedP", nullptr, "RED: you carry the bomb", Color::Hex(0xff6b6b), 2.6f);
-  tcs->blueP = worldText("BlueP", nullptr, "BLUE: you are safe", Color::Hex(0x7fc8ff), 2.6f);
+  tcs->redP = worldText("RedP", nullptr, "RED", Color::Hex(0xff6b6b), 2.2f, -3.2f);
+  tcs->blueP = worldText("BlueP", nullptr, "BLUE", Color::Hex(0x7fc8ff), 2.2f, 3.2f);
   return toss;
 }
 
@@ -140,8 +142,8 @@ Object* BuildArena(Engine& e, Object* levels, int index, const GroundData& theme
   lm->playerObj = player;
 
   Object* cam = Create("LevelCam", arena);
-  cam->SetLocalPosition({0, 9.5f, 12.5f});
-  cam->LookAt({0, 1.2f, 0.5f});
+  cam->SetLocalPosition({0, 15.5f, 17.5f});
+  cam->LookAt({0, 0.5f, 1.0f});
   cam->Add<Camera>()->fieldOfView = 58;
   Object* confetti = Create("Confetti", cam);
   confetti->SetActive(false);

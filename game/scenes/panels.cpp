@@ -78,7 +78,9 @@ void BuildMainMenu(Object* canvas, GameManager& gm) {
   Object* points = Picture(p, "PointsBadge", "pill", Color{0, 0, 0, 0.35f}, kTopRight, {-40, 60}, {380, 110});
   Picture(points, "TrophyIcon", "trophy", kGold, {0, 0.5f}, {10, 0}, {100, 100});
   gm.pointsTexts.push_back(Label(points, "PointsText", "0", 60, {0.6f, 0.5f}, {0, 0}, {240, 100}, Color::White(), "pointsText"));
-  ButtonObj(p, "SettingsButtonClick", "", kPurple, kTopRight, {-60, 210}, {130, 130}, Call(gm, &GameManager::SettingsButtonClick));
+  Object* gear = ButtonObj(p, "SettingsButtonClick", "", kPurple, kTopRight, {-40, 200}, {140, 140},
+                           Call(gm, &GameManager::SettingsButtonClick));
+  Picture(gear, "Gear", "gear", Color::White(), kCenter, {0, -4}, {90, 90});
   // Title, season and league bar.
   Label(p, "Title", "SPLASH BRAWL", 130, kTop, {0, 300}, {1000, 200}, Color::White());
   auto* badges = p->Add<StartPanelBadges>();
@@ -90,6 +92,7 @@ void BuildMainMenu(Object* canvas, GameManager& gm) {
   // Name field and the big play button.
   Object* field = kit::Field(p, "NameField", "Enter Your Name..", kBottom, {0, -560}, {760, 130}, 20);
   gm.nameField = field;
+  badges->nameField = field;
   Object* play = ButtonObj(p, "TapToPlayButton", "PLAY", kGreen, kBottom, {0, -330}, {700, 220},
                            Call(gm, &GameManager::TapToPlayButton));
   // The play button breathes and a shine sweeps across it now and then.
@@ -105,14 +108,14 @@ void BuildMainMenu(Object* canvas, GameManager& gm) {
   ObjRef shop = LaterPanel(canvas, gm, "shopPanel", "Shop");
   ObjRef ranks = LaterPanel(canvas, gm, "leaderboardPanel", "Leaderboards");
   ObjRef league = LaterPanel(canvas, gm, "leagueGamesPanel", "League Games");
-  ButtonObj(p, "ShopButton", "Shop", kOrange, {0.2f, 1}, {0, -120}, {280, 140}, Switch(shop, true));
-  ButtonObj(p, "LeaderboardButton", "Ranks", kPink, {0.5f, 1}, {0, -120}, {280, 140}, Switch(ranks, true));
-  ButtonObj(p, "LeagueGamesButton", "League", kPurple, {0.8f, 1}, {0, -120}, {280, 140}, Switch(league, true));
+  ButtonObj(p, "ShopButton", "Shop", kOrange, kBottom, {-340, -110}, {300, 150}, Switch(shop, true));
+  ButtonObj(p, "LeaderboardButton", "Ranks", kPink, kBottom, {0, -110}, {300, 150}, Switch(ranks, true));
+  ButtonObj(p, "LeagueGamesButton", "League", kPurple, kBottom, {340, -110}, {300, 150}, Switch(league, true));
 }
 
 void BuildMatchmaking(Object* canvas, GameManager& gm, const std::string& field, const std::string& round,
                       bool roundTwo) {
-  Object* p = NewPanel(canvas, field, Color{0.05f, 0.1f, 0.3f, 0.6f});
+  Object* p = NewPanel(canvas, field, Color{0.1f, 0.25f, 0.6f, 0.3f});
   auto* mm = p->Add<MatchmakingPanelScript>();
   mm->roundTwo = roundTwo;
   mm->tips = MatchmakingTips();

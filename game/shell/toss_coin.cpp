@@ -10,6 +10,8 @@ void TossCoinScript::Start() {
   tossed = tossComplete = startGame = false;
   if (bombedText) bombedText->SetActive(false);
   if (safeText) safeText->SetActive(false);
+  if (redP) redP->SetActive(false);
+  if (blueP) blueP->SetActive(false);
   StartTask(AfterLandingCr());
 }
 

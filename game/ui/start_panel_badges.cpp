@@ -17,6 +17,10 @@ std::string Title(Leagues l) {
 void StartPanelBadges::OnEnable() {
   GameManager* gm = GameManager::Instance();
   if (!gm) return;
+  if (nameField) {
+    std::optional<std::string> stored = gm->GetEconomy().GetProfile().GetNameField();
+    widgets::SetFieldText(nameField.Get(), CountsAsNoName(stored) ? "" : *stored);
+  }
   widgets::SetText(seasonText.Get(), "Season " + std::to_string(gm->GetCurrentLevel()));
   Leagues league = gm->GetLeague();
   widgets::SetText(leagueText.Get(), Title(league));
