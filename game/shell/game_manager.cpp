@@ -130,7 +130,7 @@ Task GameManager::StartupCr() {
   if (SnapIncentive* snap = Snap()) {
     SnapIncentive::Startup s = snap->StartupSteps();
     if (s.showSnapLogin) PanelActive(snapIncentive.Get(), true);
-    if (s.paidIncentive) RewardIncentiveCash();  // the coins were paid by StartupSteps
+    if (s.paidIncentive) ShowIncentiveCoins();  // the 500 coins were paid by StartupSteps
     if (s.firstTimeBitmojiLoaded) FirstTimeBitmojiLoaded();
   }
 }
@@ -472,7 +472,12 @@ bool GameManager::IsLoginThroughIncentive() {
 }
 
 void GameManager::RewardIncentiveCash() {
-  // The coins themselves are paid once by the start-up bookkeeping; this shows them arrive.
+  if (SnapIncentive* snap = Snap()) snap->RewardIncentiveCash();
+  else Econ().IncreaseTotalCoinsBy(payments::kSnapIncentiveCoins);
+  ShowIncentiveCoins();
+}
+
+void GameManager::ShowIncentiveCoins() {
   PanelActive(incentiveReward.Get(), true);
   RefreshCoinsTexts();
 }

@@ -216,6 +216,7 @@ class GameManager final : public ComponentOf<GameManager>, public SoundOut {
   MatchmakingPanelBase* MatchmakingPanelScript(Object* panel) const;
   MiniGameDirector* RoundTwoDirector(GameType t) const;
   void ReloadGameScene();
+  void ShowIncentiveCoins();
 
   Task StartupCr();
   Task MatchmakingCr();

@@ -326,3 +326,24 @@ TEST_F(GameSceneTest, ThrownCoinLandsOnAFaceAndThatFaceDecides) {
 
 }  // namespace
 }  // namespace sb::game::test
+
+namespace sb::game::test {
+namespace {
+
+TEST_F(GameSceneTest, IncentivisedLoginPaysOnceOnTheNextStartUp) {
+  LoadGame();
+  RunFor(0.5);
+  gm()->StartIncentivizedLogin();
+  EXPECT_TRUE(gm()->IsLoginThroughIncentive());
+  gm()->CompleteIncentivizedLogin();
+  EXPECT_EQ(prefs.GetInt("Coins", 0), 0);
+  for (int reload = 0; reload < 2; ++reload) {
+    InFrame([this] { engine->LoadScene(kGameScene); });
+    RunFor(0.5);
+    EXPECT_EQ(prefs.GetInt("Coins", 0), 500) << reload;
+  }
+  EXPECT_EQ(Count({"\"name\":\"IncentiveButtonClicked\""}), 1u);
+}
+
+}  // namespace
+}  // namespace sb::game::test
