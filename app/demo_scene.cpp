@@ -5,6 +5,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/core.h"
 #include "engine/physics/physics.h"
+#include "engine/render/render.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/prefs.h"
 #include "engine/ui/ui.h"
@@ -48,7 +49,7 @@ class DemoDirector : public ComponentOf<DemoDirector> {
   void SpawnCrate() {
     if (!crateTemplate) return;
     Random& rnd = Obj().GetEngine().Rand();
-    Vec3 at{rnd.Range(-4.0f, 4.0f), 6.0f, rnd.Range(-4.0f, 4.0f)};
+    Vec3 at{rnd.Range(-4.0f, 4.0f), 8.0f, rnd.Range(-3.0f, 5.0f)};
     Object* crate = Obj().GetEngine().CloneAt(crateTemplate.Get(), at, Quat::Euler(0, rnd.Range(0.0f, 360.0f), 0));
     crate->SetName("Crate" + std::to_string(++spawned));
     crate->Get<CrateLanding>()->sounds = sounds_;
@@ -90,16 +91,20 @@ void BuildDemoUi(Engine& e) {
 void BuildDemo(Engine& e) {
   BuildDemoUi(e);
   // A floor on the walkable layer, and falling, tumbling crates that collide with it and each other.
+  BuildRenderDemo(e);
   Object* floor = e.Create("Floor");
   floor->SetLayer(11);
-  floor->SetLocalPosition({0, -0.5f, 0});
-  floor->Add<BoxCollider>()->SetSize({12, 1, 12});
+  floor->SetLocalPosition({0, -0.35f, 0});
+  floor->Add<BoxCollider>()->SetSize({14, 1, 14});
 
   Object* tmpl = e.CreateTemplate("CrateTemplate");
   tmpl->Add<BoxCollider>()->SetSize({1, 1, 1});
   auto* body = tmpl->Add<RigidBody>();
   body->SetMass(2);
   tmpl->Add<CrateLanding>();
+  auto* look = tmpl->Add<MeshRenderer>();
+  look->mesh = MakeRoundedBox({1, 1, 1}, 0.12f, 3);
+  look->material = MakeMaterial(Color::Hex(0xffb347));
 
   Object* director = e.Create("DemoDirector");
   auto* d = director->Add<DemoDirector>();
