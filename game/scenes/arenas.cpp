@@ -5,6 +5,7 @@
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "game/scenes/kit.h"
+#include "game/scenes/lobby_avatar.h"
 #include "game/shell/game_manager.h"
 #include "game/shell/level_manager.h"
 #include "game/shell/toss_coin.h"
@@ -134,7 +135,9 @@ Object* BuildArena(Engine& e, Object* levels, int index, const GroundData& theme
 
   Object* stand = kit::Disc(arena, "LobbyStand", {0, 0.6f, -1}, 1.4f, 0.4f, Color::Hex(0xffd23f));
   lm->playersPlace = stand;
-  kit::Box(stand, "LobbyAvatar", {0, 1.2f, 0}, {0.8f, 1.8f, 0.5f}, Color::Hex(0xff7eb6), false);
+  Object* lobby = Create("LobbyAvatar", stand);
+  lobby->SetLocalPosition({0, 0.2f, 0});
+  lobby->Add<LobbyAvatar>()->avatarIndex = index;
 
   Object* player = kit::Box(arena, "Player", {0, 1.0f, 2}, {0.8f, 1.8f, 0.5f}, Color::Hex(0x2f8cff), false);
   player->SetTag("Player");
