@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "engine/anim/anim.h"
+#include "engine/assets/assets.h"
 #include "engine/audio/audio.h"
 #include "engine/core/core.h"
 #include "engine/physics/physics.h"
@@ -25,6 +27,46 @@ class CrateLanding : public ComponentOf<CrateLanding> {
     Vec3 p = Obj().Position();
     LogInfo("demo", Obj().Name(), " hit ", c.other ? c.other->Name() : std::string("?"), " at (", p.x, ", ", p.y,
             ", ", p.z, ")");
+  }
+};
+
+// A row of the stock avatars, each running, punching, celebrating or dancing in place.
+class AvatarShowcase : public ComponentOf<AvatarShowcase> {
+ public:
+  void Start() override {
+    ModelCache cache([](const std::string& path, size_t maxBytes, std::vector<uint8_t>* bytes, std::string* err) {
+      auto data = Files::ReadAll(path, maxBytes);
+      if (!data) {
+        *err = "cannot read " + path;
+        return false;
+      }
+      bytes->assign(data->begin(), data->end());
+      return true;
+    });
+    const char* states[] = {"Run", "Attack", "Dance0", "Dance1", "Dance2", "Dance3", "Dance4", "Won"};
+    for (int i = 0; i < 8; ++i) {
+      std::string err;
+      std::string path = Paths::Assets() + "/Models/Avatars/Avatar" + std::to_string(i) + ".glb";
+      ModelPtr model = cache.Load(path, &err);
+      if (!model) {
+        LogWarn("demo", "avatar ", i, " not shown: ", err);
+        continue;
+      }
+      Object* avatar = InstantiateModel(Obj().GetEngine(), *model, &Obj(), &err);
+      if (!avatar) continue;
+      avatar->SetLocalPosition({-5.6f + i * 1.6f, 0.15f, -5.6f});
+      avatar->SetLocalScale({1.3f, 1.3f, 1.3f});
+      avatar->SetLocalEuler({0, 180, 0});
+      Object* rig = avatar->Find("RootNode/AVATAR");
+      auto* clips = avatar->Get<ModelClips>();
+      if (!rig || !clips) continue;
+      auto controller = AnimatorControllerBuilder("showcase").StatesFromClips(clips->clips).Build();
+      auto* anim = rig->Add<Animator>(controller);
+      std::string state = states[i];
+      anim->Play(state);
+      // A punch plays once; throw it again and again.
+      if (state == "Attack") Repeat(1.1f, [ref = Ref<Animator>(anim)] { if (ref) ref->Play("Attack"); });
+    }
   }
 };
 
@@ -92,6 +134,7 @@ void BuildDemo(Engine& e) {
   BuildDemoUi(e);
   // A floor on the walkable layer, and falling, tumbling crates that collide with it and each other.
   BuildRenderDemo(e);
+  e.Create("Avatars")->Add<AvatarShowcase>();
   Object* floor = e.Create("Floor");
   floor->SetLayer(11);
   floor->SetLocalPosition({0, -0.35f, 0});
