@@ -34,7 +34,8 @@ Object* BuildToss(Object* arena) {
   toss->SetActive(false);  // hidden until the director throws it
   toss->SetTraceName("tossGO");
   toss->SetLocalPosition({0, 0, 4});
-  Object* ground = kit::Box(toss, "TossGround", {0, 0.25f, 0}, {3.4f, 0.5f, 3.4f}, Color::Hex(0xffffff), true);
+  // A pad a little above the floor (its top at 0.56) for the coin to come down on.
+  Object* ground = kit::Box(toss, "TossGround", {0, 0.31f, 0}, {3.4f, 0.5f, 3.4f}, Color::Hex(0x9fd8ff), true);
   ground->SetTag("TossGround");
   ground->SetLayer(kWalkable);
 
@@ -48,7 +49,7 @@ Object* BuildToss(Object* arena) {
   body->SetAngularDrag(2);
   coin->Add<BoxCollider>()->SetSize({2.0f, 0.16f, 2.0f});
   auto* tcs = coin->Add<TossCoinScript>();
-  tcs->restHeight = 0.58f;  // on top of the toss ground
+  tcs->restHeight = 0.64f;  // on top of the toss ground
   tcs->forcesListRed = {{7.0f, 6.0f}, {7.5f, 7.0f}, {8.0f, 5.0f}};
   tcs->forcesListBlue = {{7.0f, 5.5f}, {7.5f, 6.5f}, {8.0f, 7.5f}};
   Object* model = Create("CoinModel", coin);
