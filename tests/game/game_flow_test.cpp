@@ -4,6 +4,7 @@
 #include "tests/game/game_scene_fixture.h"
 
 #include "game/shell/audio_manager.h"
+#include "game/shell/flow_seams.h"
 #include "game/ui/ui.h"
 
 namespace sb::game::test {
@@ -343,6 +344,85 @@ TEST_F(GameSceneTest, IncentivisedLoginPaysOnceOnTheNextStartUp) {
     EXPECT_EQ(prefs.GetInt("Coins", 0), 500) << reload;
   }
   EXPECT_EQ(Count({"\"name\":\"IncentiveButtonClicked\""}), 1u);
+}
+
+}  // namespace
+}  // namespace sb::game::test
+
+namespace sb::game::test {
+namespace {
+
+// A mini-game director that only records what the game director asks of it.
+class RecordingMiniGame final : public ComponentOf<RecordingMiniGame, MiniGameDirector> {
+ public:
+  int bombs = 0, powerups = 0;
+  void BringBomb() override { ++bombs; }
+  void BringPowerup() override { ++powerups; }
+};
+
+TEST_F(GameSceneTest, RoundTwoStartsThePickedGameAfterItsCountdown) {
+  struct Case { GameType picked; GameType runs; };
+  const Case cases[] = {{GameType::none, GameType::punchall}, {GameType::bumper, GameType::bumper},
+                        {GameType::punchall, GameType::punchall}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.picked));
+    LoadGame();
+    RunFor(0.5);
+    std::vector<RecordingMiniGame*> games;
+    for (ObjRef& root : gm()->roundTwoGOList) {
+      games.push_back(root->Add<RecordingMiniGame>());
+      gm()->roundTwoDirectors.push_back(games.back());
+    }
+    gm()->StartFallDisplay();
+    EXPECT_TRUE(gm()->fallwickGO->ActiveSelf());
+    EXPECT_FALSE(gm()->levelsGO->ActiveSelf());
+    gm()->BeginRoundSelection();
+    EXPECT_TRUE(gm()->roundSelectionPanel->ActiveSelf());
+    gm()->StartRoundTwo(c.picked);
+    gm()->StartRoundTwo(GameType::snowball);  // the wheel picks once
+    EXPECT_EQ(gm()->currentGame, c.runs);
+    Object* root = gm()->GetroundTwoGO();
+    EXPECT_TRUE(root->ActiveSelf());
+    EXPECT_TRUE(gm()->matchmakingPanelRoundTwo->ActiveSelf());
+    EXPECT_FALSE(gm()->roundSelectionPanel->ActiveSelf());
+    RunFor(2.8);  // loaded, and the countdown sound and swap are done
+    RecordingMiniGame* game = games[size_t(int(c.runs) - 1)];
+    EXPECT_FALSE(game->startGame);
+    EXPECT_EQ(game->powerups, c.runs == GameType::punchall ? 1 : 0);
+    RunFor(3.9);
+    EXPECT_TRUE(game->startGame);
+    EXPECT_EQ(game->bombs, c.runs == GameType::punchall ? 1 : 0);
+    EXPECT_TRUE(gm()->inGamePanelRoundTwo->ActiveSelf());
+    EXPECT_FALSE(gm()->matchmakingPanelRoundTwo->ActiveSelf());
+    EXPECT_TRUE(AudioManager::instance()->IsPlaying("BackgroundMusic3"));
+    for (RecordingMiniGame* other : games)
+      if (other != game) {
+        EXPECT_FALSE(other->startGame);
+      }
+  }
+}
+
+TEST_F(GameSceneTest, ContinuePathsLeadToRewardChestOrReload) {
+  LoadGame();
+  RunFor(0.5);
+  gm()->ContinueNewButton();
+  EXPECT_TRUE(gm()->rewardPanel->ActiveSelf());
+  ASSERT_TRUE(Tap("RewardNoThanks"));  // declining the reward reloads
+  RunFor(0.5);
+  EXPECT_EQ(Count({"\"ev\":\"scene\"", "\"index\":1}"}), 2u);
+
+  arena()->hasKey = true;
+  gm()->ContinueButton();
+  RunFor(0.1);
+  EXPECT_TRUE(gm()->chestPanel->ActiveSelf());
+  ASSERT_TRUE(Tap("ChestPanelNoThanks"));
+  RunFor(0.5);
+  EXPECT_EQ(Count({"\"ev\":\"scene\"", "\"index\":1}"}), 3u);
+
+  gm()->ContinueButton();  // no key: straight to a fresh match
+  RunFor(0.1);
+  EXPECT_EQ(Count({"\"ev\":\"scene\"", "\"index\":1}"}), 4u);
+  EXPECT_TRUE(gm()->startPanel->ActiveSelf());
 }
 
 }  // namespace
