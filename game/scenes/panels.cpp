@@ -168,18 +168,18 @@ void BuildSettings(Object* canvas, GameManager& gm) {
   Label(card, "Title", "Settings", 96, kTop, {0, 110}, {800, 150}, kGold);
   auto toggle = [&](const std::string& name, const std::string& label, float y, void (GameManager::*op)()) {
     Object* row = Create(name + "Row", card);
-    Label(row, "Name", label, 60, {0.3f, 0}, {0, y}, {420, 120});
-    Object* b = ButtonObj(card, name, "", kGreen, {0.72f, 0}, {0, y}, {260, 120}, Call(gm, op));
+    Label(row, "Name", label, 60, {0.06f, 0}, {0, y}, {380, 120});
+    Object* b = ButtonObj(card, name, "", kGreen, {0.9f, 0}, {0, y}, {260, 120}, Call(gm, op));
     Label(b, "State", "ON", 52, kCenter, {0, 0}, {240, 110});
     return b;
   };
-  spc->musicButtonImage = toggle("AudioButtonClick", "Music", 300, &GameManager::AudioButtonClick);
-  spc->SFXButtonImage = toggle("SFXButtonClick", "Sound", 460, &GameManager::SFXButtonClick);
-  spc->vibrateButtonImage = toggle("VibrationButtonClick", "Vibration", 620, &GameManager::VibrationButtonClick);
+  spc->musicButtonImage = toggle("AudioButtonClick", "Music", 250, &GameManager::AudioButtonClick);
+  spc->SFXButtonImage = toggle("SFXButtonClick", "Sound", 400, &GameManager::SFXButtonClick);
+  spc->vibrateButtonImage = toggle("VibrationButtonClick", "Vibration", 550, &GameManager::VibrationButtonClick);
   Ref<SettingsPanelController> ref(spc);
-  ButtonObj(card, "ChatWithUsButton", "Chat with us", kPurple, kBottom, {0, -260}, {600, 130},
+  ButtonObj(card, "ChatWithUsButton", "Chat with us", kPurple, kBottom, {0, -230}, {600, 130},
             [ref] { if (ref) ref->ChatWithUsButton(); });
-  spc->crossPromo = ButtonObj(card, "CrossPromoButton", "More games", kOrange, kBottom, {0, -110}, {600, 110},
+  spc->crossPromo = ButtonObj(card, "CrossPromoButton", "More games", kOrange, kBottom, {0, -80}, {600, 110},
                               [] { CrossPromo::Instance().OpenMoreGames(); });
   ButtonObj(card, "CrossButton", "X", kPink, kTopRight, {-30, 30}, {110, 110}, [ref] { if (ref) ref->CrossButton(); });
 }

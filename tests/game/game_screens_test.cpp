@@ -1,6 +1,6 @@
-// The game scene drawn offscreen at phone size: the main menu over the arena, the coin toss and
-// the round-one countdown each render a frame with the 3D scene and the UI in it. With
-// SB_SCREENSHOT_DIR set the three frames are kept there as PNGs (the docs keep a set).
+// The game scene drawn offscreen at phone size: the main menu over the arena, settings, the coin
+// toss, the matchmaking wait and the round-one countdown each render a frame with the 3D scene and the UI in it. With
+// SB_SCREENSHOT_DIR set the frames are kept there as PNGs (the docs keep a set).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -66,12 +66,19 @@ TEST(GameScreens, MenuTossAndCountdownDrawTheArenaAndTheirPanels) {
     run(1.0);
     shoot("main_menu");
     std::string reason;
+    ASSERT_TRUE(Ui::Tap(engine, "SettingsButtonClick", &reason)) << reason;
+    run(0.3);
+    shoot("settings");
+    ASSERT_TRUE(Ui::Tap(engine, "CrossButton", &reason)) << reason;
+    run(0.2);
     ASSERT_TRUE(Ui::Tap(engine, "TapToPlayButton", &reason)) << reason;
     run(0.7);
     shoot("coin_toss");
     TossCoinScript* toss = GameManager::Instance()->GetTossCoinScript();
     while (!toss->startGame && engine.GetTime().unscaledTime < 12) engine.Frame(1.0 / 60.0);
-    run(3.2);
+    run(1.0);
+    shoot("matchmaking");
+    run(2.2);
     shoot("countdown");
     renderer.Uninstall();
     ShutdownGameServices();
