@@ -61,6 +61,7 @@ void BuildBootScene(Engine& e) {
   AdvertCardView::Ensure(e);
   Object* canvas = kit::CanvasRoot(e, "SplashCanvas", 0);
   Object* panel = kit::Panel(canvas, "splashPanel", Color::Hex(0x2aa9f5));
+  panel->SetTraceName("");  // the splash is not one of the director's panels: a run's trace opens with its scene
   panel->SetActive(true);
   kit::Label(panel, "Title", "Splash Brawl", 150, {0.5f, 0.4f}, {0, 0}, {1000, 220});
   kit::Label(panel, "Loading", "Loading...", 60, {0.5f, 0.8f}, {0, 0}, {800, 100});
