@@ -6,6 +6,9 @@
 #include "game/shell/game_manager.h"
 #include "engine/ui/ui.h"
 #include "game/ui/ui.h"
+#include "game/minigames/show/fall_show.h"
+#include "game/ui/result_panels.h"
+#include "game/ui/results_host_gm.h"
 
 namespace sb::game {
 namespace {
@@ -214,25 +217,28 @@ void BuildPanels(Engine& e, GameManager& gm) {
   BuildMainMenu(canvas, gm);
   BuildMatchmaking(canvas, gm, "matchmakingPanel", "Round 1", false);
   BuildInGame(canvas, gm, "inGamePanel", false);
-  BuildMatchmaking(canvas, gm, "matchmakingPanelRoundTwo", "Round 2", true);
+  gm.matchmakingPanelRoundTwo = BuildMatchmakingRoundTwo(e, canvas, &gm.countdownTextMatchmakingRoundTwo);
   BuildInGame(canvas, gm, "inGamePanelRoundTwo", true);
 
   gm.tutorialPanel = NewPanel(canvas, "tutorialPanel");
   Label(gm.tutorialPanel.Get(), "Hint", "First time? Tap PLAY and pass the bomb before time runs out!", 54, kBottom,
         {0, -760}, {900, 200}, Color::White());
 
-  gm.levelCompletePanel = TitledPanel(canvas, gm, "levelCompletePanel", "Round 1 Complete!",
-                                      "Round 2 Starts In: 4", "", "", nullptr);
-  gm.levelCompletePanelRoundTwo = TitledPanel(canvas, gm, "levelCompletePanelRoundTwo", "Victory!",
-                                              "You survived both rounds.", "Continue", "Continue",
-                                              Call(gm, &GameManager::ContinueNewButton));
-  gm.levelCompletePanelCircleOfImmunity = TitledPanel(canvas, gm, "levelCompletePanelCircleOfImmunity", "Victory!",
-                                                      "King of the circle.", "Continue", "Continue",
-                                                      Call(gm, &GameManager::ContinueNewButton));
-  gm.levelFailedPanel = TitledPanel(canvas, gm, "levelFailedPanel", "Level Failed", "Better luck next time!",
-                                    "RetryButton", "Retry", Call(gm, &GameManager::RetryButton));
-  gm.roundSelectionPanel = TitledPanel(canvas, gm, "roundSelectionPanel", "Round 2", "Spinning the wheel...", "", "",
-                                       nullptr);
+  // The result screens, the wheel and the elimination show.
+  ResultPanelsConfig results;
+  results.retry = Call(gm, &GameManager::RetryButton);
+  ResultPanels built = BuildResultPanels(e, canvas, results);
+  gm.levelCompletePanel = built.levelCompletePanel;
+  gm.levelCompletePanelRoundTwo = built.levelCompletePanelRoundTwo;
+  gm.levelCompletePanelCircleOfImmunity = built.levelCompletePanelCircleOfImmunity;
+  gm.levelFailedPanel = built.levelFailedPanel;
+  gm.roundSelectionPanel = built.roundSelectionPanel;
+  if (gm.fallwickGO) {
+    FallShowConfig show;
+    if (gm.avatarHolder && gm.avatarHolder->ChildCount() > 0) show.playerTemplate = gm.avatarHolder->Child(0);
+    BuildFallShow(e, gm.fallwickGO.Get(), canvas, show);
+  }
+  gm.Obj().GetOrAdd<GameManagerResultsHost>();
   gm.chestPanel = TitledPanel(canvas, gm, "chestPanel", "Open a Chest!", "Use your key on a chest.",
                               "ChestPanelNoThanks", "No Thanks", Call(gm, &GameManager::ChestPanelNoThanks));
   gm.rewardPanel = TitledPanel(canvas, gm, "rewardPanel", "Reward!", "A gift for you.", "RewardNoThanks",

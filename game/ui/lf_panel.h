@@ -12,17 +12,18 @@
 #include <string>
 
 #include "engine/core/core.h"
+#include "game/shell/flow_seams.h"
 #include "game/ui/result_widgets.h"
 
 namespace sb::game {
 
-class LFPanelController final : public ComponentOf<LFPanelController> {
+// `roundTwo` (from the base) is set by the director when the second-round countdown runs.
+class LFPanelController final : public ComponentOf<LFPanelController, LevelFailedPanelBase> {
  public:
   LFPanelController() { fill.rule = kLevelFailedExtraFill; }
 
   ObjRef levelText, killsTextRewardBar, coinsTextRewardBar;
   bool animated = false;
-  bool roundTwo = false;
   ObjRef scoreText, rankText;
   ObjRef retryButton, progressGO;
   UnlockFillView fill;

@@ -8,6 +8,7 @@
 #include "game/ui/game_unlocked_popup.h"
 #include "game/ui/lc_panel.h"
 #include "game/ui/lf_panel.h"
+#include "game/ui/matchmaking_round_two.h"
 #include "game/ui/result_sprites.h"
 
 namespace sb::game {
@@ -333,6 +334,28 @@ Object* Wheel(Object* canvas, const ResultPanelsConfig& cfg) {
 }
 
 }  // namespace
+
+Object* BuildMatchmakingRoundTwo(Engine& e, Object* canvas, ObjRef* countdownText) {
+  Object* p = Panel(canvas, "matchmakingPanelRoundTwo", Color{0.1f, 0.25f, 0.6f, 0.3f});
+  auto* mm = p->Add<MatchmakingPanelRoundTwo>();
+  mm->roundTwoTips = DefaultRoundTwoTips();
+  mm->roundTextGO = Txt(p, "RoundText", "ROUND 2", 120, kGold, kTop, {0, 360}, {900, 180}, "roundTextRoundTwo");
+  mm->findingPlayersGO = Txt(p, "FindingPlayers", "Get ready...", 64, Color::White(), kTop, {0, 560}, {900, 110});
+  Object* spinnerBox = e.Create("SpinnerBox", p);
+  mm->loadingImg = Img(spinnerBox, "Spinner", "spinner", Color::White(), kCenter, {0, 0}, {200, 200});
+  Object* tipBox = Card(p, "TipBox", kBottom, {0, -420}, {920, 300}, Color::Hex(0x2b2d6e));
+  Img(tipBox, "TipIcon", "star", kGold, {0.5f, 0}, {0, -10}, {90, 90});
+  mm->descriptionText = Txt(tipBox, "TipText", "", 50, Color::White(), kCenter, {0, 10}, {860, 240}, "tipTextRoundTwo");
+  mm->descriptionText->Get<Text>()->wrap = true;
+  Object* countdownBox = e.Create("CountdownBox", p);
+  mm->countdownText = Txt(countdownBox, "CountdownText", "Get Ready!", 90, Color::White(), kCenter, {0, 0}, {900, 160});
+  mm->countdownGO = e.Create("CountdownGO", p);
+  mm->countdownGO->SetActive(false);
+  mm->countdownNumber = Txt(mm->countdownGO.Get(), "CountdownNumber", "3", 260, Color::White(), kCenter, {0, 0},
+                            {600, 400}, "countdownNumberRoundTwo");
+  if (countdownText) *countdownText = mm->countdownText;
+  return p;
+}
 
 ResultPanels BuildResultPanels(Engine& e, Object* canvas, const ResultPanelsConfig& config) {
   ResultPanelsConfig cfg = config;

@@ -85,6 +85,18 @@ class ResultsHost {
   virtual void PanelActive(Object* panel, bool on) = 0;
 };
 
+// What a mini-game director tells the round-two result panels. A director implements it beside
+// MiniGameDirector; the host finds it on the running director.
+class RoundTwoRoster {
+ public:
+  virtual ~RoundTwoRoster() = default;
+  // The playerName of every bot still in (its allBots list, in order).
+  virtual std::vector<std::string> SurvivorNames() const = 0;
+  // Circle of immunity: the player's place (0 = first) and points.
+  virtual int PlayerRank() const { return 0; }
+  virtual int PlayerPoints() const { return 0; }
+};
+
 // The host, or null after logging once under `who` that there is none.
 ResultsHost* HostFor(std::string_view who);
 
