@@ -60,8 +60,8 @@ Object* Panel(Object* canvas, const std::string& trace, Color backdrop = kBackdr
   Object* p = UiBuild::Stretch(canvas, trace, 0);
   auto* img = p->Add<Image>();
   img->color = backdrop;
-  p->SetTraceName(trace);
   p->SetActive(false);
+  p->SetTraceName(trace);
   return p;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 
 #include "engine/render/ui_draw.h"
 #include "engine/ui/ui.h"
@@ -164,11 +165,20 @@ ImageData Badge(Color base) {
   return img;
 }
 
-void Register(const std::string& name, const ImageData& img) {
+// Registers `name` unless the sprite set still holds the texture made for it earlier (the set
+// drops everything when cleared; then the picture is uploaded again).
+void Register(const std::string& name, const std::function<ImageData()>& make) {
+  static std::map<std::string, TextureHandle> made;
+  static std::map<std::string, ImageData> images;
+  if (auto it = made.find(name); it != made.end() && Sprites::Get(name).texture.id == it->second.id) return;
+  auto img_it = images.find(name);
+  if (img_it == images.end()) img_it = images.emplace(name, make()).first;
+  const ImageData& img = img_it->second;
   Sprite s;
   s.name = name;
   s.texture = Textures::Create(img, true);
   s.size = {float(img.width), float(img.height)};
+  made[name] = s.texture;
   Sprites::Put(s);
 }
 
@@ -185,14 +195,13 @@ std::vector<std::string> LeagueBadgeSprites() {
 }
 
 void EnsureResultSprites(const std::vector<UnlockGameData>& games) {
-  if (!games.empty() && Sprites::Has(games[0].rgbSprite)) return;
   for (size_t i = 0; i < games.size(); ++i) {
-    ImageData color = Tile(Color::Hex(kTileColors[i % 11]), Pictogram(int(i)));
-    Register(games[i].rgbSprite, color);
-    Register(games[i].grayscaleSprite, Grey(color));
+    auto colour = [i] { return Tile(Color::Hex(kTileColors[i % 11]), Pictogram(int(i))); };
+    Register(games[i].rgbSprite, colour);
+    Register(games[i].grayscaleSprite, [colour] { return Grey(colour()); });
   }
   auto badges = LeagueBadgeSprites();
-  for (size_t i = 0; i < badges.size(); ++i) Register(badges[i], Badge(LeagueColor(int(i))));
+  for (size_t i = 0; i < badges.size(); ++i) Register(badges[i], [i] { return Badge(LeagueColor(int(i))); });
 }
 
 }  // namespace sb::game
