@@ -163,7 +163,7 @@ Object* LevelComplete(Engine& e, Object* canvas, const ResultPanelsConfig& cfg, 
   if (!roundTwo) {
     Object* pill = Img(p, "NextRound", "pill", kGreen, kBottom, {0, -230}, {900, 170});
     pill->Get<Image>()->borderScale = 2;
-    lc->nextRoundStartText = Txt(pill, "NextRoundStartText", "Round 2 Starts In: 4", 70, Color::White(), kCenter,
+    lc->nextRoundStartText = Txt(pill, "NextRoundStartText", "", 70, Color::White(), kCenter,
                                  {0, -4}, {860, 150}, "nextRoundStartText");
     auto* pulse = pill->Add<Animator>();
     pulse->SetController(Looping("Pulse", Clips::Pulse(0.9f, 0.04f)));
