@@ -77,7 +77,7 @@ void LCPanelController::SetLevelText() {
     return;
   }
   ResultsHost* host = ResultsHost::Current();
-  int season = host ? host->GetCurrentLevel() - 1 : 0;
+  int season = host ? std::max(0, host->GetCurrentLevel() - 1) : 0;
   SetText(levelText.Get(), results::Num("SEASON ", season));
 }
 
@@ -233,6 +233,17 @@ void LCPanelController::SetPointsTxt(int r) {
 
 void LCPanelController::PlayCoinFly(Object* anchor) {
   if (!anchor) return;
+  if (anchor == coinReward.Get()) {
+    // The coin pops up over the reward strip, then goes.
+    anchor->SetActive(true);
+    anchor->SetLocalScale(Vec3::One() * 0.2f);
+    Tweens::Scale(anchor, 1.3f, 0.35f).SetEase(Ease::OutBack);
+    Ref<Object> a(anchor);
+    Tweens::Scale(anchor, 0.0f, 0.25f).SetDelay(0.9f).OnComplete([a] {
+      if (Object* o = a.Get()) o->SetActive(false);
+    });
+    return;
+  }
   if (auto* anim = anchor->Get<Animator>(); anim && anim->HasParameter("Play")) {
     anim->SetTrigger("Play");
     return;

@@ -18,7 +18,7 @@ TaskHandle LFPanelController::StartReal(Task t) {
 
 void LFPanelController::SetLevelText() {
   ResultsHost* host = ResultsHost::Current();
-  int season = host ? host->GetCurrentLevel() : 0;
+  int season = host ? std::max(0, host->GetCurrentLevel()) : 0;
   SetText(levelText.Get(), results::Num("SEASON ", season) + " FAILED");
 }
 
@@ -64,6 +64,7 @@ Task LFPanelController::ProgressCr() {
 void LFPanelController::SetLoseCircleOfImmunity(int score, int rank) {
   SetText(scoreText.Get(), results::Num("Your Score: ", score));
   SetText(rankText.Get(), results::Num("You Are #", rank));
+  SetActive(hintText.Get(), false);
 }
 
 bool LFPanelController::AllUnlocked() {

@@ -25,6 +25,7 @@ class LFPanelController final : public ComponentOf<LFPanelController, LevelFaile
   ObjRef levelText, killsTextRewardBar, coinsTextRewardBar;
   bool animated = false;
   ObjRef scoreText, rankText;
+  ObjRef hintText;  // the encouragement line, replaced by the circle-of-immunity score
   ObjRef retryButton, progressGO;
   UnlockFillView fill;
   float amountToReward = 0.1f;

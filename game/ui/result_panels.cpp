@@ -143,7 +143,8 @@ void RewardStrip(LCPanelController* lc, Object* card, float y, const std::string
   Object* pts = Img(strip, "Points", "pill", kGold, kRight, {-20, 0}, {300, 96});
   Img(pts, "Trophy", "trophy", Color::Hex(0x8a5a00), kLeft, {16, 0}, {70, 70});
   lc->pointsTextLCPanel = Txt(pts, "PointsText", "+0", 56, Color::White(), kCenter, {30, -2}, {180, 90}, pointsTrace);
-  lc->coinReward = Img(card, "CoinReward", "coin_color", Color::White(), kTop, {380, y - 70}, {110, 110});
+  lc->coinReward = Img(card, "CoinReward", "coin_color", Color::White(), kTop, {0, y - 40}, {160, 160});
+  lc->coinReward->SetActive(false);
 }
 
 Object* LevelComplete(Engine& e, Object* canvas, const ResultPanelsConfig& cfg, bool roundTwo) {
@@ -244,6 +245,8 @@ Object* LevelFailed(Object* canvas, const ResultPanelsConfig& cfg) {
   Opening(card);
   Object* sad = Img(card, "Icon", "circle", Color::Hex(0xff6b6b), kTop, {0, 40}, {220, 220});
   Img(sad, "Cross", "cross", Color::White(), kCenter, {0, 0}, {130, 130});
+  lf->hintText = Txt(card, "HintText", "So close! Knock more players out next time.", 46, kViolet, kTop, {0, 300},
+                     {820, 80}, "", false);
   lf->scoreText = Txt(card, "ScoreText", "", 56, kViolet, kTop, {0, 280}, {800, 80}, "", false);
   lf->rankText = Txt(card, "RankText", "", 56, kViolet, kTop, {0, 350}, {800, 80}, "", false);
   Object* strip = Img(card, "RewardBar", "pill", Color::Hex(0x2b2d6e), kTop, {0, 430}, {760, 130});
@@ -302,8 +305,8 @@ Object* Wheel(Object* canvas, const ResultPanelsConfig& cfg) {
     w->graySprites.push_back(g.grayscaleSprite);
   }
   w->gameImages = WheelEntries(types, names, cfg.builtGames);
-  Txt(p, "Title", "ROUND 2", 110, kGold, kTop, {0, 200}, {900, 150});
-  Txt(p, "Subtitle", "Spinning the wheel...", 56, Color::White(), kTop, {0, 340}, {900, 90});
+  Txt(p, "Title", "ROUND 2", 110, kGold, kTop, {0, 150}, {900, 150});
+  Txt(p, "Subtitle", "Spinning the wheel...", 56, Color::White(), kTop, {0, 270}, {900, 90});
   // The wheel: a gold ring with lights, the picture inside a frame; the ring is the pop target.
   Object* ring = Img(p, "Wheel", "circle", kGold, kCenter, {0, -60}, {820, 820});
   Img(ring, "Inner", "circle", Color::Hex(0x2b2d6e), kCenter, {0, 0}, {740, 740});

@@ -26,14 +26,17 @@ Object* Shape(Object* parent, const std::string& name, std::shared_ptr<MeshData>
   return o;
 }
 
-// A stand-in player avatar when the scene has no stock one: a round body and head.
-Object* StandInAvatar(Engine& e) {
-  Object* t = e.CreateTemplate("ShowPlayerAvatar");
+// A stand-in avatar when the scene has no stock ones: a round body in `shirt`, a head, a lit
+// bomb over the head (hidden until the avatar is marked).
+Object* StandInAvatar(Engine& e, const std::string& name, Color shirt) {
+  Object* t = e.CreateTemplate(name);
   Object* body = e.Create("AVATAR", t);
   body->Add<Animator>();
-  Shape(body, "Body", MakeCapsule(0.35f, 1.1f), {0, 0.55f, 0}, Color::Hex(0x2f8cff));
+  Shape(body, "Body", MakeCapsule(0.35f, 1.1f), {0, 0.55f, 0}, shirt);
   Shape(body, "Head", MakeSphere(0.3f), {0, 1.35f, 0}, Color::Hex(0xffd0a8));
-  Object* bomb = Shape(t, "Bomb", MakeSphere(0.25f), {0, 2.0f, 0}, Color::Hex(0x222222));
+  Object* bomb = Shape(t, "Bomb", MakeSphere(0.32f), {0, 2.1f, 0}, Color::Hex(0x2a2a35));
+  Shape(bomb, "Fuse", MakeCylinder(0.05f, 0.25f), {0, 0.38f, 0}, Color::Hex(0xffb020));
+  bomb->Get<MeshRenderer>()->SetEmissive(Color::Hex(0x551010));
   bomb->SetActive(false);
   return t;
 }
@@ -102,13 +105,18 @@ FallwickManager* BuildFallShow(Engine& e, Object* root, Object* canvas, const Fa
   Object* you = e.CreateTemplate("YouText");
   auto* wt = you->Add<WorldText>();
   wt->text = "YOU";
-  wt->offset = {0, 0, 0};
+  // The marker stands 6.5 units over the spot; its label is drawn just over the head.
+  wt->offset = {0, -4.0f, 0};
   wt->style.fontSize = 64;
   wt->style.color = Color::Hex(0xffd23f);
   wt->style.outline = true;
   fm->youTextGO = you;
 
-  fm->normalPlayerBitmojiPrefab = cfg.playerTemplate ? cfg.playerTemplate : StandInAvatar(e);
+  fm->normalPlayerBitmojiPrefab =
+      cfg.playerTemplate ? cfg.playerTemplate : StandInAvatar(e, "ShowPlayerAvatar", Color::Hex(0x2f8cff));
+  static const uint32_t kShirts[] = {0xff4f6d, 0x3ccf4e, 0xffa21f, 0xb06bff, 0x3fd0e0, 0xffd23f, 0xff7ab8, 0x8e5cff};
+  for (int i = 0; i < 8; ++i)
+    fm->fallbackAvatars.push_back(StandInAvatar(e, results::Num("ShowCrowdAvatar", i), Color::Hex(kShirts[i])));
 
   // The counter, in a HUD panel the show shows while it runs.
   Object* hud = UiBuild::Stretch(canvas, "fallwickHud", 0);

@@ -63,6 +63,9 @@ void FallwickManager::PlacePlayer() {
 void FallwickManager::PlaceCrowd() {
   ResultsHost* host = ResultsHost::Current();
   std::vector<Object*> prefabs = host ? host->AvatarPrefabs() : std::vector<Object*>{};
+  if (prefabs.empty())
+    for (auto& a : fallbackAvatars)
+      if (a) prefabs.push_back(a.Get());
   Random& rnd = Obj().GetEngine().Rand();
   for (auto& s : survivors_) {
     if (prefabs.empty()) {
@@ -72,7 +75,7 @@ void FallwickManager::PlaceCrowd() {
     Object* a = PlaceAvatar(prefabs[size_t(rnd.Range(0, int(prefabs.size())))], s.Get());
     if (!a) continue;
     if (Animator* anim = AnimatorOf(a); anim && danceAnim) anim->SetController(danceAnim);
-    if (Object* bomb = host->AvatarBomb(a)) bomb->SetActive(false);
+    if (Object* bomb = host ? host->AvatarBomb(a) : nullptr) bomb->SetActive(false);
   }
 }
 

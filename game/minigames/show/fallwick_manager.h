@@ -36,7 +36,9 @@ class FallwickManager final : public ComponentOf<FallwickManager> {
   ObjRef eliminatedText;
   ObjRef youTextGO;
   std::vector<ObjRef> eliminationList;
-  ObjRef hudGO;  // the counter's HUD panel: shown with the show, hidden at the hand-over
+  ObjRef hudGO;
+  // Stock avatars of the show's own, used when the scene's avatar holder has none.
+  std::vector<ObjRef> fallbackAvatars;  // the counter's HUD panel: shown with the show, hidden at the hand-over
   bool listFilled = false;
 
   void OnEnable() override;
