@@ -106,7 +106,7 @@ FallwickManager* BuildFallShow(Engine& e, Object* root, Object* canvas, const Fa
   auto* wt = you->Add<WorldText>();
   wt->text = "YOU";
   // The marker stands 6.5 units over the spot; its label is drawn just over the head.
-  wt->offset = {0, -4.0f, 0};
+  wt->offset = {0, -4.4f, 0};
   wt->style.fontSize = 64;
   wt->style.color = Color::Hex(0xffd23f);
   wt->style.outline = true;

@@ -1,0 +1,80 @@
+// The result screens drawn offscreen at phone size in the game scene: the level-complete panel,
+// the elimination show while it runs and at its end, the wheel spinning and at its pop, the
+// second-round matchmaking panel, the round-two result with its unlock fill, and the level-failed
+// panel each render a frame with their panels in it. With SB_SCREENSHOT_DIR set the frames are
+// kept there as PNGs.
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/nav/nav.h"
+#include "engine/physics/physics.h"
+#include "engine/render/render.h"
+#include "engine/ui/ui.h"
+#include "tests/game/results_game_scene.h"
+
+namespace sb::game::test {
+namespace {
+
+TEST_F(ResultsGameScene, ScreensDrawTheirPanels) {
+  const char* keep = std::getenv("SB_SCREENSHOT_DIR");
+  std::string dir = keep ? keep : (std::filesystem::temp_directory_path() / "sb_result_screens").string();
+  std::filesystem::create_directories(dir);
+  Renderer renderer;
+  RenderConfig cfg;
+  cfg.width = 540;
+  cfg.height = 960;
+  cfg.offscreen = true;
+  std::string err;
+  ASSERT_TRUE(renderer.Init(cfg, &err)) << err;
+  SetScreenSize({540, 960});
+  PhysicsWorld::Install(*engine);
+  NavWorld::Install(*engine);
+  Ui::Install(*engine);
+  renderer.Install(*engine);
+  prefs.SetInt("Coins", 1250);
+  prefs.SetInt("Points", 140);
+  prefs.SetString("NameField", "Alex");
+  prefs.SetString("LastLeague", "ruby");
+  prefs.SetFloat("LastFillGames", 0.5f);
+  IntoRoundOne(3);
+  auto shoot = [&](const std::string& name) {
+    EXPECT_TRUE(renderer.SaveScreenshot(dir + "/" + name + ".png", &err)) << err;
+    std::vector<uint8_t> px;
+    ASSERT_TRUE(renderer.ReadPixels(0, 0, 540, 960, &px));
+    size_t differing = 0;
+    for (size_t i = 4; i < px.size(); i += 4 * 97)
+      differing += px[i] != px[0] || px[i + 1] != px[1] || px[i + 2] != px[2];
+    EXPECT_GT(differing, 200u) << name;
+  };
+  InFrame([&] {
+    gm()->PanelActive(gm()->inGamePanel.Get(), false);
+    gm()->PanelActive(gm()->levelCompletePanel.Get(), true);
+  });
+  RunFor(1.3);
+  shoot("level_complete");
+  RunFor(4.0 + 1.3);
+  shoot("elimination_show");
+  RunFor(3.0);
+  shoot("elimination_show_end");
+  RunFor(2.0);
+  shoot("round_selection_wheel");
+  RunFor(6.5);
+  shoot("round_selection_pop");
+  RunFor(2.2);
+  shoot("matchmaking_round_two");
+  // Round two won: the round-two panel and, after continue, the unlock fill.
+  gm()->PanelActive(gm()->matchmakingPanelRoundTwo.Get(), false);
+  gm()->PanelActive(gm()->levelCompletePanelRoundTwo.Get(), true);
+  RunFor(1.0);
+  shoot("level_complete_round_two");
+  ASSERT_TRUE(Tap("ContinueButton"));
+  RunFor(1.0);
+  shoot("unlock_fill");
+  gm()->PanelActive(gm()->levelCompletePanelRoundTwo.Get(), false);
+  gm()->PanelActive(gm()->levelFailedPanel.Get(), true);
+  RunFor(1.2);
+  shoot("level_failed");
+}
+
+}  // namespace
+}  // namespace sb::game::test
