@@ -62,6 +62,8 @@ void LCPanelController::Update() {
   if (!host) return;
   // The advert indicators: a spinner until a rewarded video is ready, then the video icon.
   bool ready = host->HasRewardedAds();
+  // The triple-coins button works exactly while its video icon shows.
+  if (claimRVBtn && claimRVBtn->ActiveSelf() && (roundTwo || circleOfImmunity)) SetInteractable(claimRVBtn.Get(), ready);
   float turn = -rotatingSpeed * GameTime().unscaledDeltaTime;
   for (auto [video, loading] : {std::pair{videoImgClaimButton.Get(), loadingImgClaimButton.Get()},
                                 std::pair{videoImgGetExtraAmountButton.Get(), loadingImgGetExtraAmountButton.Get()}}) {

@@ -15,7 +15,7 @@ TEST_F(ResultsGameScene, WonRoundOneRunsTheShowAndTheWheelIntoPunchAll) {
     gm()->PanelActive(gm()->levelCompletePanel.Get(), true);
   });
   double shown = Now();
-  RunFor(30);
+  RunFor(36);
   // Five kills: first place, 100 coins and 10 points.
   EXPECT_EQ(prefs.GetInt("Coins", 0) - coinsBefore, 100);
   EXPECT_EQ(prefs.GetInt("Points", 0), 10);
@@ -47,6 +47,11 @@ TEST_F(ResultsGameScene, WonRoundOneRunsTheShowAndTheWheelIntoPunchAll) {
     if (LineTime(l) > *wheel && LineTime(l) < *mm) ++flicks;
   EXPECT_TRUE(flicks == 21 || flicks == 22) << flicks;
   EXPECT_FALSE(gm()->fallwickGO->ActiveSelf());
+  // The matchmaking panel loads after 2.5 s; the director counts in (0.17 s) and starts the
+  // mini-game 4 s after that.
+  auto hud = TimeOf({"\"obj\":\"inGamePanelRoundTwo\"", "\"on\":true"});
+  ASSERT_TRUE(hud.has_value());
+  EXPECT_NEAR(*hud - *mm, 2.5 + 0.17 + 4.0, 0.1);
 }
 
 TEST_F(ResultsGameScene, LostRoundPaysKillCoinsOnceAndRetryKeepsThem) {

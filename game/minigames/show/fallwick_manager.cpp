@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/assets/assets.h"
 #include "engine/core/log.h"
 #include "engine/ui/ui.h"
 #include "game/minigames/show/show_rules.h"
@@ -48,7 +49,7 @@ void FallwickManager::PlacePlayer() {
   }
   Animator* anim = AnimatorOf(avatar);
   if (own) {
-    if (anim && danceAnim) anim->SetController(danceAnim);
+    if (ControllerPtr c = DanceFor(avatar); anim && c) anim->SetController(c);
   } else if (host) {
     if (Object* bomb = host->AvatarBomb(avatar)) bomb->SetActive(false);
   }
@@ -74,7 +75,8 @@ void FallwickManager::PlaceCrowd() {
     }
     Object* a = PlaceAvatar(prefabs[size_t(rnd.Range(0, int(prefabs.size())))], s.Get());
     if (!a) continue;
-    if (Animator* anim = AnimatorOf(a); anim && danceAnim) anim->SetController(danceAnim);
+    if (Animator* anim = AnimatorOf(a))
+      if (ControllerPtr c = DanceFor(a)) anim->SetController(c);
     if (Object* bomb = host ? host->AvatarBomb(a) : nullptr) bomb->SetActive(false);
   }
 }
@@ -191,6 +193,13 @@ void FallwickManager::Update() {
   cam->SetPosition(d <= step || d < 1e-5f ? spot->Position() : cam->Position() + to * (step / d));
 }
 
+ControllerPtr FallwickManager::DanceFor(Object* avatar) {
+  ModelClips* clips = avatar ? avatar->GetInChildren<ModelClips>(true) : nullptr;
+  if (!clips || !clips->Find("Idle")) return danceAnim;
+  if (!modelDance_.value) modelDance_.value = MakeShowDanceController(&clips->clips);
+  return modelDance_.value;
+}
+
 void EliminationPalletScript::SetName(const std::string& name) {
   std::string shown = name;
   if (shown.empty()) shown = results::Num("Player", Obj().GetEngine().Rand().Range(0, 20000));
@@ -199,10 +208,27 @@ void EliminationPalletScript::SetName(const std::string& name) {
 
 void EliminationPalletScript::DestroyThis() { Obj().GetEngine().Destroy(&Obj()); }
 
-ControllerPtr MakeShowDanceController() {
+ControllerPtr MakeShowDanceController(const std::vector<ClipPtr>* modelClips) {
   AnimatorControllerBuilder b("ShowDance");
   b.Trigger("Idle");
   for (auto w : kDanceNames) b.Trigger(std::string(w));
+  auto clip = [&](std::string_view name) -> ClipPtr {
+    if (!modelClips) return nullptr;
+    for (const ClipPtr& c : *modelClips)
+      if (c && c->name == name) return c;
+    return nullptr;
+  };
+  if (ClipPtr idle = clip("Idle")) {
+    b.State("Idle", idle).Loop(true);
+    for (int i = 0; i < 6; ++i) {
+      ClipPtr d = clip(kDanceStates[i]);
+      b.State(std::string(kDanceStates[i]), d ? d : idle).Loop(true);
+      b.AnyTransition(std::string(kDanceStates[i])).WhenTrigger(std::string(kDanceNames[i])).Fade(0.2f);
+    }
+    b.AnyTransition("Idle").WhenTrigger("Idle").Fade(0.2f);
+    b.DefaultState("Idle");
+    return b.Build();
+  }
   // Idle: a gentle bob. Dances: hops, spins and sways of the avatar's own node.
   b.State("Idle", ClipBuilder("Idle").Length(1.2f).Loop()
                        .Position("", {{0, {0, 0, 0}}, {0.6f, {0, 0.06f, 0}}, {1.2f, {0, 0, 0}}}).Build());

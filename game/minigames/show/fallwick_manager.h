@@ -56,6 +56,9 @@ class FallwickManager final : public ComponentOf<FallwickManager> {
   void PlaceCrowd();
   Object* PlaceAvatar(const Object* source, Object* spot);
   void ShowCount();
+  // The dance controller for `avatar`: its model's clips when it has them, else danceAnim.
+  ControllerPtr DanceFor(Object* avatar);
+  Transient<ControllerPtr> modelDance_;
 
   std::vector<ObjRef> survivors_;
   int count_ = 0;
@@ -72,7 +75,9 @@ class EliminationPalletScript final : public ComponentOf<EliminationPalletScript
 };
 
 // The dance controller of the show's avatars: states "Idle" and "Dance" to "Dance4", triggers
-// "Idle" and "Won" to "Won4".
-ControllerPtr MakeShowDanceController();
+// "Idle" and "Won" to "Won4". With an avatar model's clips the states play the model's own idle
+// and dances (skeletal clips bind by bone name, so one controller serves every model); without
+// them, simple hops, spins and sways of the avatar node stand in.
+ControllerPtr MakeShowDanceController(const std::vector<ClipPtr>* modelClips = nullptr);
 
 }  // namespace sb::game
