@@ -126,10 +126,13 @@ void LCPanelController::SetRanks() {
   SetBadgeImg(league);
   SetNames();
   int r = GetPlayerRank();
-  if (r >= 0 && size_t(r) < ranks.size()) SetText(ranks[size_t(r)].Get(), GetPlayerName());
+  // More bots left than rows (a round-two win with five or more still in): the player takes the
+  // last row, while the caption, coins and points follow the true place.
+  int row = std::clamp(r, 0, kRankRows - 1);
+  if (size_t(row) < ranks.size()) SetText(ranks[size_t(row)].Get(), GetPlayerName());
   SetText(numberText.Get(), results::Num("You Are #", r + 1));
-  SetKillsTxt(r);
-  SetFunctionality(r);
+  SetKillsTxt(row);
+  SetFunctionality(row);
   if (!crStarted) {
     crStarted = true;
     StartTask(CoinsFunc(r));

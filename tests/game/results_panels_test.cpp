@@ -126,6 +126,20 @@ TEST(LevelCompleteRoundTwo, RanksFromSurvivorsAndTheLastEliminated) {
   EXPECT_EQ(names, (std::vector<std::string>{"Ziggy", "Coco", "You", "E3", "E2"}));
   EXPECT_EQ(s.prefs.GetInt("Coins", 0), 50);
   EXPECT_EQ(ResultsScene::TextOf(lc->levelText.Get()), "SEASON 3");
+  // Five bots still in: the player takes the last row; the caption and the pay follow sixth place.
+  {
+    ResultsScene six;
+    auto* lc6 = Lc(six.panels.levelCompletePanelRoundTwo);
+    six.host.currentGame = GameType::punchall;
+    six.host.survivors = {"B1", "B2", "B3", "B4", "B5"};
+    six.panels.levelCompletePanelRoundTwo->SetActive(true);
+    six.Run(0.2);
+    EXPECT_EQ(ResultsScene::TextOf(lc6->numberText.Get()), "You Are #6");
+    EXPECT_EQ(ResultsScene::TextOf(lc6->ranks[4].Get()), "You");
+    EXPECT_EQ(lc6->ranks[4]->Parent()->Get<Graphic>()->color, lc6->bgColored);
+    EXPECT_EQ(six.prefs.GetInt("Coins", 0), 0);
+    EXPECT_EQ(six.prefs.GetInt("Points", 0), 5);
+  }
   // Last man standing: first whatever the bots.
   lc->lastManStanding = true;
   EXPECT_EQ(lc->GetPlayerRank(), 0);
