@@ -1,5 +1,7 @@
 #include "game/ui/game_selection_panel.h"
 
+#include <algorithm>
+
 #include "engine/anim/anim.h"
 #include "engine/core/log.h"
 #include "engine/ui/ui.h"
@@ -21,6 +23,15 @@ void GameSelectionPanelController::LoadUnlockState() {
 
 void GameSelectionPanelController::OnEnable() {
   if (startOnShow && !started_) StartSelection(startWait);
+}
+
+void GameSelectionPanelController::Update() {
+  Object* face = spinGO.Get();
+  if (!face || !running_ || settled_) return;
+  // Degrees a second: quick at the start, easing off as the flicks slow down.
+  float progress = std::clamp(float(flicks_) / float(std::max(1, iterations + 2)), 0.0f, 1.0f);
+  float speed = 30 + 900 * (1 - progress) * (1 - progress);
+  face->Rotate({0, 0, speed * GameTime().deltaTime});
 }
 
 void GameSelectionPanelController::StartSelection(float initialWaitTime) {
@@ -109,6 +120,7 @@ Task GameSelectionPanelController::SelectionCr(float initialWaitTime) {
     GetAllowedUniqueSprite();
     co_await NextFrame();
   }
+  settled_ = true;
   Pop();
   co_await Wait{1.5f};
   running_ = false;

@@ -30,16 +30,20 @@ class GameSelectionPanelController final : public ComponentOf<GameSelectionPanel
   // The colour and grey picture of each entry (sprite names, the unlock list's).
   std::vector<std::string> rgbSprites, graySprites;
   ObjRef shineGO;   // the panel's button shine, swept at the pop
+  ObjRef spinGO;    // the wheel's face: turns fast at the first flicks and slows to a stop
   float startWait = 0.5f;
   bool startOnShow = true;
 
   void Start() override;
   void OnEnable() override;
+  void Update() override;
   void StartSelection(float initialWaitTime);
   GameType GetGameType() const { return type; }
   // Flicks shown so far (the first picture included).
   int Flicks() const { return flicks_; }
   bool Running() const { return running_; }
+  // The wheel has stopped on its pick (the pop has played or is playing).
+  bool Settled() const { return settled_; }
 
  private:
   void LoadUnlockState();
@@ -55,6 +59,7 @@ class GameSelectionPanelController final : public ComponentOf<GameSelectionPanel
   bool running_ = false;
   bool started_ = false;
   bool loaded_ = false;
+  bool settled_ = false;
 };
 
 }  // namespace sb::game

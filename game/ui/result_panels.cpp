@@ -309,7 +309,8 @@ Object* Wheel(Object* canvas, const ResultPanelsConfig& cfg) {
   Txt(p, "Subtitle", "Spinning the wheel...", 56, Color::White(), kTop, {0, 270}, {900, 90});
   // The wheel: a gold ring with lights, the picture inside a frame; the ring is the pop target.
   Object* ring = Img(p, "Wheel", "circle", kGold, kCenter, {0, -60}, {820, 820});
-  Img(ring, "Inner", "circle", Color::Hex(0x2b2d6e), kCenter, {0, 0}, {740, 740});
+  w->spinGO = Img(ring, "Face", "Sprites/Wheel/Face", Color::White(), kCenter, {0, 0}, {760, 760});
+  Img(ring, "Hub", "circle", Color::Hex(0x2b2d6e), kCenter, {0, 0}, {590, 590});
   Object* lights = UiBuild::Node(ring, "Lights", kCenter, {0, 0}, {820, 820});
   for (int i = 0; i < 16; ++i) {
     float a = float(i) / 16 * 6.2831853f;
@@ -320,11 +321,11 @@ Object* Wheel(Object* canvas, const ResultPanelsConfig& cfg) {
   spin->SetController(Looping("Spin", ClipBuilder("Spin").Length(4).Loop()
       .Rotation("", {{0, Quat::Euler({0, 0, 0})}, {2, Quat::Euler({0, 0, 180})}, {4, Quat::Euler({0, 0, 359.9f})}}).Build()));
   spin->unscaled = true;
-  Object* frame = UiBuild::Node(ring, "Frame", kCenter, {0, 0}, {520, 520});
+  Object* frame = UiBuild::Node(ring, "Frame", kCenter, {0, 0}, {500, 500});
   frame->Add<Mask>()->showGraphic = false;
   frame->Add<Image>()->color = Color::Clear();
   w->gameImg = Img(frame, "GameImg", cfg.games.empty() ? "circle" : cfg.games[0].rgbSprite, Color::White(), kCenter,
-                   {0, 0}, {520, 520});
+                   {0, 0}, {500, 500});
   w->shineGO = Img(frame, "Shine", "shine", Color{1, 1, 1, 0.6f}, kCenter, {-500, 0}, {200, 700});
   w->shineGO->Get<Image>()->raycastTarget = false;
   w->lockGO = Img(ring, "Lock", "lock", Color::White(), kCenter, {0, 0}, {200, 200});

@@ -182,6 +182,32 @@ void Register(const std::string& name, const std::function<ImageData()>& make) {
   Sprites::Put(s);
 }
 
+// The wheel's face: eight bright slices with thin white spokes.
+ImageData WheelFace() {
+  static const uint32_t kSlices[8] = {0xff4f6d, 0xffa21f, 0xffd23f, 0x3ccf4e, 0x2fb8ff, 0x5b7cff, 0xb06bff, 0xff7ab8};
+  ImageData img;
+  img.width = img.height = 256;
+  img.rgba.assign(size_t(256 * 256 * 4), 0);
+  for (int py = 0; py < 256; ++py)
+    for (int px = 0; px < 256; ++px) {
+      float x = (float(px) + 0.5f) / 256 - 0.5f, y = (float(py) + 0.5f) / 256 - 0.5f;
+      float d = std::sqrt(x * x + y * y);
+      if (d > 0.5f) continue;
+      float a = std::atan2(y, x) / 6.2831853f + 0.5f;  // 0..1 around
+      float slice = a * 8;
+      int i = std::clamp(int(slice), 0, 7);
+      float edge = std::min(slice - float(i), float(i + 1) - slice) * d * 6.2831853f / 8;
+      Color c = Color::Hex(kSlices[i]);
+      if (edge < 0.006f || d > 0.485f) c = Color::White();
+      uint8_t* p = &img.rgba[size_t((py * 256 + px) * 4)];
+      p[0] = uint8_t(c.r * 255);
+      p[1] = uint8_t(c.g * 255);
+      p[2] = uint8_t(c.b * 255);
+      p[3] = uint8_t(std::clamp((0.5f - d) * 512.0f, 0.0f, 1.0f) * 255);
+    }
+  return img;
+}
+
 const char* kLeagues[5] = {"amethyst", "ruby", "topaz", "emerald", "sapphire"};
 const uint32_t kLeagueColors[5] = {0x9b59ff, 0xff3b5c, 0xffa21f, 0x2ecc71, 0x2f7dff};
 }  // namespace
@@ -202,6 +228,7 @@ void EnsureResultSprites(const std::vector<UnlockGameData>& games) {
   }
   auto badges = LeagueBadgeSprites();
   for (size_t i = 0; i < badges.size(); ++i) Register(badges[i], [i] { return Badge(LeagueColor(int(i))); });
+  Register("Sprites/Wheel/Face", WheelFace);
 }
 
 }  // namespace sb::game

@@ -10,6 +10,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
+#include "game/ui/game_selection_panel.h"
 #include "tests/game/results_game_scene.h"
 
 namespace sb::game::test {
@@ -58,9 +59,13 @@ TEST_F(ResultsGameScene, ScreensDrawTheirPanels) {
   shoot("elimination_show_end");
   RunFor(2.0);
   shoot("round_selection_wheel");
-  RunFor(6.5);
+  auto* wheel = gm()->roundSelectionPanel->Get<GameSelectionPanelController>();
+  ASSERT_NE(wheel, nullptr);
+  for (int i = 0; i < 60 * 12 && !wheel->Settled(); ++i) Frame();
+  RunFor(0.25);
   shoot("round_selection_pop");
-  RunFor(2.2);
+  for (int i = 0; i < 60 * 4 && !gm()->matchmakingPanelRoundTwo->ActiveSelf(); ++i) Frame();
+  RunFor(1.0);
   shoot("matchmaking_round_two");
   // Round two won: the round-two panel and, after continue, the unlock fill.
   gm()->PanelActive(gm()->matchmakingPanelRoundTwo.Get(), false);
