@@ -32,8 +32,10 @@ void LFPanelController::OnEnable() {
   if (!killCoinsPaid_) {
     // Paid once per panel life: showing the panel again must not pay again.
     killCoinsPaid_ = true;
-    host->GetEconomy().IncreaseTotalCoinsBy(payments::LevelFailedCoins(k));
-    host->RefreshBalanceTexts();
+    if (int coins = payments::LevelFailedCoins(k); coins > 0) {
+      host->GetEconomy().IncreaseTotalCoinsBy(coins);
+      host->RefreshBalanceTexts();
+    }
   }
   progressStarted = true;
   if (AllUnlocked()) {
