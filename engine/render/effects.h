@@ -18,7 +18,7 @@ namespace sb {
 class WaterSurface : public ComponentOf<WaterSurface> {
  public:
   float size = 240.0f;        // width and depth of the plane
-  int resolution = 72;        // grid cells a side
+  int resolution = 48;        // grid cells a side
   float waveHeight = 0.18f;
   float waveLength = 7.0f;
   float waveSpeed = 1.0f;

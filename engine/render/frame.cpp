@@ -208,7 +208,8 @@ void Renderer::Impl::Draw(Engine& eng) {
   Camera* mainCam = Camera::Main();
   if (!mainCam && !cams.empty()) mainCam = cams.back();
   if (L.shadows && mainCam) {
-    std::vector<std::pair<const GpuMesh*, Mat4>> casters;
+    struct Caster { const GpuMesh* gpu; Mat4 model; bool doubleSided; };
+    std::vector<Caster> casters;
     float R = std::max(2.0f, light->shadowDistance);
     {
       CpuTimer t{&prep};
@@ -238,7 +239,7 @@ void Renderer::Impl::Draw(Engine& eng) {
         if (!g) continue;
         const Mat4& m = r->Obj().WorldMatrix();
         if (!fr.Sphere(m.TransformPoint(g->boundsCenter), g->boundsRadius * MaxScale(m))) continue;
-        casters.push_back({g, m});
+        casters.push_back({g, m, r->material && r->material->doubleSided});
       }
     }
     // The map must not stay bound for sampling while it is drawn into (a feedback loop that
@@ -249,15 +250,21 @@ void Renderer::Impl::Draw(Engine& eng) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
     glViewport(0, 0, shadowSize, shadowSize);
     glClear(GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_CULL_FACE);
+    // Back faces are culled here too: llvmpipe pays per triangle, and closed meshes cast the
+    // same shadow from their front faces alone.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     glUseProgram(depth.id);
     glUniformMatrix4fv(depth["uViewProj"], 1, GL_FALSE, L.shadowVP.m);
-    for (auto& [g, m] : casters) {
-      glUniformMatrix4fv(depth["uModel"], 1, GL_FALSE, m.m);
-      glBindVertexArray(g->vao);
-      glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+    for (const Caster& c : casters) {
+      glUniformMatrix4fv(depth["uModel"], 1, GL_FALSE, c.model.m);
+      if (c.doubleSided) glDisable(GL_CULL_FACE);
+      glBindVertexArray(c.gpu->vao);
+      glDrawElements(GL_TRIANGLES, c.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+      if (c.doubleSided) glEnable(GL_CULL_FACE);
       ++stats.drawCalls;
     }
     if (!skinnedItems.empty()) {
@@ -288,6 +295,7 @@ void Renderer::Impl::Draw(Engine& eng) {
 
   // ---- cameras -------------------------------------------------------------------------------
   bool screenCleared = false;
+  bool scaled = false;  // window cameras drew into the scaled scene buffer
   std::vector<MeshItem> opaque, transparent;
   std::vector<FxVertex> fxv;
   std::vector<FxBatch> batches;
@@ -320,7 +328,8 @@ void Renderer::Impl::Draw(Engine& eng) {
       vh = th.height;
       flip = true;  // rows top to bottom, like every other texture
     } else {
-      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      if (renderScale < 1.0f && BindSceneBuffer(&vw, &vh)) scaled = true;
+      else glBindFramebuffer(GL_FRAMEBUFFER, 0);
       screenCleared = screenCleared || cam->clear == CameraClear::Sky || cam->clear == CameraClear::Color;
     }
     glViewport(0, 0, vw, vh);
@@ -644,6 +653,12 @@ void Renderer::Impl::Draw(Engine& eng) {
   }
 
   // ---- UI ------------------------------------------------------------------------------------
+  if (scaled) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  }
+  stats.renderScale = scaled ? renderScale : 1.0f;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
   if (!screenCleared) {

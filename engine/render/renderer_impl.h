@@ -58,6 +58,11 @@ struct Renderer::Impl {
   GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
   struct RenderTarget { GLuint fbo = 0, depth = 0, color = 0; int w = 0, h = 0; };
   std::map<uint32_t, RenderTarget> targets;  // by texture id
+  // The scaled-down scene buffer when renderScale < 1.
+  float renderScale = 1;
+  GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+  int sceneW = 0, sceneH = 0;
+  bool BindSceneBuffer(int* w, int* h);
   MeshCache meshes;
   std::map<std::pair<int, int>, std::shared_ptr<const MeshData>> waterGrids;
 
