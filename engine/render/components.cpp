@@ -117,6 +117,9 @@ const std::vector<WaterSurface*>& WaterSurface::All() { return EnabledList<Water
 void LineRenderer::OnEnable() { AddEnabled(this); }
 void LineRenderer::OnDisable() { RemoveEnabled(this); }
 const std::vector<LineRenderer*>& LineRenderer::All() { return EnabledList<LineRenderer>(); }
+void BlobShadow::OnEnable() { AddEnabled(this); }
+void BlobShadow::OnDisable() { RemoveEnabled(this); }
+const std::vector<BlobShadow*>& BlobShadow::All() { return EnabledList<BlobShadow>(); }
 void WorldSprite::OnEnable() { AddEnabled(this); }
 void WorldSprite::OnDisable() { RemoveEnabled(this); }
 const std::vector<WorldSprite*>& WorldSprite::All() { return EnabledList<WorldSprite>(); }

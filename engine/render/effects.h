@@ -164,6 +164,20 @@ class WorldSprite : public ComponentOf<WorldSprite> {
   static const std::vector<WorldSprite*>& All();
 };
 
+// A soft dark disc on the ground under its object: the cheap shadow of a character (and the
+// only one when shadow mapping is off). It lies at `groundY`, shrinks and fades as the object
+// rises `fadeHeight` above it, and disappears once the object drops below the ground.
+class BlobShadow : public ComponentOf<BlobShadow> {
+ public:
+  float radius = 0.6f;
+  float opacity = 0.4f;
+  float groundY = 0.0f;
+  float fadeHeight = 4.0f;
+  void OnEnable() override;
+  void OnDisable() override;
+  static const std::vector<BlobShadow*>& All();
+};
+
 // Procedural textures the effects use, made once (ids work headless too).
 namespace BuiltinTextures {
 TextureHandle SoftDot();  // round, soft-edged white dot (particles)

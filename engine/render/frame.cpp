@@ -419,6 +419,30 @@ void Renderer::Impl::Draw(Engine& eng) {
         b.dist = Dot(c - camPos, camFwd);
         batches.push_back(b);
       }
+      // Blob shadows, drawn with the ground sprites.
+      for (BlobShadow* b : BlobShadow::All()) {
+        Object& o = b->Obj();
+        if (!visibleLayer(o)) continue;
+        Vec3 p = o.Position();
+        float height = p.y - b->groundY;
+        if (height < -0.3f) continue;  // fallen below the ground (into the water)
+        float k = 1.0f - Clamp01(height / std::max(0.01f, b->fadeHeight));
+        float r = b->radius * (0.6f + 0.4f * k);
+        Vec3 c{p.x, b->groundY + 0.02f, p.z};
+        if (!fr.Sphere(c, r * 1.5f)) continue;
+        FxBatch fb;
+        fb.first = int(fxv.size());
+        Vec3 ax{r, 0, 0}, ay{0, 0, r};
+        Vec3 q[4] = {c - ax + ay, c + ax + ay, c + ax - ay, c - ax - ay};
+        Color col(0.05f, 0.08f, 0.15f, b->opacity * k);
+        PushQuad(fxv, q, col, col, col, col);
+        fb.count = 6;
+        fb.texture = GlTextureFor(BuiltinTextures::SoftDot().id);
+        if (!fb.texture) fb.texture = whiteTex;
+        fb.flat = true;
+        fb.order = -1000;  // under rings and markers
+        batches.push_back(fb);
+      }
       // Lines.
       for (LineRenderer* l : LineRenderer::All()) {
         Object& o = l->Obj();

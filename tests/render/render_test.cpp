@@ -362,3 +362,32 @@ TEST(RenderInit, TexturesMadeBeforeTheWindowUploadLater) {
 
 }  // namespace
 }  // namespace sb
+
+namespace sb {
+namespace {
+
+TEST_F(RenderFixture, BlobShadowDarkensTheGroundAndFadesWithHeight) {
+  Camera* cam = MakeCamera(Color::White());
+  cam->GetObject()->SetPosition({0, 6, 0});
+  cam->GetObject()->SetEuler({90, 0, 0});
+  Object* g = engine.Create("Ground");
+  auto* gr = g->Add<MeshRenderer>();
+  gr->mesh = MakePlane(20, 20);
+  gr->material = [] { auto m = MakeMaterial(Color::White()); m->unlit = true; return m; }();
+  Object* fighter = engine.Create("Fighter");
+  auto* blob = fighter->Add<BlobShadow>();
+  blob->opacity = 0.8f;
+  Render();
+  int under = At(80, 120).r;
+  EXPECT_LT(under, 150);
+  EXPECT_GT(At(10, 10).r, 240);
+  fighter->SetPosition({0, 3, 0});  // jumping: lighter
+  Render();
+  EXPECT_GT(At(80, 120).r, under + 20);
+  fighter->SetPosition({0, -2, 0});  // in the water: gone
+  Render();
+  EXPECT_GT(At(80, 120).r, 240);
+}
+
+}  // namespace
+}  // namespace sb
