@@ -56,6 +56,7 @@ class Camera : public ComponentOf<Camera> {
 
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
 
  private:
   int targetWidth_ = 0;

@@ -71,6 +71,13 @@ Camera* Camera::Main() {
 const std::vector<Camera*>& Camera::All() { return EnabledList<Camera>(); }
 void Camera::OnEnable() { AddEnabled(this); }
 void Camera::OnDisable() { RemoveEnabled(this); }
+void Camera::OnDestroy() {
+  if (targetTexture_.value) {
+    TextureHandle t{targetTexture_.value, targetWidth_, targetHeight_};
+    Textures::Release(t);  // the renderer drops the matching framebuffer on its next sweep
+    targetTexture_.value = 0;
+  }
+}
 
 bool WorldToScreen(Vec3 world, Vec2* windowPx, float* depth) {
   Camera* cam = Camera::Main();

@@ -123,7 +123,15 @@ void Renderer::Impl::Draw(Engine& eng) {
   Clock::time_point frameStart = Clock::now();
   stats = RenderStats{};
   double& prep = stats.prepareMs;
-  if (eng.GetTime().frame % 120 == 0) meshes.Collect();
+  if (eng.GetTime().frame % 120 == 0) {
+    meshes.Collect();
+    for (auto it = targets.begin(); it != targets.end();) {  // cameras destroyed since
+      if (TextureExists(it->first)) { ++it; continue; }
+      if (it->second.fbo) glDeleteFramebuffers(1, &it->second.fbo);
+      if (it->second.depth) glDeleteRenderbuffers(1, &it->second.depth);
+      it = targets.erase(it);
+    }
+  }
 
   // ---- gather scene-wide state -------------------------------------------------------------
   std::vector<Camera*> cams;

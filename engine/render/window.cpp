@@ -74,6 +74,8 @@ bool Renderer::Init(const RenderConfig& config, std::string* error) {
   if (g_active) return fail("another renderer is already running");
   Impl& m = *impl_;
   m.config = config;
+  m.quitRequested = false;
+  m.fingers.clear();
   m.width = config.width > 0 ? config.width : 540;
   m.height = config.height > 0 ? config.height : 960;
 
