@@ -215,7 +215,12 @@ void Renderer::Impl::Draw(Engine& eng) {
   // ---- shadow map ----------------------------------------------------------------------------
   Camera* mainCam = Camera::Main();
   if (!mainCam && !cams.empty()) mainCam = cams.back();
-  if (L.shadows && mainCam) {
+  bool redrawShadows = L.shadows && mainCam &&
+                       (!shadowValid || ++shadowFrame >= uint64_t(std::max(1, config.shadowInterval)));
+  if (!L.shadows || !mainCam) shadowValid = false;
+  if (!redrawShadows && shadowValid) L.shadowVP = shadowVP;
+  if (redrawShadows) {
+    shadowFrame = 0;
     struct Caster { const GpuMesh* gpu; Mat4 model; bool doubleSided; };
     std::vector<Caster> casters;
     float R = std::max(2.0f, light->shadowDistance);
@@ -239,6 +244,8 @@ void Renderer::Impl::Draw(Engine& eng) {
       Mat4 view = Mat4::View(snapped + L.toSun * 100.0f, lightRot);
       Mat4 proj = Mat4::Ortho(-R, R, -R, R, 1.0f, 220.0f);
       L.shadowVP = proj * view;
+      shadowVP = L.shadowVP;
+      shadowValid = true;
       Frustum fr(L.shadowVP);
       for (MeshRenderer* r : MeshRenderer::All()) {
         if (!r->castShadows || !(mainCam->cullingMask & (1u << (r->Obj().Layer() & 31)))) continue;

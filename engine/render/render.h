@@ -39,6 +39,9 @@ struct RenderConfig {
   // Shadow map size in texels: -1 picks for the device (1024 on a GPU, 512 on a software
   // rasteriser, where drawing the map is a large share of the frame); 0 turns shadows off.
   int shadowMapSize = -1;
+  // Redraw the shadow map every this many frames (moving casters' shadows trail by at most that
+  // many frames). 0 picks for the device: 2 on a software rasteriser, 1 on a GPU.
+  int shadowInterval = 0;
   // The 3D scene is drawn at this fraction of the window's pixels and scaled up; the UI always
   // draws at full resolution. 0 picks for the device: 0.75 on a software rasteriser (llvmpipe),
   // 1 on a real GPU.

@@ -51,6 +51,9 @@ struct Renderer::Impl {
   GLuint whiteTex = 0;
   GLuint shadowFbo = 0, shadowTex = 0;
   int shadowSize = 0;
+  Mat4 shadowVP;          // the matrix the current map was drawn with
+  bool shadowValid = false;
+  uint64_t shadowFrame = 0;  // frames drawn since the map was
   GLuint boneTex = 0;
   int boneRows = 0;
   GLuint skyVao = 0, skyVbo = 0;

@@ -141,6 +141,7 @@ bool Renderer::Init(const RenderConfig& config, std::string* error) {
   m.renderScale = config.renderScale > 0 ? Clamp(config.renderScale, 0.25f, 1.0f) : (software ? 0.75f : 1.0f);
   if (m.config.shadowMapSize < 0) m.config.shadowMapSize = software ? 512 : 1024;
   m.config.shadowMapSize = std::min(m.config.shadowMapSize, 4096);
+  if (m.config.shadowInterval <= 0) m.config.shadowInterval = software ? 2 : 1;
   std::string why;
   if (!m.CreateResources(&why)) return fail("Renderer set-up failed: " + why);
   LogInfo("render", "OpenGL ", m.device, ", ", m.width, "x", m.height, config.offscreen ? " offscreen" : "",
