@@ -6,6 +6,9 @@
 //   bench_render                      run the benchmark
 //   bench_render --shot FILE          write a PNG of the benchmark scene
 //   bench_render --demo-shot FILE     write a PNG of BuildRenderDemo after one second
+//   bench_render --cpu-frames N       N frames; wall and all-thread CPU time per frame
+// Environment: SB_RENDER_SCALE, SB_SHADOW_SIZE override the device's picks;
+// SB_BENCH_OFF=shadows,water,sky,fx,ui,meshes leaves parts out to see what they cost.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
