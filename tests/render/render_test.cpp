@@ -303,7 +303,7 @@ TEST_F(RenderFixture, WholeDemoSceneDrawsEveryKindOfThing) {
   EXPECT_GT(colours.size(), 200u);
 }
 
-TEST(RenderInit, GlesContextCompilesTheSameShaders) {
+TEST(RenderInit, GlesContextCompilesAndDrawsTheSameShaders) {
   Renderer r;
   RenderConfig cfg;
   cfg.offscreen = true;
@@ -311,8 +311,34 @@ TEST(RenderInit, GlesContextCompilesTheSameShaders) {
   cfg.width = 64;
   cfg.height = 64;
   std::string err;
+  Engine engine{1};
   ASSERT_TRUE(r.Init(cfg, &err)) << err;
   EXPECT_NE(r.DeviceDescription().find("OpenGL ES"), std::string::npos) << r.DeviceDescription();
+  // And draws with them: a lit red cube with its shadow pass, a skinned mesh and water.
+  Object* cam = engine.Create("Camera");
+  cam->SetPosition({0, 0, -5});
+  cam->Add<Camera>()->clear = CameraClear::Color;
+  Object* sun = engine.Create("Sun");
+  sun->SetEuler({50, -30, 0});
+  sun->Add<DirectionalLight>();
+  Object* cube = engine.Create("Cube");
+  auto* mr = cube->Add<MeshRenderer>();
+  mr->mesh = MakeBox();
+  mr->material = MakeMaterial(Color::Red());
+  auto skinned = std::make_shared<MeshData>(*MakeSphere(0.3f));
+  skinned->joints.assign(skinned->positions.size(), {0, 0, 0, 0});
+  skinned->weights.assign(skinned->positions.size(), {1, 0, 0, 0});
+  auto* smr = engine.Create("Ball")->Add<SkinnedMeshRenderer>();
+  smr->mesh = skinned;
+  smr->material = MakeMaterial(Color::Green());
+  auto* w = engine.Create("Water")->Add<WaterSurface>();
+  w->GetObject()->SetPosition({0, -2, 0});
+  FrameUiDrawList().Clear();
+  r.RenderFrame(engine);
+  std::vector<uint8_t> px;
+  ASSERT_TRUE(r.ReadPixels(32, 32, 1, 1, &px));
+  EXPECT_GT(px[0], 120);
+  EXPECT_LT(px[1], 60);
 }
 
 TEST(RenderInit, NoDisplayGivesAPlainSentence) {
