@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <set>
 
 #include <stb_image.h>
@@ -413,6 +414,50 @@ TEST_F(RenderFixture, BlobShadowDarkensTheGroundAndFadesWithHeight) {
   fighter->SetPosition({0, -2, 0});  // in the water: gone
   Render();
   EXPECT_GT(At(80, 120).r, 240);
+}
+
+}  // namespace
+}  // namespace sb
+
+namespace sb {
+namespace {
+
+TEST_F(RenderFixture, MaterialTextureEmissiveUnlitAndTransparency) {
+  MakeCamera(Color::Black());
+  // No light at all: only ambient reaches a lit surface, so emissive and unlit stand out.
+  struct Case {
+    const char* name;
+    std::function<void(MaterialData&)> set;
+    std::function<void(Px)> check;
+  };
+  const Case cases[] = {
+      {"texture tints the base colour",
+       [](MaterialData& m) {
+         m.unlit = true;
+         m.baseTexture = std::make_shared<ImageData>(ImageData{1, 1, {0, 0, 255, 255}});
+       },
+       [](Px p) { EXPECT_GT(p.b, 240); EXPECT_LT(p.r, 10); }},
+      {"unlit shows the colour as written",
+       [](MaterialData& m) { m.unlit = true; m.baseColor = Color(0.5f, 0.25f, 1.0f); },
+       [](Px p) { EXPECT_NEAR(p.r, 128, 3); EXPECT_NEAR(p.g, 64, 3); EXPECT_NEAR(p.b, 255, 1); }},
+      {"emissive glows without light",
+       [](MaterialData& m) { m.baseColor = Color::Black(); m.emissive = Color::Green(); },
+       [](Px p) { EXPECT_GT(p.g, 240); EXPECT_LT(p.r, 30); }},
+      {"transparent blends over what is behind",
+       [](MaterialData& m) { m.unlit = true; m.transparent = true; m.baseColor = Color(1, 1, 1, 0.5f); },
+       [](Px p) { EXPECT_NEAR(p.r, 128, 6); }},
+  };
+  Object* o = engine.Create("Shape");
+  auto* mr = o->Add<MeshRenderer>();
+  mr->mesh = MakeBox({2, 2, 2});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto m = std::make_shared<MaterialData>();
+    c.set(*m);
+    mr->material = m;
+    Render();
+    c.check(At(80, 120));
+  }
 }
 
 }  // namespace
