@@ -355,7 +355,7 @@ Object* BuildMatchmakingRoundTwo(Engine& e, Object* canvas, ObjRef* countdownTex
   mm->countdownText = Txt(countdownBox, "CountdownText", "Get Ready!", 90, Color::White(), kCenter, {0, 0}, {900, 160});
   mm->countdownGO = e.Create("CountdownGO", p);
   mm->countdownGO->SetActive(false);
-  mm->countdownNumber = Txt(mm->countdownGO.Get(), "CountdownNumber", "3", 260, Color::White(), kCenter, {0, 0},
+  mm->countdownNumber = Txt(mm->countdownGO.Get(), "CountdownNumber", "", 260, Color::White(), kCenter, {0, 0},
                             {600, 400}, "countdownNumberRoundTwo");
   if (countdownText) *countdownText = mm->countdownText;
   return p;

@@ -163,8 +163,9 @@ TEST(FallShow, EliminatesNineteenToTwentyThreeAndHandsOverToTheWheel) {
     EXPECT_TRUE(mine->ActiveSelf()) << "the player is never eliminated";
     // The counter rose one at a time.
     auto lines = trace.Lines("\"obj\":\"eliminatedText\"");
-    ASSERT_EQ(int(lines.size()), n);
-    EXPECT_NE(lines.front().find("\"1 Players Eliminated!\""), std::string::npos);
+    ASSERT_EQ(int(lines.size()), n + 1);
+    EXPECT_NE(lines.front().find("\"0 Players Eliminated!\""), std::string::npos);
+    EXPECT_NE(lines[1].find("\"1 Players Eliminated!\""), std::string::npos);
     int hidden = 0;
     for (Object* spot : s.show->placesParent->Children()) hidden += !spot->ActiveSelf();
     EXPECT_EQ(hidden, n);

@@ -124,7 +124,7 @@ FallwickManager* BuildFallShow(Engine& e, Object* root, Object* canvas, const Fa
   Object* pill = UiBuild::AddImage(hud, "CounterPill", Sprites::Get("pill"), Color{0.12f, 0.05f, 0.32f, 0.85f},
                                    {0.5f, 0}, {0, 160}, {940, 170})->GetObject();
   pill->Get<Image>()->borderScale = 2;
-  Text* counter = UiBuild::AddText(pill, "EliminatedText", "0 Players Eliminated!", 72, Color::White(), {0.5f, 0.5f},
+  Text* counter = UiBuild::AddText(pill, "EliminatedText", "", 72, Color::White(), {0.5f, 0.5f},
                                    {0, -4}, {900, 150});
   counter->outline = true;
   counter->outlineWidth = 4;
