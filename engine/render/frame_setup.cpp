@@ -99,6 +99,7 @@ bool Renderer::Impl::CreateResources(std::string* error) {
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8, nullptr);
 
+  glGenBuffers(1, &instVbo);
   glGenVertexArrays(1, &fxVao);
   glBindVertexArray(fxVao);
   glGenBuffers(1, &fxVbo);
@@ -166,7 +167,7 @@ void Renderer::Impl::DestroyResources() {
   for (GLuint* t : {&whiteTex, &shadowTex, &boneTex})
     if (*t) { glDeleteTextures(1, t); *t = 0; }
   if (shadowFbo) { glDeleteFramebuffers(1, &shadowFbo); shadowFbo = 0; }
-  for (GLuint* b : {&skyVbo, &fxVbo, &uiVbo, &uiIbo})
+  for (GLuint* b : {&skyVbo, &fxVbo, &uiVbo, &uiIbo, &instVbo})
     if (*b) { glDeleteBuffers(1, b); *b = 0; }
   for (GLuint* a : {&skyVao, &fxVao, &uiVao})
     if (*a) { glDeleteVertexArrays(1, a); *a = 0; }

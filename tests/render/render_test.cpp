@@ -293,7 +293,8 @@ TEST_F(RenderFixture, WholeDemoSceneDrawsEveryKindOfThing) {
   renderer.Install(engine);
   for (int i = 0; i < 10; ++i) engine.Frame(1.0 / 30);
   const RenderStats& s = renderer.Stats();
-  EXPECT_GT(s.drawCalls, 40);
+  EXPECT_GT(s.drawCalls, 15);
+  EXPECT_GT(s.triangles, 10000);
   EXPECT_GT(s.particles, 0);
   EXPECT_EQ(s.cameras, 1);
   // Not a flat picture: many distinct colours.
