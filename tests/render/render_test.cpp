@@ -463,3 +463,34 @@ TEST_F(RenderFixture, MaterialTextureEmissiveUnlitAndTransparency) {
 
 }  // namespace
 }  // namespace sb
+
+namespace sb {
+namespace {
+
+TEST(RenderInit, DrawOnlyForScreenshotsSkipsOtherFrames) {
+  Engine engine{1};
+  Renderer r;
+  RenderConfig cfg;
+  cfg.offscreen = true;
+  cfg.width = 32;
+  cfg.height = 32;
+  cfg.drawOnlyForScreenshots = true;
+  std::string err;
+  ASSERT_TRUE(r.Init(cfg, &err)) << err;
+  Object* cam = engine.Create("Camera");
+  cam->Add<Camera>()->clear = CameraClear::Color;
+  r.Install(engine);
+  FrameUiDrawList().AddQuad({0, 0}, {4, 4}, {0, 0}, {1, 1}, Color::Red(), 0);
+  engine.Frame(1.0 / 60);
+  EXPECT_EQ(r.Stats().cameras, 0);  // nothing drawn
+  EXPECT_TRUE(FrameUiDrawList().Commands().empty());  // but the UI list does not pile up
+  std::string path = ::testing::TempDir() + "only_shot.png";
+  r.RequestScreenshot(path);
+  engine.Frame(1.0 / 60);
+  EXPECT_EQ(r.Stats().cameras, 1);
+  EXPECT_TRUE(r.LastScreenshotOk());
+  std::remove(path.c_str());
+}
+
+}  // namespace
+}  // namespace sb
