@@ -294,6 +294,9 @@ void Renderer::Impl::Draw(Engine& eng) {
         if (!fr.Sphere(m.TransformPoint(g->boundsCenter), g->boundsRadius * MaxScale(m))) continue;
         casters.push_back({g, m, r->material && r->material->doubleSided});
       }
+      // A skinned renderer given an unskinned mesh draws like a static one.
+      for (const MeshItem& it : skinnedItems)
+        if (!it.skinned && !it.transparent) casters.push_back({it.gpu, it.model, it.doubleSided});
     }
     // The map must not stay bound for sampling while it is drawn into (a feedback loop that
     // llvmpipe answers by dropping the lookups of the frame after).
@@ -341,12 +344,10 @@ void Renderer::Impl::Draw(Engine& eng) {
       glBindTexture(GL_TEXTURE_2D, boneTex);
       glActiveTexture(GL_TEXTURE0);
       for (const MeshItem& it : skinnedItems) {
-        if (it.transparent) continue;
-        Program& p = it.skinned ? depthSkinned : depth;
-        glUseProgram(p.id);
-        glUniformMatrix4fv(p["uViewProj"], 1, GL_FALSE, L.shadowVP.m);
-        glUniformMatrix4fv(p["uModel"], 1, GL_FALSE, it.model.m);
+        if (it.transparent || !it.skinned) continue;
+        Program& p = depthSkinned;
         glUniform1i(p["uBoneBase"], it.boneBase);
+        glUniform1i(p["uBoneCount"], it.boneCount);
         glBindVertexArray(it.gpu->vao);
         glDrawElements(GL_TRIANGLES, it.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
         ++stats.drawCalls;
@@ -659,6 +660,7 @@ void Renderer::Impl::Draw(Engine& eng) {
     auto drawSkinned = [&](const MeshItem& it) {
       Program& p = litSkinned;
       glUniform1i(p["uBoneBase"], it.boneBase);
+      glUniform1i(p["uBoneCount"], it.boneCount);
       glUniform4f(p["uColor"], it.color.r, it.color.g, it.color.b, it.color.a);
       glUniform3f(p["uEmissive"], it.emissive.r, it.emissive.g, it.emissive.b);
       lookOf(p, it);

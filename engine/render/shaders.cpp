@@ -22,8 +22,9 @@ layout(location = 4) in uvec4 aJoints;
 layout(location = 5) in vec4 aWeights;
 uniform highp sampler2D uBones;
 uniform int uBoneBase;
+uniform int uBoneCount;
 mat4 Bone(uint j) {
-  int b = (uBoneBase + int(j)) * 4;
+  int b = (uBoneBase + min(int(j), uBoneCount - 1)) * 4;  // a joint past the skin holds the last
   ivec2 p = ivec2(b % 1024, b / 1024);
   return mat4(texelFetch(uBones, p, 0), texelFetch(uBones, p + ivec2(1, 0), 0),
               texelFetch(uBones, p + ivec2(2, 0), 0), texelFetch(uBones, p + ivec2(3, 0), 0));
@@ -160,8 +161,9 @@ layout(location = 4) in uvec4 aJoints;
 layout(location = 5) in vec4 aWeights;
 uniform highp sampler2D uBones;
 uniform int uBoneBase;
+uniform int uBoneCount;
 mat4 Bone(uint j) {
-  int b = (uBoneBase + int(j)) * 4;
+  int b = (uBoneBase + min(int(j), uBoneCount - 1)) * 4;  // a joint past the skin holds the last
   ivec2 p = ivec2(b % 1024, b / 1024);
   return mat4(texelFetch(uBones, p, 0), texelFetch(uBones, p + ivec2(1, 0), 0),
               texelFetch(uBones, p + ivec2(2, 0), 0), texelFetch(uBones, p + ivec2(3, 0), 0));

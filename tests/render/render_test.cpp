@@ -286,6 +286,17 @@ TEST_F(RenderFixture, SkinnedMeshFollowsItsBones) {
   Camera::Main()->cullingMask = ~(1u << 5);
   Render();
   EXPECT_LT(At(int(b.x), int(b.y)).r, 10);
+  Camera::Main()->cullingMask = ~0u;
+  // Joints past the bone list hold to the last bone instead of reading other skins' matrices.
+  for (auto& j : mesh->joints) j = {7, 7, 7, 7};
+  smr->mesh = std::make_shared<MeshData>(*mesh);
+  Render();
+  EXPECT_GT(At(int(b.x), int(b.y)).r, 120);
+  // An unskinned mesh on a skinned renderer draws at the renderer's object.
+  smr->mesh = MakeBox();
+  body->SetPosition({-1.5f, 0, 0});
+  Render();
+  EXPECT_GT(At(int(a.x), int(a.y)).r, 120);
 }
 
 TEST_F(RenderFixture, WholeDemoSceneDrawsEveryKindOfThing) {
