@@ -392,6 +392,7 @@ void Renderer::Impl::Draw(Engine& eng) {
         }
       }
       glBindFramebuffer(GL_FRAMEBUFFER, rt.fbo);
+      glBindTexture(GL_TEXTURE_2D, whiteTex);  // never draw into a texture that is still bound
       vw = th.width;
       vh = th.height;
       flip = true;  // rows top to bottom, like every other texture
@@ -481,6 +482,7 @@ void Renderer::Impl::Draw(Engine& eng) {
         PushQuad(fxv, p, s->color, s->color, s->color, s->color);
         b.count = 6;
         b.texture = s->texture ? GlTextureFor(s->texture) : whiteTex;
+        if (!b.texture) b.texture = whiteTex;  // unknown or released id
         b.additive = s->additive;
         b.flat = flat;
         b.order = s->sortOrder;
@@ -529,6 +531,7 @@ void Renderer::Impl::Draw(Engine& eng) {
         PushQuad(fxv, p, l->startColor, l->startColor, l->endColor, l->endColor);
         b.count = 6;
         b.texture = l->texture ? GlTextureFor(l->texture) : whiteTex;
+        if (!b.texture) b.texture = whiteTex;
         b.dist = Dot(mid - camPos, camFwd);
         batches.push_back(b);
       }

@@ -223,6 +223,14 @@ TEST_F(RenderFixture, RenderTargetCameraFillsItsTextureAndShowsInTheUi) {
   };
   EXPECT_GT(greenRow(16), 0);
   EXPECT_EQ(greenRow(60), 0);
+  // Frame after frame (the UI showed the texture in between) the target keeps filling.
+  for (int i = 0; i < 3; ++i) {
+    FrameUiDrawList().AddQuad({0, 0}, {64, 64}, {0, 0}, {1, 1}, Color::White(), tex.id);
+    Render();
+  }
+  ASSERT_TRUE(renderer.ReadTexture(tex, &img));
+  EXPECT_GT(greenRow(16), 0);
+  EXPECT_GT(At(32, 20).g, 100);
 }
 
 TEST_F(RenderFixture, PerRendererColourDoesNotLeakAndMaterialsSwap) {
