@@ -711,6 +711,7 @@ void Renderer::Impl::Draw(Engine& eng) {
       if (!grid) grid = MakePlane(w->size, w->size, res);
       const GpuMesh* g = meshes.Get(grid);
       if (!g) continue;
+      Program& water = w->receiveShadows && L.shadows ? waterShadowed : this->water;
       sceneUniforms(water);
       glBindTexture(GL_TEXTURE_2D, whiteTex);
       Mat4 model = Mat4::Translate(w->Obj().Position());

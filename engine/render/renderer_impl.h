@@ -47,7 +47,7 @@ struct Renderer::Impl {
   Engine* engine = nullptr;
   int renderHook = 0, inputHook = 0;
 
-  Program lit, litSkinned, depth, depthSkinned, water, sky, fx, ui;
+  Program lit, litSkinned, depth, depthSkinned, water, waterShadowed, sky, fx, ui;
   GLuint whiteTex = 0;
   GLuint shadowFbo = 0, shadowTex = 0;
   int shadowSize = 0;

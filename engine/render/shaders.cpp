@@ -252,7 +252,11 @@ void main() {
   fres *= fres;
   vec3 r = reflect(-v, n);
   vec3 sky = mix(uSkyHorizon, uSkyTop, clamp(r.y * 1.5, 0.0, 1.0));
+#ifdef RECEIVE_SHADOWS
   float sh = ShadowAt(vShadow);
+#else
+  float sh = 1.0;
+#endif
   vec3 c = mix(water, sky, 0.15 + fres * 0.6);
   c *= mix(0.78, 1.0, sh);
   float glint = max(dot(r, uLightDir), 0.0);
