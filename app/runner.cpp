@@ -9,7 +9,9 @@
 #include "app/script.h"
 #include "engine/audio/audio.h"
 #include "engine/core/core.h"
+#include "engine/input/input.h"
 #include "engine/platform/platform.h"
+#include "engine/ui/ui.h"
 
 namespace sb::app {
 namespace {
@@ -69,7 +71,19 @@ int Run(const Options& opt) {
 
     bool quit = false;
     ScriptTargets targets;
-    targets.focus = [&engine](bool focused) { engine.DispatchFocus(focused); };
+    // Script steps go through the same paths as the window's events: focus as queued events,
+    // taps and typing through the UI's event system, the joystick through the input state.
+    targets.focus = [](bool focused) {
+      InputEvent e;
+      e.kind = focused ? InputEventKind::FocusGained : InputEventKind::FocusLost;
+      InputQueue::Push(e);
+    };
+    targets.tap = [&engine](const std::string& name, std::string* reason) { return Ui::Tap(engine, name, reason); };
+    targets.type = [&engine](const std::string& name, const std::string& text, std::string* reason) {
+      return Ui::Type(engine, name, text, reason);
+    };
+    targets.joystick = [](float h, float v) { Input::SetScriptJoystick(h, v); };
+    targets.release = [] { Input::ReleaseScriptJoystick(); };
     targets.quit = [&quit] { quit = true; };
     targets.network = [](bool offline) { Device::SetOffline(offline); };
     ScriptPlayer player(std::move(steps), targets);
@@ -77,6 +91,7 @@ int Run(const Options& opt) {
       if (!player.RunDue(engine.GetTime().unscaledTime)) quit = true;
     });
 
+    Ui::Install(engine);
     RegisterDemoScenes(engine);
     engine.LoadScene(0);
 
