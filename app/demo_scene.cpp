@@ -4,17 +4,27 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/core.h"
+#include "engine/physics/physics.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/prefs.h"
+#include "engine/ui/ui.h"
 
 namespace sb::app {
 namespace {
 
-// Spins and bobs its object forever.
-class Spinner : public ComponentOf<Spinner> {
+// Reports a crate's first landing in the log, with where it landed, and plays its bump sound.
+class CrateLanding : public ComponentOf<CrateLanding> {
  public:
-  float degreesPerSecond = 90;
-  void Update() override { Obj().Rotate({0, degreesPerSecond * GameTime().deltaTime, 0}); }
+  std::shared_ptr<SoundTable> sounds;
+  bool landed = false;
+  void OnCollisionEnter(const Collision& c) override {
+    if (sounds) sounds->Play("Bounce");
+    if (landed) return;
+    landed = true;
+    Vec3 p = Obj().Position();
+    LogInfo("demo", Obj().Name(), " hit ", c.other ? c.other->Name() : std::string("?"), " at (", p.x, ", ", p.y,
+            ", ", p.z, ")");
+  }
 };
 
 // Drops crates from a template at random spots and clears them away again; shows and hides a
@@ -41,12 +51,9 @@ class DemoDirector : public ComponentOf<DemoDirector> {
     Vec3 at{rnd.Range(-4.0f, 4.0f), 6.0f, rnd.Range(-4.0f, 4.0f)};
     Object* crate = Obj().GetEngine().CloneAt(crateTemplate.Get(), at, Quat::Euler(0, rnd.Range(0.0f, 360.0f), 0));
     crate->SetName("Crate" + std::to_string(++spawned));
-    Tweens::MoveLocalY(crate, 0.5f, 0.8f).SetEase(Ease::OutBounce).OnComplete([sounds = sounds_] {
-      if (sounds) sounds->Play("Bounce");
-    });
-    Tweens::Scale(crate, 0.0f, 0.3f).SetDelay(1.6f).SetEase(Ease::InBack);
-    Obj().GetEngine().Destroy(crate, 2.0f);
-    if (spawned % 4 == 0) LogInfo("demo", "crate ", spawned, " dropped at (", at.x, ", ", at.z, ")");
+    crate->Get<CrateLanding>()->sounds = sounds_;
+    Tweens::Scale(crate, 0.0f, 0.3f).SetDelay(2.7f).SetEase(Ease::InBack);
+    Obj().GetEngine().Destroy(crate, 3.0f);
   }
 
   std::shared_ptr<SoundTable> sounds_;
@@ -59,9 +66,40 @@ class DemoDirector : public ComponentOf<DemoDirector> {
   }
 };
 
+// A panel with a title, a press counter and a button, and the joystick under the pointer.
+void BuildDemoUi(Engine& e) {
+  Object* canvas = UiBuild::CanvasRoot(e, "DemoCanvas");
+  Object* panel = UiBuild::Node(canvas, "DemoMenu", {0.5f, 0.0f}, {0, 120}, {900, 420});
+  UiBuild::AddImage(panel, "Back", Sprites::Get("panel"), Color::Hex(0x2a6fdb, 0.92f), {0.5f, 0.5f}, {0, 0},
+                    {900, 420});
+  UiBuild::AddText(panel, "Title", "Splash Brawl", 96, Color::White(), {0.5f, 0.0f}, {0, 40}, {860, 120});
+  Text* counter = UiBuild::AddText(panel, "Counter", "Tap the button!", 52, Color::Hex(0xffe066), {0.5f, 0.0f},
+                                   {0, 170}, {860, 80});
+  counter->GetObject()->SetTraceName("demoCounter");
+  auto presses = std::make_shared<int>(0);
+  Ref<Text> counterRef(counter);
+  UiBuild::AddButton(panel, "DemoButton", "PRESS ME", Color::Hex(0x3ccf4e), {0.5f, 0.0f}, {0, 270}, {520, 120},
+                     [presses, counterRef] {
+                       ++*presses;
+                       if (counterRef) counterRef->SetText("Pressed " + std::to_string(*presses) + "x");
+                     });
+  Object* stickArea = UiBuild::Node(canvas, "JoystickArea", {0.5f, 1.0f}, {0, -40}, {1080, 900});
+  UiBuild::AddJoystick(stickArea, "Joystick");
+}
+
 void BuildDemo(Engine& e) {
+  BuildDemoUi(e);
+  // A floor on the walkable layer, and falling, tumbling crates that collide with it and each other.
+  Object* floor = e.Create("Floor");
+  floor->SetLayer(11);
+  floor->SetLocalPosition({0, -0.5f, 0});
+  floor->Add<BoxCollider>()->SetSize({12, 1, 12});
+
   Object* tmpl = e.CreateTemplate("CrateTemplate");
-  tmpl->Add<Spinner>()->degreesPerSecond = 120;
+  tmpl->Add<BoxCollider>()->SetSize({1, 1, 1});
+  auto* body = tmpl->Add<RigidBody>();
+  body->SetMass(2);
+  tmpl->Add<CrateLanding>();
 
   Object* director = e.Create("DemoDirector");
   auto* d = director->Add<DemoDirector>();

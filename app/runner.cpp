@@ -10,6 +10,8 @@
 #include "engine/audio/audio.h"
 #include "engine/core/core.h"
 #include "engine/input/input.h"
+#include "engine/nav/nav.h"
+#include "engine/physics/physics.h"
 #include "engine/platform/platform.h"
 #include "engine/ui/ui.h"
 
@@ -91,6 +93,8 @@ int Run(const Options& opt) {
       if (!player.RunDue(engine.GetTime().unscaledTime)) quit = true;
     });
 
+    PhysicsWorld::Install(engine);
+    NavWorld::Install(engine);
     Ui::Install(engine);
     RegisterDemoScenes(engine);
     engine.LoadScene(0);

@@ -12,6 +12,10 @@
 
 namespace sb {
 
+// Winding: a triangle's front is the side from which its corners run clockwise; equivalently
+// Cross(b - a, c - a) points out of the front (y up, +z forward, left-handed). Importers from
+// right-handed formats that mirror z reverse each triangle's order. A mesh is treated as
+// unchanging once it has been drawn: make a new MeshData to change geometry.
 struct MeshData {
   std::string name;
   std::vector<Vec3> positions;

@@ -9,7 +9,8 @@
 
 namespace sb {
 
-// Draws one static mesh with one material at its object's world pose.
+// Draws one static mesh with one material at its object's world pose. Swapping `material` (or
+// `mesh`) at run time takes effect the next frame.
 class MeshRenderer : public ComponentOf<MeshRenderer> {
  public:
   std::shared_ptr<const MeshData> mesh;
@@ -21,10 +22,21 @@ class MeshRenderer : public ComponentOf<MeshRenderer> {
   void ClearColor() { hasColorOverride = false; }
   Color colorOverride;
   bool hasColorOverride = false;
+  // Emissive glow on this renderer only (hit flashes, a bomb's blink).
+  void SetEmissive(Color c) { emissiveOverride = c; hasEmissiveOverride = true; }
+  void ClearEmissive() { hasEmissiveOverride = false; }
+  Color emissiveOverride;
+  bool hasEmissiveOverride = false;
+
+  void OnEnable() override;
+  void OnDisable() override;
+  static const std::vector<MeshRenderer*>& All();
 };
 
 // Draws a skinned mesh. `bones[i]` is the object whose world pose drives joint i;
-// `inverseBind[i]` maps mesh space to that joint's bind space.
+// `inverseBind[i]` maps mesh space to that joint's bind space. Vertices are skinned on the GPU
+// into world space (bone world matrix times inverse bind), so the renderer's own object pose
+// does not move them; a missing bone holds its joint at the renderer's object.
 class SkinnedMeshRenderer : public ComponentOf<SkinnedMeshRenderer> {
  public:
   std::shared_ptr<const MeshData> mesh;
@@ -34,8 +46,17 @@ class SkinnedMeshRenderer : public ComponentOf<SkinnedMeshRenderer> {
   bool castShadows = true;
   void SetColor(Color c) { colorOverride = c; hasColorOverride = true; }
   Color GetColor() const { return hasColorOverride ? colorOverride : (material ? material->baseColor : Color::White()); }
+  void ClearColor() { hasColorOverride = false; }
   Color colorOverride;
   bool hasColorOverride = false;
+  void SetEmissive(Color c) { emissiveOverride = c; hasEmissiveOverride = true; }
+  void ClearEmissive() { hasEmissiveOverride = false; }
+  Color emissiveOverride;
+  bool hasEmissiveOverride = false;
+
+  void OnEnable() override;
+  void OnDisable() override;
+  static const std::vector<SkinnedMeshRenderer*>& All();
 };
 
 }  // namespace sb

@@ -75,4 +75,9 @@ void SetScreenSize(Vec2 size);
 // there is no camera. `depth` is the distance along the camera's forward axis.
 bool WorldToScreen(Vec3 world, Vec2* windowPx, float* depth);
 
+// Asks the window for typed text (an input field has focus) or stops asking. Typed text arrives
+// as InputEventKind::TextInput. Harmless with no window.
+void StartTextInput();
+void StopTextInput();
+
 }  // namespace sb

@@ -1,0 +1,702 @@
+// One frame: the shadow map, then every enabled camera (render targets first, then the window
+// cameras by depth), then the UI draw list.
+//
+// Per camera: opaque meshes front to back, the water, the sky behind everything, then ground
+// sprites, transparent meshes and the camera-facing effects back to front. Dynamic geometry
+// (effects, UI, bone matrices) is built on the CPU and uploaded once per pass, which keeps
+// llvmpipe from stalling on buffers that are still in use.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/log.h"
+#include "engine/render/registry.h"
+#include "engine/render/renderer_impl.h"
+
+namespace sb {
+using namespace gl;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+
+// Adds the time of a CPU-only stretch to a total.
+struct CpuTimer {
+  double* total;
+  Clock::time_point start = Clock::now();
+  ~CpuTimer() { *total += Ms(start, Clock::now()); }
+};
+
+Vec3 Sq(Color c) { return {c.r * c.r, c.g * c.g, c.b * c.b}; }
+
+void Mat3FromMat4(const Mat4& m, float out[9]) {
+  for (int c = 0; c < 3; ++c)
+    for (int r = 0; r < 3; ++r) out[c * 3 + r] = m.At(r, c);
+}
+
+float MaxScale(const Mat4& m) {
+  auto len = [&](int c) { return std::sqrt(m.m[c * 4] * m.m[c * 4] + m.m[c * 4 + 1] * m.m[c * 4 + 1] + m.m[c * 4 + 2] * m.m[c * 4 + 2]); };
+  return std::max({len(0), len(1), len(2)});
+}
+
+struct Frustum {
+  Vec4 planes[6];
+  explicit Frustum(const Mat4& vp) {
+    auto row = [&](int r) { return Vec4{vp.At(r, 0), vp.At(r, 1), vp.At(r, 2), vp.At(r, 3)}; };
+    Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+    auto add = [](Vec4 a, Vec4 b, float s) { return Vec4{a.x + b.x * s, a.y + b.y * s, a.z + b.z * s, a.w + b.w * s}; };
+    planes[0] = add(r3, r0, 1); planes[1] = add(r3, r0, -1);
+    planes[2] = add(r3, r1, 1); planes[3] = add(r3, r1, -1);
+    planes[4] = add(r3, r2, 1); planes[5] = add(r3, r2, -1);
+    for (Vec4& p : planes) {
+      float l = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+      if (l > 0) { p.x /= l; p.y /= l; p.z /= l; p.w /= l; }
+    }
+  }
+  bool Sphere(Vec3 c, float r) const {
+    for (const Vec4& p : planes)
+      if (p.x * c.x + p.y * c.y + p.z * c.z + p.w < -r) return false;
+    return true;
+  }
+};
+
+struct MeshItem {
+  const GpuMesh* gpu = nullptr;
+  Mat4 model;
+  Color color;
+  Color emissive;
+  GLuint texture = 0;
+  bool unlit = false, doubleSided = false, transparent = false, skinned = false;
+  int boneBase = 0, boneCount = 0;
+  float dist = 0;
+  const Object* owner = nullptr;
+};
+
+struct FxBatch {
+  int first = 0, count = 0;
+  GLuint texture = 0;
+  bool additive = false;
+  bool flat = false;
+  int order = 0;
+  float dist = 0;
+};
+
+// Scene-wide light, ambient and fog values for one frame.
+struct SceneLight {
+  Vec3 toSun{0.35f, 0.82f, -0.45f};
+  Vec3 sunColor{1, 1, 1};
+  Vec3 sky{0.4f, 0.45f, 0.5f};
+  Vec3 ground{0.25f, 0.22f, 0.2f};
+  Vec3 fogColor{0.75f, 0.9f, 0.98f};
+  float fogStart = 0, fogInv = 0;
+  float shadowStrength = 0;
+  bool shadows = false;
+  Mat4 shadowVP;
+  Color skyZenith = Color::Hex(0x3d9be9), skyHorizon = Color::Hex(0xc4ecff);
+};
+
+void PutColor(uint8_t out[4], Color c) {
+  out[0] = uint8_t(Clamp01(c.r) * 255.0f + 0.5f);
+  out[1] = uint8_t(Clamp01(c.g) * 255.0f + 0.5f);
+  out[2] = uint8_t(Clamp01(c.b) * 255.0f + 0.5f);
+  out[3] = uint8_t(Clamp01(c.a) * 255.0f + 0.5f);
+}
+
+// Two triangles for a quad with corners p0..p3 (top-left, top-right, bottom-right, bottom-left).
+void PushQuad(std::vector<FxVertex>& v, const Vec3 p[4], Color c0, Color c1, Color c2, Color c3) {
+  const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  const Color cs[4] = {c0, c1, c2, c3};
+  for (int i : {0, 1, 2, 0, 2, 3}) {
+    FxVertex fv;
+    fv.pos[0] = p[i].x; fv.pos[1] = p[i].y; fv.pos[2] = p[i].z;
+    fv.uv[0] = uv[i][0]; fv.uv[1] = uv[i][1];
+    PutColor(fv.color, cs[i]);
+    v.push_back(fv);
+  }
+}
+
+}  // namespace
+
+void Renderer::Impl::Draw(Engine& eng) {
+  Clock::time_point frameStart = Clock::now();
+  stats = RenderStats{};
+  double& prep = stats.prepareMs;
+  if (eng.GetTime().frame % 120 == 0) meshes.Collect();
+
+  // ---- gather scene-wide state -------------------------------------------------------------
+  std::vector<Camera*> cams;
+  SceneLight L;
+  std::vector<float> bones;
+  std::vector<MeshItem> skinnedItems;
+  DirectionalLight* light = nullptr;
+  SkyDome* skyDome = SkyDome::Active();
+  {
+    CpuTimer t{&prep};
+    cams = Camera::All();
+    std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) {
+      if (a->HasRenderTarget() != b->HasRenderTarget()) return a->HasRenderTarget();
+      return a->depth < b->depth;
+    });
+    light = DirectionalLight::Active();
+    if (light) {
+      L.toSun = -(light->Obj().Forward().Normalized());
+      L.sunColor = Sq(light->color) * light->intensity;
+      L.shadows = light->shadows && shadowSize > 0;
+      L.shadowStrength = Clamp01(light->shadowStrength);
+    }
+    if (SceneAmbient* a = SceneAmbient::Active()) {
+      L.sky = Sq(a->skyColor) * a->intensity;
+      L.ground = Sq(a->groundColor) * a->intensity;
+      L.fogColor = {a->fogColor.r, a->fogColor.g, a->fogColor.b};
+      if (a->fog && a->fogEnd > a->fogStart) {
+        L.fogStart = a->fogStart;
+        L.fogInv = 1.0f / (a->fogEnd - a->fogStart);
+      }
+    }
+    if (skyDome) { L.skyZenith = skyDome->zenithColor; L.skyHorizon = skyDome->horizonColor; }
+
+    // Bone matrices of every skinned renderer, packed into one texture for the frame.
+    for (SkinnedMeshRenderer* r : SkinnedMeshRenderer::All()) {
+      const GpuMesh* g = meshes.Get(r->mesh);
+      if (!g) continue;
+      MeshItem it;
+      it.gpu = g;
+      it.skinned = g->skinned;
+      it.model = r->Obj().WorldMatrix();
+      it.color = r->GetColor();
+      it.emissive = r->hasEmissiveOverride ? r->emissiveOverride : (r->material ? r->material->emissive : Color::Black());
+      if (r->material) {
+        it.unlit = r->material->unlit;
+        it.doubleSided = r->material->doubleSided;
+        it.transparent = r->material->transparent || it.color.a < 0.999f;
+        it.texture = GlTextureForImage(r->material->baseTexture);
+      }
+      it.boneBase = int(bones.size() / 16);
+      size_t count = std::max<size_t>(1, r->bones.size());
+      for (size_t i = 0; i < count; ++i) {
+        Mat4 m = it.model;
+        if (i < r->bones.size()) {
+          if (Object* b = r->bones[i].Get()) m = b->WorldMatrix() * (i < r->inverseBind.size() ? r->inverseBind[i] : Mat4{});
+        }
+        bones.insert(bones.end(), m.m, m.m + 16);
+      }
+      it.boneCount = int(count);
+      it.owner = r->GetObject();
+      skinnedItems.push_back(it);
+    }
+  }
+  if (!bones.empty()) {
+    int texels = int(bones.size() / 4);
+    int rows = (texels + 1023) / 1024;
+    bones.resize(size_t(rows) * 1024 * 4, 0.0f);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, boneTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, 1024, rows, 0, GL_RGBA, GL_FLOAT, bones.data());
+    boneRows = rows;
+    glActiveTexture(GL_TEXTURE0);
+  }
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_SCISSOR_TEST);
+
+  // ---- shadow map ----------------------------------------------------------------------------
+  Camera* mainCam = Camera::Main();
+  if (!mainCam && !cams.empty()) mainCam = cams.back();
+  if (L.shadows && mainCam) {
+    std::vector<std::pair<const GpuMesh*, Mat4>> casters;
+    float R = std::max(2.0f, light->shadowDistance);
+    {
+      CpuTimer t{&prep};
+      Object& co = mainCam->Obj();
+      Vec3 eye = co.Position(), fwd = co.Forward();
+      Vec3 focus = eye + fwd * std::min(R, 30.0f);
+      if (fwd.y < -0.05f) {
+        float d = std::min(-eye.y / fwd.y, 80.0f);
+        if (d > 0) focus = eye + fwd * d;
+      }
+      Quat lightRot = Quat::LookRotation(-L.toSun, std::fabs(L.toSun.y) > 0.99f ? Vec3::Forward() : Vec3::Up());
+      // Snap the focus to whole shadow texels so the edges do not crawl as the camera moves.
+      Mat4 rot = Mat4::Rotate(lightRot.Inverse());
+      Vec3 fl = rot.TransformDirection(focus);
+      float texel = 2.0f * R / float(shadowSize);
+      fl.x = std::floor(fl.x / texel) * texel;
+      fl.y = std::floor(fl.y / texel) * texel;
+      Vec3 snapped = Mat4::Rotate(lightRot).TransformDirection(fl);
+      Mat4 view = Mat4::View(snapped + L.toSun * 100.0f, lightRot);
+      Mat4 proj = Mat4::Ortho(-R, R, -R, R, 1.0f, 220.0f);
+      L.shadowVP = proj * view;
+      Frustum fr(L.shadowVP);
+      for (MeshRenderer* r : MeshRenderer::All()) {
+        if (!r->castShadows || !(mainCam->cullingMask & (1u << (r->Obj().Layer() & 31)))) continue;
+        if (r->material && r->material->transparent) continue;
+        const GpuMesh* g = meshes.Get(r->mesh);
+        if (!g) continue;
+        const Mat4& m = r->Obj().WorldMatrix();
+        if (!fr.Sphere(m.TransformPoint(g->boundsCenter), g->boundsRadius * MaxScale(m))) continue;
+        casters.push_back({g, m});
+      }
+    }
+    // The map must not stay bound for sampling while it is drawn into (a feedback loop that
+    // llvmpipe answers by dropping the lookups of the frame after).
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glViewport(0, 0, shadowSize, shadowSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    glUseProgram(depth.id);
+    glUniformMatrix4fv(depth["uViewProj"], 1, GL_FALSE, L.shadowVP.m);
+    for (auto& [g, m] : casters) {
+      glUniformMatrix4fv(depth["uModel"], 1, GL_FALSE, m.m);
+      glBindVertexArray(g->vao);
+      glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+      ++stats.drawCalls;
+    }
+    if (!skinnedItems.empty()) {
+      glUseProgram(depthSkinned.id);
+      glUniformMatrix4fv(depthSkinned["uViewProj"], 1, GL_FALSE, L.shadowVP.m);
+      glActiveTexture(GL_TEXTURE2);
+      glBindTexture(GL_TEXTURE_2D, boneTex);
+      glActiveTexture(GL_TEXTURE0);
+      for (const MeshItem& it : skinnedItems) {
+        if (it.transparent) continue;
+        Program& p = it.skinned ? depthSkinned : depth;
+        glUseProgram(p.id);
+        glUniformMatrix4fv(p["uViewProj"], 1, GL_FALSE, L.shadowVP.m);
+        glUniformMatrix4fv(p["uModel"], 1, GL_FALSE, it.model.m);
+        glUniform1i(p["uBoneBase"], it.boneBase);
+        glBindVertexArray(it.gpu->vao);
+        glDrawElements(GL_TRIANGLES, it.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats.drawCalls;
+      }
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+  }
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, L.shadows ? shadowTex : 0);
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, boneTex);
+  glActiveTexture(GL_TEXTURE0);
+
+  // ---- cameras -------------------------------------------------------------------------------
+  bool screenCleared = false;
+  std::vector<MeshItem> opaque, transparent;
+  std::vector<FxVertex> fxv;
+  std::vector<FxBatch> batches;
+  for (Camera* cam : cams) {
+    ++stats.cameras;
+    int vw = width, vh = height;
+    bool flip = false;
+    if (cam->HasRenderTarget()) {
+      TextureHandle th = cam->TargetTexture();
+      GLuint color = GlRenderTargetFor(th.id, th.width, th.height);
+      RenderTarget& rt = targets[th.id];
+      if (!rt.fbo || rt.color != color || rt.w != th.width || rt.h != th.height) {
+        if (!rt.fbo) glGenFramebuffers(1, &rt.fbo);
+        if (!rt.depth) glGenRenderbuffers(1, &rt.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, rt.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, th.width, th.height);
+        glBindFramebuffer(GL_FRAMEBUFFER, rt.fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rt.depth);
+        rt.color = color;
+        rt.w = th.width;
+        rt.h = th.height;
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+          LogWarn("render", "render target ", th.width, "x", th.height, " incomplete; camera skipped");
+          continue;
+        }
+      }
+      glBindFramebuffer(GL_FRAMEBUFFER, rt.fbo);
+      vw = th.width;
+      vh = th.height;
+      flip = true;  // rows top to bottom, like every other texture
+    } else {
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      screenCleared = screenCleared || cam->clear == CameraClear::Sky || cam->clear == CameraClear::Color;
+    }
+    glViewport(0, 0, vw, vh);
+    float aspect = float(vw) / float(std::max(1, vh));
+    Mat4 proj = cam->ProjectionMatrix(aspect);
+    if (flip) proj = Mat4::Scale({1, -1, 1}) * proj;
+    Mat4 view = cam->ViewMatrix();
+    Mat4 vp = proj * view;
+    Object& co = cam->Obj();
+    Vec3 camPos = co.Position();
+    Vec3 camRight = co.Right(), camUp = co.Up(), camFwd = co.Forward();
+    uint32_t mask = cam->cullingMask;
+    auto visibleLayer = [&](const Object& o) { return (mask & (1u << (o.Layer() & 31))) != 0; };
+
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (cam->clear == CameraClear::Sky || cam->clear == CameraClear::Color) {
+      Color c = cam->clear == CameraClear::Sky && skyDome ? skyDome->horizonColor : cam->clearColor;
+      // A render target keeps the clear colour's alpha so a UI picture shows only the model.
+      glClearColor(c.r, c.g, c.b, flip ? c.a : 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (cam->clear == CameraClear::DepthOnly) {
+      glClear(GL_DEPTH_BUFFER_BIT);
+    }
+
+    // Gather and sort this camera's meshes and effects.
+    opaque.clear();
+    transparent.clear();
+    fxv.clear();
+    batches.clear();
+    {
+      CpuTimer t{&prep};
+      Frustum fr(vp);
+      for (MeshRenderer* r : MeshRenderer::All()) {
+        if (!visibleLayer(r->Obj())) continue;
+        const GpuMesh* g = meshes.Get(r->mesh);
+        if (!g) continue;
+        MeshItem it;
+        it.gpu = g;
+        it.model = r->Obj().WorldMatrix();
+        Vec3 c = it.model.TransformPoint(g->boundsCenter);
+        if (!fr.Sphere(c, g->boundsRadius * MaxScale(it.model))) continue;
+        it.color = r->GetColor();
+        it.emissive = r->hasEmissiveOverride ? r->emissiveOverride : (r->material ? r->material->emissive : Color::Black());
+        if (r->material) {
+          it.unlit = r->material->unlit;
+          it.doubleSided = r->material->doubleSided;
+          it.transparent = r->material->transparent || it.color.a < 0.999f;
+          it.texture = GlTextureForImage(r->material->baseTexture);
+        }
+        it.dist = Dot(c - camPos, camFwd);
+        (it.transparent ? transparent : opaque).push_back(it);
+      }
+      for (const MeshItem& s : skinnedItems) {
+        if (!visibleLayer(*s.owner)) continue;
+        MeshItem it = s;
+        it.dist = Dot(it.model.Translation() - camPos, camFwd);
+        (it.transparent ? transparent : opaque).push_back(it);
+      }
+      std::sort(opaque.begin(), opaque.end(), [](const MeshItem& a, const MeshItem& b) { return a.dist < b.dist; });
+      std::sort(transparent.begin(), transparent.end(), [](const MeshItem& a, const MeshItem& b) { return a.dist > b.dist; });
+
+      // World sprites.
+      for (WorldSprite* s : WorldSprite::All()) {
+        Object& o = s->Obj();
+        if (!visibleLayer(o)) continue;
+        Vec3 c = o.Position(), sc = o.LossyScale();
+        Vec3 ax, ay;
+        bool flat = s->facing == SpriteFacing::Flat;
+        if (flat) {
+          ax = o.Right() * (s->size.x * 0.5f * sc.x);
+          ay = o.Forward() * (s->size.y * 0.5f * sc.z);
+        } else {
+          ax = camRight * (s->size.x * 0.5f * sc.x);
+          ay = camUp * (s->size.y * 0.5f * sc.y);
+        }
+        if (!fr.Sphere(c, ax.Length() + ay.Length())) continue;
+        FxBatch b;
+        b.first = int(fxv.size());
+        Vec3 p[4] = {c - ax + ay, c + ax + ay, c + ax - ay, c - ax - ay};
+        PushQuad(fxv, p, s->color, s->color, s->color, s->color);
+        b.count = 6;
+        b.texture = s->texture ? GlTextureFor(s->texture) : whiteTex;
+        b.additive = s->additive;
+        b.flat = flat;
+        b.order = s->sortOrder;
+        b.dist = Dot(c - camPos, camFwd);
+        batches.push_back(b);
+      }
+      // Lines.
+      for (LineRenderer* l : LineRenderer::All()) {
+        Object& o = l->Obj();
+        if (!visibleLayer(o)) continue;
+        Vec3 a = l->useWorldSpace ? l->start : o.TransformPoint(l->start);
+        Vec3 e = l->useWorldSpace ? l->end : o.TransformPoint(l->end);
+        Vec3 dir = e - a;
+        if (dir.LengthSq() < 1e-10f) continue;
+        Vec3 mid = (a + e) * 0.5f;
+        Vec3 side = Cross(dir, mid - camPos).Normalized();
+        if (side.LengthSq() == 0) side = camRight;
+        Vec3 sa = side * (l->startWidth * 0.5f), se = side * (l->endWidth * 0.5f);
+        FxBatch b;
+        b.first = int(fxv.size());
+        Vec3 p[4] = {a - sa, a + sa, e + se, e - se};
+        PushQuad(fxv, p, l->startColor, l->startColor, l->endColor, l->endColor);
+        b.count = 6;
+        b.texture = l->texture ? GlTextureFor(l->texture) : whiteTex;
+        b.dist = Dot(mid - camPos, camFwd);
+        batches.push_back(b);
+      }
+      // Particles.
+      std::vector<std::pair<float, const ParticleSystem::Particle*>> order;
+      for (ParticleSystem* ps : ParticleSystem::All()) {
+        const auto& parts = ps->State().particles;
+        if (parts.empty() || !visibleLayer(ps->Obj())) continue;
+        const Mat4& m = ps->Obj().WorldMatrix();
+        float scale = ps->worldSpace ? 1.0f : MaxScale(m);
+        order.clear();
+        Vec3 centre;
+        for (const auto& p : parts) {
+          Vec3 w = ps->worldSpace ? p.pos : m.TransformPoint(p.pos);
+          centre += w;
+          order.push_back({Dot(w - camPos, camFwd), &p});
+        }
+        centre = centre / float(parts.size());
+        if (!ps->additive)
+          std::sort(order.begin(), order.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
+        FxBatch b;
+        b.first = int(fxv.size());
+        for (auto& [d, pp] : order) {
+          const auto& p = *pp;
+          if (d < cam->nearClip) continue;
+          float t = Clamp01(p.age / p.life);
+          float size = LerpUnclamped(ps->sizeStart, ps->sizeEnd, t) * p.size * scale * 0.5f;
+          if (size <= 0) continue;
+          Color c = ps->color.At(t) * p.tint;
+          Vec3 w = ps->worldSpace ? p.pos : m.TransformPoint(p.pos);
+          Vec3 ax, ay;
+          Vec3 vel = ps->worldSpace ? p.vel : m.TransformDirection(p.vel);
+          if (ps->stretch && vel.LengthSq() > 1e-4f) {
+            Vec3 along = ProjectOnPlane(vel, camFwd);
+            float len = along.Length();
+            along = along.Normalized();
+            ay = along * (size + len * 0.06f);
+            ax = Cross(camFwd, along).Normalized() * size * 0.5f;
+          } else {
+            float cs = std::cos(p.angle), sn = std::sin(p.angle);
+            ax = (camRight * cs + camUp * sn) * size;
+            ay = (camUp * cs - camRight * sn) * size;
+          }
+          Vec3 q[4] = {w - ax + ay, w + ax + ay, w + ax - ay, w - ax - ay};
+          PushQuad(fxv, q, c, c, c, c);
+          ++stats.particles;
+        }
+        b.count = int(fxv.size()) - b.first;
+        if (b.count == 0) continue;
+        b.texture = GlTextureFor(ps->texture ? ps->texture : BuiltinTextures::SoftDot().id);
+        if (!b.texture) b.texture = whiteTex;
+        b.additive = ps->additive;
+        b.dist = Dot(centre - camPos, camFwd);
+        batches.push_back(b);
+      }
+      std::stable_sort(batches.begin(), batches.end(), [](const FxBatch& a, const FxBatch& b) {
+        if (a.flat != b.flat) return a.flat;        // ground sprites under everything else
+        if (a.flat) return a.order < b.order;
+        return a.dist > b.dist;
+      });
+    }
+
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(flip ? GL_CCW : GL_CW);
+    auto sceneUniforms = [&](Program& p) {
+      glUseProgram(p.id);
+      glUniformMatrix4fv(p["uViewProj"], 1, GL_FALSE, vp.m);
+      glUniformMatrix4fv(p["uShadowMat"], 1, GL_FALSE, L.shadowVP.m);
+      glUniform3f(p["uLightDir"], L.toSun.x, L.toSun.y, L.toSun.z);
+      glUniform3f(p["uLightColor"], L.sunColor.x, L.sunColor.y, L.sunColor.z);
+      glUniform3f(p["uSkyAmbient"], L.sky.x, L.sky.y, L.sky.z);
+      glUniform3f(p["uGroundAmbient"], L.ground.x, L.ground.y, L.ground.z);
+      glUniform1f(p["uShadowStrength"], L.shadowStrength);
+      float texel = L.shadows ? 1.0f / float(shadowSize) : 0.0f;
+      glUniform2f(p["uShadowTexel"], texel, texel);
+      glUniform3f(p["uCamPos"], camPos.x, camPos.y, camPos.z);
+      glUniform3f(p["uFogColor"], L.fogColor.x, L.fogColor.y, L.fogColor.z);
+      glUniform2f(p["uFogRange"], L.fogStart, L.fogInv);
+    };
+    auto drawMesh = [&](const MeshItem& it) {
+      Program& p = it.skinned ? litSkinned : lit;
+      if (it.skinned) glUniform1i(p["uBoneBase"], it.boneBase);
+      else {
+        glUniformMatrix4fv(p["uModel"], 1, GL_FALSE, it.model.m);
+        float nm[9];
+        Mat3FromMat4(it.model.Inverse().Transposed(), nm);
+        glUniformMatrix3fv(p["uNormalMat"], 1, GL_FALSE, nm);
+      }
+      glUniform4f(p["uColor"], it.color.r, it.color.g, it.color.b, it.color.a);
+      glUniform3f(p["uEmissive"], it.emissive.r, it.emissive.g, it.emissive.b);
+      glUniform1i(p["uUseTex"], it.texture ? 1 : 0);
+      glUniform1i(p["uUnlit"], it.unlit ? 1 : 0);
+      // Unit 0 always holds a texture of our choosing, never one an effect left behind.
+      glBindTexture(GL_TEXTURE_2D, it.texture ? it.texture : whiteTex);
+      if (it.doubleSided) glDisable(GL_CULL_FACE);
+      glBindVertexArray(it.gpu->vao);
+      glDrawElements(GL_TRIANGLES, it.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+      if (it.doubleSided) glEnable(GL_CULL_FACE);
+      ++stats.drawCalls;
+      stats.triangles += it.gpu->indexCount / 3;
+    };
+    auto drawMeshes = [&](const std::vector<MeshItem>& list) {
+      bool haveStatic = false, haveSkinned = false;
+      for (const MeshItem& it : list) (it.skinned ? haveSkinned : haveStatic) = true;
+      if (haveStatic) {
+        sceneUniforms(lit);
+        for (const MeshItem& it : list) if (!it.skinned) drawMesh(it);
+      }
+      if (haveSkinned) {
+        sceneUniforms(litSkinned);
+        for (const MeshItem& it : list) if (it.skinned) drawMesh(it);
+      }
+    };
+
+    // Opaque meshes, front to back.
+    drawMeshes(opaque);
+
+    // Water.
+    for (WaterSurface* w : WaterSurface::All()) {
+      if (!visibleLayer(w->Obj())) continue;
+      int res = std::clamp(w->resolution, 2, 256);
+      auto key = std::make_pair(res, int(w->size * 100));
+      auto& grid = waterGrids[key];
+      if (!grid) grid = MakePlane(w->size, w->size, res);
+      const GpuMesh* g = meshes.Get(grid);
+      if (!g) continue;
+      sceneUniforms(water);
+      glBindTexture(GL_TEXTURE_2D, whiteTex);
+      Mat4 model = Mat4::Translate(w->Obj().Position());
+      glUniformMatrix4fv(water["uModel"], 1, GL_FALSE, model.m);
+      glUniform1f(water["uTime"], float(std::fmod(eng.GetTime().unscaledTime, 3600.0)));
+      float k = 2.0f * kPi / std::max(0.1f, w->waveLength);
+      glUniform3f(water["uWave"], w->waveHeight, k, w->waveSpeed);
+      Vec3 deep = {w->deepColor.r, w->deepColor.g, w->deepColor.b};
+      Vec3 sh = {w->shallowColor.r, w->shallowColor.g, w->shallowColor.b};
+      glUniform3f(water["uDeep"], deep.x, deep.y, deep.z);
+      glUniform3f(water["uShallow"], sh.x, sh.y, sh.z);
+      glUniform3f(water["uFoam"], w->foamColor.r, w->foamColor.g, w->foamColor.b);
+      glUniform3f(water["uSkyTop"], L.skyZenith.r, L.skyZenith.g, L.skyZenith.b);
+      glUniform3f(water["uSkyHorizon"], L.skyHorizon.r, L.skyHorizon.g, L.skyHorizon.b);
+      float circles[32] = {};
+      int n = int(std::min<size_t>(8, w->foam.size()));
+      for (int i = 0; i < n; ++i) {
+        circles[i * 4] = w->foam[size_t(i)].x;
+        circles[i * 4 + 1] = w->foam[size_t(i)].z;
+        circles[i * 4 + 2] = w->foam[size_t(i)].radius;
+        circles[i * 4 + 3] = std::max(0.05f, w->foamWidth);
+      }
+      glUniform1i(water["uFoamCount"], n);
+      glUniform4fv(water["uFoamCircles"], 8, circles);
+      glBindVertexArray(g->vao);
+      glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+      ++stats.drawCalls;
+      stats.triangles += g->indexCount / 3;
+    }
+
+    // Sky, behind everything drawn so far.
+    if (cam->clear == CameraClear::Sky && skyDome) {
+      glUseProgram(sky.id);
+      Mat4 r = Mat4::Rotate(co.Rotation());
+      float rm[9];
+      Mat3FromMat4(r, rm);
+      glUniformMatrix3fv(sky["uCamRot"], 1, GL_FALSE, rm);
+      float th = std::tan(Clamp(cam->fieldOfView, 1.0f, 170.0f) * kDeg2Rad * 0.5f);
+      glUniform2f(sky["uTanHalf"], th * aspect, th);
+      glUniform1f(sky["uFlipY"], flip ? -1.0f : 1.0f);
+      const SkyDome& s = *skyDome;
+      glUniform3f(sky["uZenith"], s.zenithColor.r, s.zenithColor.g, s.zenithColor.b);
+      glUniform3f(sky["uHorizon"], s.horizonColor.r, s.horizonColor.g, s.horizonColor.b);
+      glUniform3f(sky["uBelow"], s.groundColor.r, s.groundColor.g, s.groundColor.b);
+      glUniform3f(sky["uCloud"], s.cloudColor.r, s.cloudColor.g, s.cloudColor.b);
+      glUniform1f(sky["uCloudAmount"], Clamp01(s.cloudAmount));
+      glUniform1f(sky["uRotation"], s.rotation * kDeg2Rad);
+      glUniform3f(sky["uSunDir"], L.toSun.x, L.toSun.y, L.toSun.z);
+      Vec3 sunDisplay = light ? Vec3{light->color.r, light->color.g, light->color.b} : Vec3{1, 1, 1};
+      glUniform3f(sky["uSunColor"], sunDisplay.x, sunDisplay.y, sunDisplay.z);
+      glDepthMask(GL_FALSE);
+      glDisable(GL_CULL_FACE);
+      glBindVertexArray(skyVao);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+      ++stats.drawCalls;
+      glDepthMask(GL_TRUE);
+      glEnable(GL_CULL_FACE);
+    }
+
+    // Transparent things: ground sprites, then meshes and effects back to front.
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    if (!transparent.empty()) drawMeshes(transparent);
+    if (!fxv.empty()) {
+      glDisable(GL_CULL_FACE);
+      glUseProgram(fx.id);
+      glUniformMatrix4fv(fx["uViewProj"], 1, GL_FALSE, vp.m);
+      glBindVertexArray(fxVao);
+      glBindBuffer(GL_ARRAY_BUFFER, fxVbo);
+      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(fxv.size() * sizeof(FxVertex)), fxv.data(), GL_STREAM_DRAW);
+      for (const FxBatch& b : batches) {
+        if (b.additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        if (b.flat) {
+          glEnable(GL_POLYGON_OFFSET_FILL);
+          glPolygonOffset(-1.0f, -4.0f);
+        }
+        glBindTexture(GL_TEXTURE_2D, b.texture);
+        glDrawArrays(GL_TRIANGLES, b.first, b.count);
+        if (b.flat) glDisable(GL_POLYGON_OFFSET_FILL);
+        ++stats.drawCalls;
+      }
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
+
+  // ---- UI ------------------------------------------------------------------------------------
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width, height);
+  if (!screenCleared) {
+    // No window camera cleared this frame: start from a calm colour rather than old pixels.
+    glClearColor(0.13f, 0.16f, 0.22f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  UiDrawList& list = FrameUiDrawList();
+  if (!list.Commands().empty()) {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(ui.id);
+    glUniform2f(ui["uScreen"], float(width), float(height));
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.Vertices().size() * sizeof(UiVertex)), list.Vertices().data(),
+                 GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(list.Indices().size() * sizeof(uint32_t)), list.Indices().data(),
+                 GL_STREAM_DRAW);
+    for (const UiDrawCmd& c : list.Commands()) {
+      if (c.indexCount == 0) continue;
+      if (c.clip) {
+        int x0 = int(std::floor(c.clipX)), y0 = int(std::floor(c.clipY));
+        int x1 = int(std::ceil(c.clipX + c.clipW)), y1 = int(std::ceil(c.clipY + c.clipH));
+        if (x1 <= x0 || y1 <= y0) continue;  // clipped away entirely
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(x0, height - y1, x1 - x0, y1 - y0);
+      } else {
+        glDisable(GL_SCISSOR_TEST);
+      }
+      GLuint tex = c.texture ? GlTextureFor(c.texture) : whiteTex;
+      glBindTexture(GL_TEXTURE_2D, tex ? tex : whiteTex);
+      glDrawElements(GL_TRIANGLES, GLsizei(c.indexCount), GL_UNSIGNED_INT,
+                     reinterpret_cast<void*>(uintptr_t(c.firstIndex) * sizeof(uint32_t)));
+      ++stats.drawCalls;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+  }
+  list.Clear();
+  glBindVertexArray(0);
+
+  if (GLenum err = glGetError(); err != GL_NO_ERROR && !reportedGlError) {
+    LogWarn("render", "GL error 0x", std::hex, err, " in frame ", std::dec, eng.GetTime().frame);
+    reportedGlError = true;
+  }
+  TakeScreenshot();
+  stats.totalMs = Ms(frameStart, Clock::now());
+  stats.submitMs = stats.totalMs - stats.prepareMs;
+}
+
+}  // namespace sb

@@ -1,0 +1,114 @@
+// The renderer's promise to the rest of the game.
+//
+// A window (SDL2 + OpenGL 3.3 core, shaders kept to what GLSL ES 3.0 also accepts) or an
+// offscreen surface with no display at all; every frame it draws the enabled cameras of the
+// scene (meshes, skinned meshes, water, sky, shadows, particles, lines, world sprites) and then
+// the UI draw list. It also turns the window's events into sb::InputEvent on the InputQueue.
+//
+// Game code sees components (camera.h, renderers.h, effects.h), mesh generators (primitives.h)
+// and this header; it never sees SDL or GL.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/core.h"
+#include "engine/render/camera.h"
+#include "engine/render/effects.h"
+#include "engine/render/mesh_data.h"
+#include "engine/render/primitives.h"
+#include "engine/render/renderers.h"
+#include "engine/render/ui_draw.h"
+
+namespace sb {
+
+struct RenderConfig {
+  int width = 540;
+  int height = 960;
+  std::string title = "Splash Brawl";
+  bool fullscreen = false;
+  bool resizable = true;
+  bool vsync = true;
+  // No visible window: draws into an offscreen surface (SDL's offscreen video driver, which
+  // needs no X server). Screenshots, tests and benchmarks use it.
+  bool offscreen = false;
+  // A GLES 3.0 context instead of GL 3.3 core (what phones and browsers offer).
+  bool gles = false;
+  int shadowMapSize = 1024;  // 0 turns shadow mapping off
+};
+
+// What the last frame cost.
+struct RenderStats {
+  int drawCalls = 0;
+  int triangles = 0;
+  int cameras = 0;
+  int particles = 0;
+  double prepareMs = 0;  // our CPU work: gathering, sorting, building vertex data
+  double submitMs = 0;   // issuing GL calls (llvmpipe does part of its work here)
+  double totalMs = 0;    // the whole frame including waiting for the GPU when measured
+};
+
+class Renderer {
+ public:
+  Renderer();
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Opens the window (or offscreen surface) and the GL context. With no display and no
+  // offscreen request it fails with a plain sentence in `error`.
+  bool Init(const RenderConfig& config, std::string* error);
+  void Shutdown();
+  bool Ready() const;
+
+  // Registers a Phase::Render hook on `engine` that draws every frame and presents it.
+  void Install(Engine& engine);
+  // Registers a Phase::Input hook that calls PumpEvents (register it before the input layer's
+  // own hook so events arrive the frame they happen).
+  void InstallEventPump(Engine& engine);
+  void Uninstall();
+
+  // Draws one frame now: cameras by depth, then the UI draw list (which is then cleared).
+  void RenderFrame(Engine& engine);
+  // Shows the drawn frame (swaps buffers).
+  void Present();
+  // Waits until the GPU has finished the frame (benchmarks).
+  void Finish();
+
+  // Writes a PNG of the next rendered frame. The result is logged; LastScreenshotOk tells it.
+  void RequestScreenshot(std::string path);
+  bool LastScreenshotOk() const;
+  // Writes a PNG of what was last drawn, now.
+  bool SaveScreenshot(const std::string& path, std::string* error);
+  // Reads back pixels of the last drawn frame, window coordinates (origin top-left), RGBA8.
+  bool ReadPixels(int x, int y, int w, int h, std::vector<uint8_t>* rgba);
+  // Reads back a camera's render-target texture (rows top to bottom).
+  bool ReadTexture(TextureHandle tex, ImageData* out);
+
+  // Translates pending window events into InputEvents on the InputQueue. Returns false once
+  // the window was asked to close.
+  bool PumpEvents();
+  void StartTextInput();
+  void StopTextInput();
+
+  Vec2 Size() const;
+  const RenderStats& Stats() const;
+  // Which GL the context is ("4.5 (Core Profile) Mesa 22.3.6", renderer name).
+  std::string DeviceDescription() const;
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+// The running renderer, if any (text input requests and the like reach it through here).
+Renderer* ActiveRenderer();
+
+// Builds a small scene that shows what the renderer does: an island of toy-like lit objects
+// in moving water under a turning sky, a camera, a light, particles, rings and a line.
+void BuildRenderDemo(Engine& engine);
+
+}  // namespace sb

@@ -1,0 +1,55 @@
+// Shared insides of engine/render: the texture table, the GPU mesh cache and the renderer's
+// state. Private to this folder.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/mesh_data.h"
+#include "engine/render/render.h"
+#include "engine/render/ui_draw.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace sb {
+
+// ---- textures ----
+// A render-target texture id (the GL texture appears when the camera first draws).
+uint32_t CreateRenderTargetTexture(int width, int height);
+// The GL texture for an id, uploading a pending image first; 0 when unknown or no context.
+uint32_t GlTextureFor(uint32_t id);
+// Gives a render-target id its GL texture (created here when missing) and returns it.
+uint32_t GlRenderTargetFor(uint32_t id, int width, int height);
+// The context is going away: forget GL names (images are kept and upload again later).
+void TexturesContextLost();
+// The GL texture of a material's image (cached by image identity).
+uint32_t GlTextureForImage(const std::shared_ptr<ImageData>& image);
+
+// ---- GPU meshes ----
+struct GpuMesh {
+  uint32_t vao = 0, vbo = 0, ibo = 0;
+  int indexCount = 0;
+  bool skinned = false;
+  Vec3 boundsCenter;   // mesh space
+  float boundsRadius = 0;
+  std::weak_ptr<const MeshData> source;
+};
+
+class MeshCache {
+ public:
+  // The uploaded form of `mesh`; uploads on first use. Null for an empty mesh.
+  const GpuMesh* Get(const std::shared_ptr<const MeshData>& mesh);
+  // Frees meshes whose data is gone.
+  void Collect();
+  void Clear();
+  size_t Size() const { return meshes_.size(); }
+
+ private:
+  std::unordered_map<const MeshData*, GpuMesh> meshes_;
+};
+
+}  // namespace sb

@@ -1,0 +1,79 @@
+// The renderer's state, shared by window.cpp (SDL window, context, events) and frame.cpp
+// (drawing). Private to engine/render.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/render/gl_api.h"
+#include "engine/render/render.h"
+#include "engine/render/render_internal.h"
+
+typedef void* SDL_GLContext;
+
+namespace sb {
+
+// Uniform locations of one program (missing ones are -1 and ignored by GL).
+struct Program {
+  GLuint id = 0;
+  std::map<std::string, GLint, std::less<>> loc;
+  GLint operator[](const char* name) {
+    auto it = loc.find(name);
+    if (it != loc.end()) return it->second;
+    GLint l = id ? gl::glGetUniformLocation(id, name) : -1;
+    loc.emplace(name, l);
+    return l;
+  }
+};
+
+// One vertex of the world-space quads of particles, lines and sprites.
+struct FxVertex {
+  float pos[3];
+  float uv[2];
+  uint8_t color[4];
+};
+
+struct Renderer::Impl {
+  RenderConfig config;
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  bool ready = false;
+  bool quitRequested = false;
+  int width = 0, height = 0;
+  std::string device;
+
+  Engine* engine = nullptr;
+  int renderHook = 0, inputHook = 0;
+
+  Program lit, litSkinned, depth, depthSkinned, water, sky, fx, ui;
+  GLuint whiteTex = 0;
+  GLuint shadowFbo = 0, shadowTex = 0;
+  int shadowSize = 0;
+  GLuint boneTex = 0;
+  int boneRows = 0;
+  GLuint skyVao = 0, skyVbo = 0;
+  GLuint fxVao = 0, fxVbo = 0;
+  GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
+  struct RenderTarget { GLuint fbo = 0, depth = 0, color = 0; int w = 0, h = 0; };
+  std::map<uint32_t, RenderTarget> targets;  // by texture id
+  MeshCache meshes;
+  std::map<std::pair<int, int>, std::shared_ptr<const MeshData>> waterGrids;
+
+  std::string screenshotPath;
+  bool screenshotOk = false;
+  bool reportedGlError = false;
+  RenderStats stats;
+
+  // event pump state
+  std::map<int64_t, int> fingers;  // SDL finger id -> pointer id (1+)
+  std::map<int32_t, void*> controllers;  // instance id -> SDL_GameController*
+
+  bool CreateResources(std::string* error);
+  void DestroyResources();
+  void Draw(Engine& engine);
+  void TakeScreenshot();
+};
+
+}  // namespace sb

@@ -1,0 +1,222 @@
+// Textures: ids for the UI and effects, GL textures when a context exists.
+//
+// Every texture keeps its image on the CPU side, so a texture made before the window opened
+// (or while headless) uploads on first use, and a new context (tests open several) can upload
+// it again. Without a context only ids and sizes exist, which is all layout and tests need.
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/core/log.h"
+#include "engine/render/effects.h"
+#include "engine/render/gl_api.h"
+#include "engine/render/render_internal.h"
+
+namespace sb {
+namespace {
+
+struct TexRec {
+  uint32_t gl = 0;
+  int width = 0, height = 0;
+  bool smooth = true;
+  bool renderTarget = false;
+  bool dirty = true;  // the image changed since the last upload
+  ImageData image;
+};
+
+struct TexTable {
+  std::unordered_map<uint32_t, TexRec> recs;
+  uint32_t next = 1;
+  std::unordered_map<const ImageData*, std::pair<std::weak_ptr<ImageData>, uint32_t>> byImage;
+};
+
+TexTable& Table() {
+  static TexTable t;
+  return t;
+}
+
+bool ValidImage(const ImageData& image) {
+  return image.width > 0 && image.height > 0 &&
+         image.rgba.size() >= size_t(image.width) * size_t(image.height) * 4;
+}
+
+void Upload(TexRec& r) {
+  using namespace gl;
+  if (!gl::Available()) return;
+  if (!r.gl) glGenTextures(1, &r.gl);
+  glBindTexture(GL_TEXTURE_2D, r.gl);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (r.renderTarget) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, r.width, r.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  } else {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, r.image.width, r.image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 r.image.rgba.data());
+    if (r.smooth) {
+      glGenerateMipmap(GL_TEXTURE_2D);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    } else {
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  r.dirty = false;
+}
+
+}  // namespace
+
+TextureHandle Textures::Create(const ImageData& image, bool smooth) {
+  TexTable& t = Table();
+  uint32_t id = t.next++;
+  TexRec& r = t.recs[id];
+  r.smooth = smooth;
+  if (ValidImage(image)) {
+    r.image = image;
+  } else {
+    LogWarn("render", "texture image ", image.width, "x", image.height, " is empty or short; using white");
+    r.image = ImageData{1, 1, {255, 255, 255, 255}};
+  }
+  r.width = image.width;
+  r.height = image.height;
+  if (gl::Available()) Upload(r);
+  return TextureHandle{id, image.width, image.height};
+}
+
+void Textures::Update(TextureHandle& tex, const ImageData& image) {
+  auto it = Table().recs.find(tex.id);
+  if (it == Table().recs.end() || it->second.renderTarget) return;
+  if (!ValidImage(image)) {
+    LogWarn("render", "texture update ", image.width, "x", image.height, " is empty or short; ignored");
+    return;
+  }
+  TexRec& r = it->second;
+  r.image = image;
+  r.width = image.width;
+  r.height = image.height;
+  r.dirty = true;
+  tex.width = image.width;
+  tex.height = image.height;
+}
+
+void Textures::Release(TextureHandle& tex) {
+  auto it = Table().recs.find(tex.id);
+  if (it != Table().recs.end()) {
+    if (it->second.gl && gl::Available()) gl::glDeleteTextures(1, &it->second.gl);
+    Table().recs.erase(it);
+  }
+  tex = TextureHandle{};
+}
+
+uint32_t CreateRenderTargetTexture(int width, int height) {
+  TexTable& t = Table();
+  uint32_t id = t.next++;
+  TexRec& r = t.recs[id];
+  r.renderTarget = true;
+  r.width = width;
+  r.height = height;
+  return id;
+}
+
+uint32_t GlTextureFor(uint32_t id) {
+  auto it = Table().recs.find(id);
+  if (it == Table().recs.end() || !gl::Available()) return 0;
+  TexRec& r = it->second;
+  if (r.renderTarget) return r.gl;  // drawn by its camera; 0 until then
+  if (!r.gl || r.dirty) Upload(r);
+  return r.gl;
+}
+
+uint32_t GlRenderTargetFor(uint32_t id, int width, int height) {
+  auto it = Table().recs.find(id);
+  if (it == Table().recs.end() || !gl::Available()) return 0;
+  TexRec& r = it->second;
+  if (!r.gl || r.width != width || r.height != height) {
+    r.width = width;
+    r.height = height;
+    Upload(r);
+  }
+  return r.gl;
+}
+
+void TexturesContextLost() {
+  for (auto& [id, r] : Table().recs) {
+    r.gl = 0;
+    r.dirty = true;
+  }
+}
+
+uint32_t GlTextureForImage(const std::shared_ptr<ImageData>& image) {
+  if (!image) return 0;
+  TexTable& t = Table();
+  auto it = t.byImage.find(image.get());
+  if (it != t.byImage.end()) {
+    auto& [weak, id] = it->second;
+    if (!weak.owner_before(image) && !image.owner_before(weak) && t.recs.count(id)) return GlTextureFor(id);
+    TextureHandle old{id, 0, 0};
+    Textures::Release(old);
+    t.byImage.erase(it);
+  }
+  TextureHandle h = Textures::Create(*image, true);
+  t.byImage[image.get()] = {image, h.id};
+  return GlTextureFor(h.id);
+}
+
+// ---- built-in effect textures ----------------------------------------------------------------
+
+namespace {
+
+// A white image whose alpha is `alpha(distance from centre in 0..1 of the radius)`.
+template <class F>
+TextureHandle RadialTexture(int size, F alpha) {
+  ImageData img{size, size, std::vector<uint8_t>(size_t(size) * size * 4, 255)};
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      float dx = (x + 0.5f) / size * 2.0f - 1.0f, dy = (y + 0.5f) / size * 2.0f - 1.0f;
+      float a = Clamp01(alpha(std::sqrt(dx * dx + dy * dy), 2.0f / size));
+      img.rgba[(size_t(y) * size + x) * 4 + 3] = uint8_t(std::lround(a * 255.0f));
+    }
+  return Textures::Create(img, true);
+}
+
+}  // namespace
+
+namespace BuiltinTextures {
+
+TextureHandle SoftDot() {
+  static TextureHandle t = RadialTexture(64, [](float d, float) {
+    float v = Clamp01(1.0f - d);
+    return v * v * (3.0f - 2.0f * v);
+  });
+  return t;
+}
+
+TextureHandle Ring() {
+  static TextureHandle t = RadialTexture(128, [](float d, float px) {
+    float outer = Clamp01((0.96f - d) / px);
+    float inner = Clamp01((d - 0.74f) / px);
+    float glow = Clamp01(1.0f - std::fabs(d - 0.85f) / 0.25f) * 0.35f;
+    return std::max(outer * inner, glow * outer);
+  });
+  return t;
+}
+
+TextureHandle Disc() {
+  static TextureHandle t = RadialTexture(128, [](float d, float px) { return Clamp01((0.98f - d) / px); });
+  return t;
+}
+
+TextureHandle Square() {
+  static TextureHandle t = [] {
+    ImageData img{8, 8, std::vector<uint8_t>(8 * 8 * 4, 255)};
+    return Textures::Create(img, true);
+  }();
+  return t;
+}
+
+}  // namespace BuiltinTextures
+
+}  // namespace sb

@@ -1,0 +1,364 @@
+// Offscreen rendering read back pixel by pixel: scene, UI, clipping, screenshots, render
+// targets, per-renderer colours and skinning.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <set>
+
+#include <stb_image.h>
+
+#include "engine/render/render.h"
+
+namespace sb {
+namespace {
+
+struct Px {
+  int r, g, b, a;
+};
+
+class RenderFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RenderConfig cfg;
+    cfg.width = 160;
+    cfg.height = 240;
+    cfg.offscreen = true;
+    std::string err;
+    ASSERT_TRUE(renderer.Init(cfg, &err)) << err;
+    FrameUiDrawList().Clear();
+  }
+  void TearDown() override { renderer.Shutdown(); }
+
+  // A camera at z = -5 looking along +z with a plain blue clear.
+  Camera* MakeCamera(Color clear = Color::Blue()) {
+    Object* o = engine.Create("Camera");
+    o->SetPosition({0, 0, -5});
+    Camera* c = o->Add<Camera>();
+    c->clear = CameraClear::Color;
+    c->clearColor = clear;
+    return c;
+  }
+  MeshRenderer* MakeCube(Vec3 pos, std::shared_ptr<MaterialData> mat) {
+    Object* o = engine.Create("Cube");
+    o->SetPosition(pos);
+    o->SetEuler({20, 30, 0});
+    auto* mr = o->Add<MeshRenderer>();
+    mr->mesh = MakeBox();
+    mr->material = std::move(mat);
+    return mr;
+  }
+  void Light() {
+    Object* l = engine.Create("Sun");
+    l->SetEuler({50, -30, 0});
+    l->Add<DirectionalLight>();
+  }
+  void Render() { renderer.RenderFrame(engine); }
+  Px At(int x, int y) {
+    std::vector<uint8_t> p;
+    EXPECT_TRUE(renderer.ReadPixels(x, y, 1, 1, &p));
+    if (p.size() < 4) return {0, 0, 0, 0};
+    return {p[0], p[1], p[2], p[3]};
+  }
+
+  Engine engine{7};
+  Renderer renderer;
+};
+
+TEST_F(RenderFixture, LitRedCubeOnBlueClear) {
+  MakeCamera();
+  Light();
+  MakeCube({0, 0, 0}, MakeMaterial(Color::Red()));
+  Render();
+  Px centre = At(80, 120);
+  EXPECT_GT(centre.r, 120);
+  EXPECT_LT(centre.g, 60);
+  EXPECT_LT(centre.b, 60);
+  Px corner = At(2, 2);
+  EXPECT_LT(corner.r, 10);
+  EXPECT_GT(corner.b, 240);
+}
+
+}  // namespace
+}  // namespace sb
+namespace sb {
+namespace {
+TEST_F(RenderFixture, ShadowDarkensGroundUnderCaster) {
+  Camera* cam = MakeCamera();
+  cam->GetObject()->SetPosition({0, 10, 0});
+  cam->GetObject()->SetEuler({90, 0, 0});
+  Object* l = engine.Create("Sun");
+  l->SetEuler({55, 0, 0});
+  l->Add<DirectionalLight>()->shadowStrength = 0.8f;
+  Object* g = engine.Create("Ground");
+  auto* gr = g->Add<MeshRenderer>();
+  gr->mesh = MakePlane(20, 20);
+  gr->material = MakeMaterial(Color(0.5f, 0.5f, 0.5f));
+  MeshRenderer* cube = MakeCube({3, 2, 0}, MakeMaterial(Color(0.5f, 0.5f, 0.5f)));
+  cube->GetObject()->SetEuler({0, 0, 0});
+  Render();
+  Render();  // the second frame reuses the shadow map
+  // The sun shines towards +z (up the screen): the cube's shadow lies above it on screen.
+  Px open = At(30, 200);
+  Px shaded = At(149, 86);
+  renderer.SaveScreenshot("/tmp/shadow.png", nullptr);
+  EXPECT_GT(open.r, shaded.r + 40) << open.r << " vs " << shaded.r;
+}
+}  // namespace
+}  // namespace sb
+
+namespace sb {
+namespace {
+
+TEST_F(RenderFixture, UiQuadCoversItsPixelsAndTexturesShow) {
+  MakeCamera(Color::Black());
+  UiDrawList& ui = FrameUiDrawList();
+  ui.AddQuad({20, 30}, {60, 90}, {0, 0}, {1, 1}, Color::Green(), 0);
+  // A 2x1 texture, red on the left and white on the right, tinted by nothing.
+  ImageData img{2, 1, {255, 0, 0, 255, 255, 255, 255, 255}};
+  TextureHandle tex = Textures::Create(img, false);
+  ui.AddQuad({100, 100}, {140, 120}, {0, 0}, {1, 1}, Color::White(), tex.id);
+  Render();
+  EXPECT_TRUE(ui.Commands().empty());  // drawn and cleared
+  Px in = At(40, 60), edgeIn = At(20, 30), edgeOut = At(60, 90), out = At(70, 60);
+  EXPECT_EQ(in.g, 255);
+  EXPECT_EQ(in.r, 0);
+  EXPECT_EQ(edgeIn.g, 255);
+  EXPECT_EQ(edgeOut.g, 0);
+  EXPECT_EQ(out.g, 0);
+  Px left = At(105, 110), right = At(135, 110);
+  EXPECT_EQ(left.r, 255);
+  EXPECT_EQ(left.g, 0);
+  EXPECT_EQ(right.g, 255);
+  Textures::Release(tex);
+  EXPECT_FALSE(tex);
+}
+
+TEST_F(RenderFixture, ClipRectsClipAndNest) {
+  MakeCamera(Color::Black());
+  UiDrawList& ui = FrameUiDrawList();
+  ui.PushClip(10, 10, 50, 50);
+  ui.PushClip(30, 0, 100, 100);  // intersects to x 30..60, y 10..60
+  ui.AddQuad({0, 0}, {160, 240}, {0, 0}, {1, 1}, Color::Red(), 0);
+  ui.PopClip();
+  ui.PopClip();
+  ui.PushClip(0, 0, 0, 0);  // empty: draws nothing
+  ui.AddQuad({0, 0}, {160, 240}, {0, 0}, {1, 1}, Color::Blue(), 0);
+  ui.PopClip();
+  Render();
+  EXPECT_EQ(At(40, 30).r, 255);
+  EXPECT_EQ(At(59, 59).r, 255);
+  EXPECT_EQ(At(20, 30).r, 0);   // left of the inner clip
+  EXPECT_EQ(At(40, 5).r, 0);    // above the outer clip
+  EXPECT_EQ(At(40, 70).r, 0);   // below both
+  EXPECT_EQ(At(100, 100).b, 0); // the empty clip hid the blue quad
+}
+
+TEST_F(RenderFixture, ScreenshotOfTheNextFrameIsWrittenAndDecodes) {
+  std::string path = ::testing::TempDir() + "render_shot.png";
+  std::remove(path.c_str());
+  MakeCamera(Color::Blue());
+  Light();
+  MakeCube({0, 0, 0}, MakeMaterial(Color::Red()));
+  renderer.Install(engine);
+  renderer.RequestScreenshot(path);
+  FrameUiDrawList().AddQuad({0, 0}, {10, 10}, {0, 0}, {1, 1}, Color::Green(), 0);
+  engine.Frame(1.0 / 60);  // the render hook draws, shoots and presents
+  EXPECT_TRUE(renderer.LastScreenshotOk());
+  EXPECT_TRUE(FrameUiDrawList().Commands().empty());
+  int w = 0, h = 0, n = 0;
+  unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(w, 160);
+  EXPECT_EQ(h, 240);
+  auto px = [&](int x, int y) { return data + (size_t(y) * w + x) * 4; };
+  EXPECT_GT(px(80, 120)[0], 120);  // the cube, rows top to bottom
+  EXPECT_GT(px(150, 230)[2], 240);
+  EXPECT_EQ(px(5, 5)[1], 255);     // the UI quad at the top-left
+  EXPECT_EQ(px(5, 5)[3], 255);
+  stbi_image_free(data);
+  std::remove(path.c_str());
+  // A path that cannot be written is reported, not crashed on.
+  renderer.RequestScreenshot("/nonexistent-dir/x.png");
+  engine.Frame(1.0 / 60);
+  EXPECT_FALSE(renderer.LastScreenshotOk());
+}
+
+TEST_F(RenderFixture, RenderTargetCameraFillsItsTextureAndShowsInTheUi) {
+  MakeCamera(Color::Black());
+  // An in-panel model: a camera far away drawing a green cube into a texture.
+  Object* camObj = engine.Create("PanelCamera");
+  camObj->SetPosition({100, 0, -4});
+  Camera* panel = camObj->Add<Camera>();
+  panel->clear = CameraClear::Color;
+  panel->clearColor = Color(0, 0, 0, 0);
+  panel->SetRenderTarget(64, 64);
+  Light();
+  MeshRenderer* cube = MakeCube({100, 0, 0}, MakeMaterial(Color::Green()));
+  cube->GetObject()->SetEuler({0, 0, 0});
+  TextureHandle tex = panel->TargetTexture();
+  FrameUiDrawList().AddQuad({0, 0}, {64, 64}, {0, 0}, {1, 1}, Color::White(), tex.id);
+  Render();
+  ImageData img;
+  ASSERT_TRUE(renderer.ReadTexture(tex, &img));
+  ASSERT_EQ(img.width, 64);
+  int green = 0;
+  for (size_t i = 0; i < img.rgba.size(); i += 4)
+    if (img.rgba[i + 1] > 100 && img.rgba[i] < 60) ++green;
+  EXPECT_GT(green, 200);
+  EXPECT_LT(green, 64 * 64);
+  EXPECT_EQ(img.rgba[3], 0);  // the clear stays transparent around the model
+  EXPECT_GT(At(32, 32).g, 100);  // shown by the UI picture
+  EXPECT_LT(At(100, 200).g, 10); // the main view does not see the far-away cube
+  // Rows run top to bottom: a cube raised in the panel view shows in the upper half.
+  cube->GetObject()->SetPosition({100, 1.2f, 0});
+  FrameUiDrawList().Clear();
+  Render();
+  ASSERT_TRUE(renderer.ReadTexture(tex, &img));
+  auto greenRow = [&](int y) {
+    int n = 0;
+    for (int x = 0; x < 64; ++x) n += img.rgba[(size_t(y) * 64 + x) * 4 + 1] > 100;
+    return n;
+  };
+  EXPECT_GT(greenRow(16), 0);
+  EXPECT_EQ(greenRow(60), 0);
+}
+
+TEST_F(RenderFixture, PerRendererColourDoesNotLeakAndMaterialsSwap) {
+  MakeCamera(Color::Black());
+  Light();
+  auto shared = MakeMaterial(Color::White());
+  MeshRenderer* left = MakeCube({-1.2f, 0, 0}, shared);
+  MeshRenderer* right = MakeCube({1.2f, 0, 0}, shared);
+  left->GetObject()->SetLocalScale({0.8f, 0.8f, 0.8f});
+  right->GetObject()->SetLocalScale({0.8f, 0.8f, 0.8f});
+  left->SetColor(Color::Red());
+  Render();
+  // Screen x of each cube's centre.
+  Vec2 lp, rp;
+  ASSERT_TRUE(WorldToScreen({-1.2f, 0, 0}, &lp, nullptr));
+  ASSERT_TRUE(WorldToScreen({1.2f, 0, 0}, &rp, nullptr));
+  Px l = At(int(lp.x), int(lp.y)), r = At(int(rp.x), int(rp.y));
+  EXPECT_GT(l.r, 120);
+  EXPECT_LT(l.g, 60);
+  EXPECT_GT(r.g, 120);  // still white
+  EXPECT_GT(r.r, 120);
+  EXPECT_EQ(shared->baseColor, Color::White());
+  // Swapping one renderer's material changes that renderer only.
+  right->material = MakeMaterial(Color::Blue());
+  left->ClearColor();
+  Render();
+  l = At(int(lp.x), int(lp.y));
+  r = At(int(rp.x), int(rp.y));
+  EXPECT_GT(l.g, 120);
+  EXPECT_GT(r.b, 120);
+  EXPECT_LT(r.r, 60);
+}
+
+TEST_F(RenderFixture, SkinnedMeshFollowsItsBones) {
+  MakeCamera(Color::Black());
+  Light();
+  // A box whose vertices all follow one bone.
+  auto mesh = std::make_shared<MeshData>(*MakeBox({1, 1, 1}));
+  mesh->joints.assign(mesh->positions.size(), {0, 0, 0, 0});
+  mesh->weights.assign(mesh->positions.size(), {1, 0, 0, 0});
+  Object* bone = engine.Create("Bone");
+  Object* body = engine.Create("Body");
+  auto* smr = body->Add<SkinnedMeshRenderer>();
+  smr->mesh = mesh;
+  smr->material = MakeMaterial(Color::Red());
+  smr->bones = {bone};
+  smr->inverseBind = {Mat4::Identity()};
+  bone->SetPosition({-1.5f, 0, 0});
+  Render();
+  Vec2 a, b;
+  ASSERT_TRUE(WorldToScreen({-1.5f, 0, 0}, &a, nullptr));
+  ASSERT_TRUE(WorldToScreen({1.5f, 0, 0}, &b, nullptr));
+  EXPECT_GT(At(int(a.x), int(a.y)).r, 120);
+  EXPECT_LT(At(int(b.x), int(b.y)).r, 10);
+  bone->SetPosition({1.5f, 0, 0});
+  Render();
+  EXPECT_LT(At(int(a.x), int(a.y)).r, 10);
+  EXPECT_GT(At(int(b.x), int(b.y)).r, 120);
+  // Hidden on a layer the camera leaves out.
+  body->SetLayer(5);
+  Camera::Main()->cullingMask = ~(1u << 5);
+  Render();
+  EXPECT_LT(At(int(b.x), int(b.y)).r, 10);
+}
+
+TEST_F(RenderFixture, WholeDemoSceneDrawsEveryKindOfThing) {
+  BuildRenderDemo(engine);
+  renderer.Install(engine);
+  for (int i = 0; i < 10; ++i) engine.Frame(1.0 / 30);
+  const RenderStats& s = renderer.Stats();
+  EXPECT_GT(s.drawCalls, 40);
+  EXPECT_GT(s.particles, 0);
+  EXPECT_EQ(s.cameras, 1);
+  // Not a flat picture: many distinct colours.
+  std::vector<uint8_t> px;
+  ASSERT_TRUE(renderer.ReadPixels(0, 0, 160, 240, &px));
+  std::set<uint32_t> colours;
+  for (size_t i = 0; i < px.size(); i += 4) colours.insert(uint32_t(px[i] >> 3) << 10 | uint32_t(px[i + 1] >> 3) << 5 | (px[i + 2] >> 3));
+  EXPECT_GT(colours.size(), 200u);
+}
+
+TEST(RenderInit, GlesContextCompilesTheSameShaders) {
+  Renderer r;
+  RenderConfig cfg;
+  cfg.offscreen = true;
+  cfg.gles = true;
+  cfg.width = 64;
+  cfg.height = 64;
+  std::string err;
+  ASSERT_TRUE(r.Init(cfg, &err)) << err;
+  EXPECT_NE(r.DeviceDescription().find("OpenGL ES"), std::string::npos) << r.DeviceDescription();
+}
+
+TEST(RenderInit, NoDisplayGivesAPlainSentence) {
+  const char* oldDisplay = getenv("DISPLAY");
+  const char* oldDriver = getenv("SDL_VIDEODRIVER");
+  std::string keepDisplay = oldDisplay ? oldDisplay : "", keepDriver = oldDriver ? oldDriver : "";
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  unsetenv("SDL_VIDEODRIVER");
+  Renderer r;
+  RenderConfig cfg;  // a window, not offscreen
+  std::string err;
+  EXPECT_FALSE(r.Init(cfg, &err));
+  EXPECT_NE(err.find("No display"), std::string::npos) << err;
+  EXPECT_NE(err.find("--headless"), std::string::npos) << err;
+  EXPECT_FALSE(r.Ready());
+  if (oldDisplay) setenv("DISPLAY", keepDisplay.c_str(), 1);
+  if (oldDriver) setenv("SDL_VIDEODRIVER", keepDriver.c_str(), 1);
+}
+
+TEST(RenderInit, TexturesMadeBeforeTheWindowUploadLater) {
+  ImageData img{1, 1, {0, 0, 255, 255}};
+  TextureHandle early = Textures::Create(img);  // no context yet: an id only
+  ASSERT_TRUE(early);
+  Engine engine{1};
+  Renderer r;
+  RenderConfig cfg;
+  cfg.offscreen = true;
+  cfg.width = 32;
+  cfg.height = 32;
+  std::string err;
+  ASSERT_TRUE(r.Init(cfg, &err)) << err;
+  FrameUiDrawList().Clear();
+  FrameUiDrawList().AddQuad({0, 0}, {32, 32}, {0, 0}, {1, 1}, Color::White(), early.id);
+  r.RenderFrame(engine);
+  std::vector<uint8_t> px;
+  ASSERT_TRUE(r.ReadPixels(16, 16, 1, 1, &px));
+  EXPECT_EQ(px[2], 255);
+  EXPECT_EQ(px[0], 0);
+  // Bad images fall back to white rather than reading past the data.
+  ImageData bad{4, 4, {1, 2, 3}};
+  TextureHandle white = Textures::Create(bad);
+  EXPECT_TRUE(white);
+  Textures::Release(early);
+  Textures::Release(white);
+}
+
+}  // namespace
+}  // namespace sb
