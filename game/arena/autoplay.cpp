@@ -1,0 +1,180 @@
+#include "game/arena/autoplay.h"
+
+#include <cmath>
+#include <map>
+
+#include "engine/input/input.h"
+#include "engine/physics/physics.h"
+#include "engine/ui/ui.h"
+#include "game/arena/ground_bomb.h"
+#include "game/arena/level_manager.h"
+#include "game/arena/player_controller.h"
+#include "game/shell/game_manager.h"
+
+namespace sb::game::arena {
+
+namespace {
+
+struct State {
+  Engine* engine = nullptr;
+  int hook = 0;
+  AutoplayConfig config;
+  double nextLook = 0;
+  std::map<std::string, double> seenSince;  // button name -> real time it was first seen shown
+  bool holding = false;
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+Vec2 Flat(Vec3 v) { return {v.x, v.z}; }
+
+bool FloorBelow(PhysicsWorld* world, Vec3 at) {
+  return world && world->Raycast(at + Vec3{0, 2, 0}, Vec3::Down(), 5.0f, LayerBit(kWalkableLayer), nullptr, false);
+}
+
+// Presses the first shown button of the list that has been visible long enough.
+void PressThrough(Engine& e, State& s) {
+  double now = e.GetTime().unscaledTime;
+  if (now < s.nextLook) return;
+  s.nextLook = now + s.config.lookEvery;
+  for (const std::string& name : s.config.buttons) {
+    Object* b = e.FindByName(name);
+    if (!b) {
+      s.seenSince.erase(name);
+      continue;
+    }
+    auto [it, fresh] = s.seenSince.emplace(name, now);
+    if (fresh || now - it->second < s.config.pressDelay) continue;
+    std::string reason;
+    if (Ui::Tap(e, name, &reason)) {
+      s.seenSince.erase(name);
+      return;  // one press a look, like a person
+    }
+  }
+}
+
+void Hook(float) {
+  State& s = S();
+  if (!s.engine) return;
+  Engine& e = *s.engine;
+  PressThrough(e, s);
+  SteerChoice c = Autoplay::Decide(e, s.config);
+  if (c.hold) {
+    Input::SetScriptJoystick(c.stick.x, c.stick.y);
+    s.holding = true;
+  } else if (s.holding) {
+    Input::ReleaseScriptJoystick();
+    s.holding = false;
+  }
+}
+
+}  // namespace
+
+void Autoplay::Install(Engine& engine, AutoplayConfig config) {
+  State& s = S();
+  if (s.engine && s.engine != &engine) Uninstall();
+  s.config = std::move(config);
+  if (s.engine == &engine && s.hook) return;
+  s.engine = &engine;
+  s.hook = engine.AddHook(Phase::Input, Hook);
+  LogInfo("autoplay", "the built-in player takes the controls");
+}
+
+void Autoplay::Uninstall() {
+  State& s = S();
+  if (s.engine && s.hook && Engine::HasCurrent() && &Engine::Current() == s.engine) s.engine->RemoveHook(s.hook);
+  if (s.holding) Input::ReleaseScriptJoystick();
+  s = State{};
+}
+
+bool Autoplay::Installed() { return S().engine != nullptr; }
+
+SteerChoice Autoplay::Decide(Engine& engine, const AutoplayConfig& config) {
+  SteerChoice none;
+  GameManager* gm = GameManager::Instance();
+  if (!gm || !gm->gameStarted) return none;
+  auto* lm = dynamic_cast<LevelManager*>(gm->GetCurrentLevelManager());
+  if (!lm || lm->completed || lm->playerLost || lm->blockMoves) return none;
+  PlayerController* me = lm->Player();
+  if (!me || !me->GetObject()->ActiveInHierarchy()) return none;
+  PhysicsWorld* world = PhysicsWorld::Of(engine);
+  Vec3 pos = me->Obj().Position();
+  Vec2 here = Flat(pos);
+  bool bombed = me->IsBombed();
+
+  Vec2 want;
+  // Fighters as seen: position and whether a bomb shows.
+  float bestChase = 1e9f;
+  Vec2 chase;
+  bool haveChase = false;
+  for (const ObjRef& b : lm->allBots) {
+    if (!b || !b->ActiveInHierarchy()) continue;
+    auto* pc = b->Get<PlayerController>();
+    if (!pc) continue;
+    Vec2 to = Flat(b->Position()) - here;
+    float d = to.Length();
+    if (bombed) {
+      if (!pc->IsBombed() && d < bestChase) {
+        bestChase = d;
+        // Aim a little ahead of where the fighter runs.
+        chase = to + Flat(b->Forward()) * std::min(1.5f, d * 0.3f);
+        haveChase = true;
+      }
+    } else if (pc->IsBombed() && d < 7.0f && d > 1e-3f) {
+      want -= to.Normalized() * (2.5f / std::max(d * d * 0.25f, 0.3f));
+    }
+  }
+  if (bombed && haveChase) want += chase.Normalized() * 1.6f;
+
+  // Ground bombs: keep clear of their blast.
+  for (BomberScript* bs : engine.FindComponents<BomberScript>()) {
+    if (bs->GoneOff()) continue;
+    Vec2 to = Flat(bs->Obj().Position()) - here;
+    float d = to.Length();
+    if (d < bs->radius + 1.5f && d > 1e-3f) want -= to.Normalized() * (1.5f / std::max(d * 0.5f, 0.3f));
+  }
+
+  // The edge: look down ahead in a fan of directions; where the floor ends, turn away.
+  Vec2 fwd = Flat(me->Obj().Forward()).Normalized();
+  float danger = 0;
+  for (int i = 0; i < 12; ++i) {
+    float a = float(i) / 12.0f * 2 * kPi;
+    Vec2 dir{std::sin(a), std::cos(a)};
+    for (float reach : {config.edgeLook * 0.5f, config.edgeLook}) {
+      Vec3 probe = pos + Vec3{dir.x, 0, dir.y} * reach;
+      if (!FloorBelow(world, probe)) {
+        float w = reach < config.edgeLook ? 2.5f : 1.0f;
+        // What lies ahead matters most: the fighter is always running.
+        float ahead = std::max(0.0f, dir.x * fwd.x + dir.y * fwd.y);
+        w *= 1.0f + 2.0f * ahead;
+        want -= dir * w;
+        danger += w;
+      }
+    }
+  }
+  // With nothing else to do, drift towards the middle of the floor (the wavepoints' centre).
+  Vec2 centre;
+  int n = 0;
+  for (const ObjRef& w : lm->wavepointsList)
+    if (w) {
+      centre += Flat(w->Position());
+      ++n;
+    }
+  if (n > 0) {
+    centre = centre / float(n);
+    Vec2 toCentre = centre - here;
+    float d = toCentre.Length();
+    if (d > 1.0f) want += toCentre.Normalized() * (danger > 0 ? 1.2f : 0.35f) * std::min(1.0f, d / 6.0f);
+  }
+  if (want.Length() < 1e-3f) want = fwd;  // keep the heading
+  Vec2 stick = want.Normalized();
+  // An axis held at exactly 0 does not steer: nudge it off zero.
+  if (stick.x == 0.0f) stick.x = 0.001f;
+  if (stick.y == 0.0f) stick.y = 0.001f;
+  return {true, stick};
+}
+
+}  // namespace sb::game::arena
