@@ -9,7 +9,7 @@ else
   CMAKE_FLAGS += -DCMAKE_BUILD_TYPE=Release
 endif
 
-.PHONY: setup configure build play test demo bench clean
+.PHONY: setup configure build play test demo bench fuzz clean
 
 setup:
 	@bash scripts/setup.sh
@@ -35,5 +35,12 @@ demo: build
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
+# Fuzzes the binary glTF loader with libFuzzer (clang) for FUZZ_SECONDS; not part of CI.
+FUZZ_SECONDS ?= 120
+fuzz: setup
+	cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+	cmake --build build-fuzz -j $(JOBS)
+	cd build-fuzz && ./fuzz_glb -max_total_time=$(FUZZ_SECONDS) -dict=../fuzz/glb.dict -max_len=65536 corpus seeds
+
 clean:
-	rm -rf build build-san
+	rm -rf build build-san build-fuzz

@@ -2,9 +2,12 @@
 
 #include <memory>
 
+#include "engine/anim/anim.h"
+#include "engine/assets/assets.h"
 #include "engine/audio/audio.h"
 #include "engine/core/core.h"
 #include "engine/physics/physics.h"
+#include "engine/render/render.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/prefs.h"
 #include "engine/ui/ui.h"
@@ -24,6 +27,46 @@ class CrateLanding : public ComponentOf<CrateLanding> {
     Vec3 p = Obj().Position();
     LogInfo("demo", Obj().Name(), " hit ", c.other ? c.other->Name() : std::string("?"), " at (", p.x, ", ", p.y,
             ", ", p.z, ")");
+  }
+};
+
+// A row of the stock avatars, each running, punching, celebrating or dancing in place.
+class AvatarShowcase : public ComponentOf<AvatarShowcase> {
+ public:
+  void Start() override {
+    ModelCache cache([](const std::string& path, size_t maxBytes, std::vector<uint8_t>* bytes, std::string* err) {
+      auto data = Files::ReadAll(path, maxBytes);
+      if (!data) {
+        *err = "cannot read " + path;
+        return false;
+      }
+      bytes->assign(data->begin(), data->end());
+      return true;
+    });
+    const char* states[] = {"Run", "Attack", "Dance0", "Dance1", "Dance2", "Dance3", "Dance4", "Won"};
+    for (int i = 0; i < 8; ++i) {
+      std::string err;
+      std::string path = Paths::Assets() + "/Models/Avatars/Avatar" + std::to_string(i) + ".glb";
+      ModelPtr model = cache.Load(path, &err);
+      if (!model) {
+        LogWarn("demo", "avatar ", i, " not shown: ", err);
+        continue;
+      }
+      Object* avatar = InstantiateModel(Obj().GetEngine(), *model, &Obj(), &err);
+      if (!avatar) continue;
+      avatar->SetLocalPosition({-5.6f + i * 1.6f, 0.15f, -5.6f});
+      avatar->SetLocalScale({1.3f, 1.3f, 1.3f});
+      avatar->SetLocalEuler({0, 180, 0});
+      Object* rig = avatar->Find("RootNode/AVATAR");
+      auto* clips = avatar->Get<ModelClips>();
+      if (!rig || !clips) continue;
+      auto controller = AnimatorControllerBuilder("showcase").StatesFromClips(clips->clips).Build();
+      auto* anim = rig->Add<Animator>(controller);
+      std::string state = states[i];
+      anim->Play(state);
+      // A punch plays once; throw it again and again.
+      if (state == "Attack") Repeat(1.1f, [ref = Ref<Animator>(anim)] { if (ref) ref->Play("Attack"); });
+    }
   }
 };
 
@@ -48,7 +91,7 @@ class DemoDirector : public ComponentOf<DemoDirector> {
   void SpawnCrate() {
     if (!crateTemplate) return;
     Random& rnd = Obj().GetEngine().Rand();
-    Vec3 at{rnd.Range(-4.0f, 4.0f), 6.0f, rnd.Range(-4.0f, 4.0f)};
+    Vec3 at{rnd.Range(-4.0f, 4.0f), 8.0f, rnd.Range(-3.0f, 5.0f)};
     Object* crate = Obj().GetEngine().CloneAt(crateTemplate.Get(), at, Quat::Euler(0, rnd.Range(0.0f, 360.0f), 0));
     crate->SetName("Crate" + std::to_string(++spawned));
     crate->Get<CrateLanding>()->sounds = sounds_;
@@ -90,16 +133,21 @@ void BuildDemoUi(Engine& e) {
 void BuildDemo(Engine& e) {
   BuildDemoUi(e);
   // A floor on the walkable layer, and falling, tumbling crates that collide with it and each other.
+  BuildRenderDemo(e);
+  e.Create("Avatars")->Add<AvatarShowcase>();
   Object* floor = e.Create("Floor");
   floor->SetLayer(11);
-  floor->SetLocalPosition({0, -0.5f, 0});
-  floor->Add<BoxCollider>()->SetSize({12, 1, 12});
+  floor->SetLocalPosition({0, -0.35f, 0});
+  floor->Add<BoxCollider>()->SetSize({14, 1, 14});
 
   Object* tmpl = e.CreateTemplate("CrateTemplate");
   tmpl->Add<BoxCollider>()->SetSize({1, 1, 1});
   auto* body = tmpl->Add<RigidBody>();
   body->SetMass(2);
   tmpl->Add<CrateLanding>();
+  auto* look = tmpl->Add<MeshRenderer>();
+  look->mesh = MakeRoundedBox({1, 1, 1}, 0.12f, 3);
+  look->material = MakeMaterial(Color::Hex(0xffb347));
 
   Object* director = e.Create("DemoDirector");
   auto* d = director->Add<DemoDirector>();

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "app/demo_scene.h"
@@ -13,6 +14,7 @@
 #include "engine/nav/nav.h"
 #include "engine/physics/physics.h"
 #include "engine/platform/platform.h"
+#include "engine/render/render.h"
 #include "engine/ui/ui.h"
 
 namespace sb::app {
@@ -42,14 +44,25 @@ int Run(const Options& opt) {
       return 2;
     }
   }
-  if (!opt.headless) {
-    std::fprintf(stderr,
-                 "splashbrawl: this build has no window yet. Run it with --headless (try: make demo).\n");
-    return 2;
-  }
-  if (!opt.screenshotPath.empty()) {
-    std::fprintf(stderr, "splashbrawl: --screenshot is not available in this build yet\n");
-    return 2;
+  // A window unless headless; an offscreen surface when headless but a screenshot is wanted.
+  const bool wantShot = !opt.screenshotPath.empty();
+  const bool draw = !opt.headless || wantShot;
+  std::unique_ptr<Renderer> renderer;
+  if (draw) {
+    RenderConfig rc;
+    rc.width = opt.width;
+    rc.height = opt.height;
+    rc.fullscreen = opt.fullscreen;
+    rc.offscreen = opt.headless;
+    renderer = std::make_unique<Renderer>();
+    std::string error;
+    if (!renderer->Init(rc, &error)) {
+      if (!opt.headless)
+        std::fprintf(stderr, "splashbrawl: %s\n", error.c_str());
+      else
+        std::fprintf(stderr, "splashbrawl: cannot render offscreen for the screenshot: %s\n", error.c_str());
+      return 1;
+    }
   }
 
   uint64_t seed = opt.seed ? *opt.seed
@@ -86,6 +99,8 @@ int Run(const Options& opt) {
     };
     targets.joystick = [](float h, float v) { Input::SetScriptJoystick(h, v); };
     targets.release = [] { Input::ReleaseScriptJoystick(); };
+    // The window's events arrive before the input layer reads the queue.
+    if (renderer) renderer->InstallEventPump(engine);
     targets.quit = [&quit] { quit = true; };
     targets.network = [](bool offline) { Device::SetOffline(offline); };
     ScriptPlayer player(std::move(steps), targets);
@@ -96,14 +111,52 @@ int Run(const Options& opt) {
     PhysicsWorld::Install(engine);
     NavWorld::Install(engine);
     Ui::Install(engine);
+    bool textInput = false;
+    bool shotTaken = false;
+    if (renderer) {
+      renderer->Install(engine);
+      // The window's text input (and the on-screen keyboard on phones) follows the focused field.
+      engine.AddHook(Phase::Input, [&](float) {
+        if (Input::WantsTextInput() == textInput) return;
+        textInput = Input::WantsTextInput();
+        if (textInput) renderer->StartTextInput();
+        else renderer->StopTextInput();
+      });
+      if (wantShot) {
+        engine.AddHook(Phase::Input, [&](float) {
+          if (shotTaken || engine.GetTime().unscaledTime + 1e-9 < opt.screenshotAt) return;
+          shotTaken = true;
+          renderer->RequestScreenshot(opt.screenshotPath);
+        });
+      }
+    }
     RegisterDemoScenes(engine);
     engine.LoadScene(0);
 
-    const double limit = opt.seconds ? *opt.seconds : 600.0;
-    while (!quit && engine.GetTime().unscaledTime + 1e-9 < limit) engine.Frame(opt.dt);
+    if (opt.headless) {
+      // With a screenshot and no time limit the run ends once the picture is taken.
+      double limit = opt.seconds ? *opt.seconds : (wantShot ? opt.screenshotAt + 2 * opt.dt : 600.0);
+      while (!quit && engine.GetTime().unscaledTime + 1e-9 < limit) engine.Frame(opt.dt);
+    } else {
+      using Clock = std::chrono::steady_clock;
+      auto last = Clock::now();
+      double limit = opt.seconds ? *opt.seconds : 1e18;
+      while (!quit && !Input::QuitRequested() && engine.GetTime().unscaledTime < limit) {
+        auto now = Clock::now();
+        double dt = std::chrono::duration<double>(now - last).count();
+        last = now;
+        engine.Frame(dt);
+        if (wantShot && renderer->LastScreenshotOk() && !opt.seconds) break;
+      }
+    }
     if (player.Failed()) status = 3;
+    if (wantShot && !renderer->LastScreenshotOk()) {
+      std::fprintf(stderr, "splashbrawl: the screenshot '%s' was not written\n", opt.screenshotPath.c_str());
+      if (status == 0) status = 1;
+    }
     AudioSystem::Shutdown();
   }
+  if (renderer) renderer->Shutdown();
   Trace::Close();
   return status;
 }

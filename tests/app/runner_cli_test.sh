@@ -27,4 +27,11 @@ printf 'at 1 quit\n' > "$tmp/q.txt"
 "$bin" --headless --seconds 30 --seed 1 --profile-dir "$tmp/p4" --script "$tmp/q.txt" --trace "$tmp/d.jsonl" 2>/dev/null || fail "quit"
 last_t=$(tail -n 1 "$tmp/d.jsonl" | sed 's/.*"t":\([0-9.]*\).*/\1/')
 awk -v t="$last_t" 'BEGIN { exit !(t <= 1.05) }' || fail "quit at 1 should end the run near 1 s (last t=$last_t)"
+"$bin" --headless --seed 2 --profile-dir "$tmp/p5" --screenshot "$tmp/shot.png" --at 1 2>/dev/null || fail "screenshot run"
+[ "$(head -c 8 "$tmp/shot.png" | od -An -tx1 | tr -d ' ')" = "89504e470d0a1a0a" ] || fail "the screenshot should be a PNG"
+
+env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER= "$bin" --profile-dir "$tmp/p6" 2>"$tmp/nodisplay" >/dev/null
+[ $? -ne 0 ] || fail "no display should fail"
+grep -q -- "--headless" "$tmp/nodisplay" || fail "no display should point at --headless"
+[ "$(wc -l < "$tmp/nodisplay")" -eq 1 ] || fail "no display should say so in one line"
 echo "runner_cli: all checks passed"
