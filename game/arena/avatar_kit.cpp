@@ -1,6 +1,8 @@
 #include "game/arena/avatar_kit.h"
 
+#include "engine/assets/assets.h"
 #include "engine/nav/nav.h"
+#include "engine/platform/platform.h"
 #include "engine/physics/physics.h"
 #include "engine/render/effects.h"
 #include "engine/ui/ui.h"
@@ -75,16 +77,75 @@ Object* BuildShapedAvatar(Engine& e, Object* parent, int style) {
 }
 
 const std::vector<ClipPtr>& ClipsOf(Object* model) {
-  (void)model;
   static const std::vector<ClipPtr> none;
-  return none;
+  ModelClips* clips = model ? model->GetInChildren<ModelClips>(true) : nullptr;
+  return clips ? clips->clips : none;
 }
 
+namespace {
+
+ModelCache& AvatarModels() {
+  static ModelCache cache([](const std::string& path, size_t maxBytes, std::vector<uint8_t>* bytes, std::string* err) {
+    auto data = Files::ReadAll(path, maxBytes);
+    if (!data) {
+      *err = "cannot read " + path;
+      return false;
+    }
+    bytes->assign(data->begin(), data->end());
+    return true;
+  });
+  return cache;
+}
+
+// A stock avatar from the generated model: the model (with its animator on "AVATAR"), the bomb
+// held over the head and the punch effect on the right hand; the hat sits on the head bone.
+Object* BuildModelAvatar(Engine& e, Object* parent, int index) {
+  std::string err;
+  std::string path = Paths::Assets() + "/Models/Avatars/Avatar" + std::to_string(index) + ".glb";
+  if (!Files::Exists(path)) return nullptr;
+  ModelPtr model = AvatarModels().Load(path, &err);
+  if (!model) {
+    LogWarn("arena", "stock avatar ", index, " unreadable (", err, "); a shaped one stands in");
+    return nullptr;
+  }
+  Object* root = e.Create("StockAvatar" + std::to_string(index), parent);
+  Object* inst = InstantiateModel(e, *model, root, &err);
+  Object* rig = inst ? inst->Find("RootNode/AVATAR") : nullptr;
+  if (!rig) {
+    LogWarn("arena", "stock avatar ", index, " has no AVATAR node (", err, "); a shaped one stands in");
+    e.DestroyImmediate(root);
+    return nullptr;
+  }
+  rig->Add<Animator>(FighterController(&ClipsOf(inst)));
+  auto* ac = root->Add<AvatarComponents>();
+  Object* bomb = Create("Bomb", root);
+  bomb->SetLocalPosition({0, 2.0f, 0.05f});
+  ShapeSphere(bomb, "Shell", {}, 0.24f, Color::Hex(0x222222));
+  ShapeCylinder(bomb, "Fuse", {0, 0.28f, 0}, 0.04f, 0.14f, Color::Hex(0xc9a66b), false);
+  Object* spark = Fx(bomb, "Spark", ParticlePresets::Sparkles, true);
+  spark->SetLocalPosition({0, 0.38f, 0});
+  // The root's children run model, bomb, punch effect: the bomb is the second-to-last child,
+  // which the downloaded avatar copies.
+  Object* mega = Fx(root, "MegaPunch", ParticlePresets::Sparkles, true);
+  mega->SetLocalPosition({0.4f, 0.95f, 0.15f});
+  mega->SetActive(false);
+  Object* hat = Create("HatHolder", rig->FindDeep("C_Head") ? rig->FindDeep("C_Head") : rig);
+  hat->SetLocalPosition({0, 0.25f, 0.02f});
+  ac->bombGO = bomb;
+  ac->hatGO = hat;
+  ac->megaPunchParticlesGO = mega;
+  return root;
+}
+
+}  // namespace
+
 Object* BuildAvatarHolder(Engine& e, int count, bool useModels) {
-  (void)useModels;
   Object* holderObj = e.CreateTemplate("AvatarHolder");
   auto* holder = holderObj->Add<AvatarHolder>();
-  for (int i = 0; i < count; ++i) holder->avatarPrefabs.push_back(BuildShapedAvatar(e, holderObj, i));
+  for (int i = 0; i < count; ++i) {
+    Object* a = useModels ? BuildModelAvatar(e, holderObj, i) : nullptr;
+    holder->avatarPrefabs.push_back(a ? a : BuildShapedAvatar(e, holderObj, i));
+  }
   return holderObj;
 }
 
