@@ -137,6 +137,20 @@ SteerChoice Autoplay::Decide(Engine& engine, const AutoplayConfig& config) {
     if (d < bs->radius + 1.5f && d > 1e-3f) want -= to.Normalized() * (1.5f / std::max(d * 0.5f, 0.3f));
   }
 
+  // Fountains throw a fighter out: they count as a hole in the floor, and near ones push hard.
+  std::vector<Vec2> fountains;
+  for (Object* f : engine.FindAllWithTag("Fountain")) fountains.push_back(Flat(f->Position()));
+  for (Vec2 f : fountains) {
+    Vec2 to = f - here;
+    float d = to.Length();
+    if (d < 4.5f && d > 1e-3f) want -= to.Normalized() * (8.0f / std::max(d, 0.4f));
+  }
+  auto safeFloor = [&](Vec3 p) {
+    for (Vec2 f : fountains)
+      if ((Flat(p) - f).Length() < 1.6f) return false;
+    return FloorBelow(world, p);
+  };
+
   // The edge: look down ahead in a fan of directions; where the floor ends, turn away.
   Vec2 fwd = Flat(me->Obj().Forward()).Normalized();
   float danger = 0;
@@ -145,7 +159,7 @@ SteerChoice Autoplay::Decide(Engine& engine, const AutoplayConfig& config) {
     Vec2 dir{std::sin(a), std::cos(a)};
     for (float reach : {config.edgeLook * 0.5f, config.edgeLook}) {
       Vec3 probe = pos + Vec3{dir.x, 0, dir.y} * reach;
-      if (!FloorBelow(world, probe)) {
+      if (!safeFloor(probe)) {
         float w = reach < config.edgeLook ? 2.5f : 1.0f;
         // What lies ahead matters most: the fighter is always running.
         float ahead = std::max(0.0f, dir.x * fwd.x + dir.y * fwd.y);

@@ -307,7 +307,7 @@ void PlayerController::OnTriggerEnter(Object& other) {
       } else {
         if (!lossStarted_)
           if (GameManager* gm = Gm()) gm->PlaySound("WaterSplash");
-        StartGameLost();
+        StartGameLost("water");
       }
     } else if (!isAi) {
       Obj().SetActive(false);
@@ -364,8 +364,9 @@ Task PlayerController::DodgeCr() {
   if (isAi) {
     Eliminate();
   } else {
-    if (GameManager* gm = Gm()) gm->PlaySound("WaterSplash");
-    StartGameLost();
+    if (!lossStarted_)
+      if (GameManager* gm = Gm()) gm->PlaySound("WaterSplash");
+    StartGameLost("fountain");
   }
 }
 
@@ -376,14 +377,14 @@ void PlayerController::DistanceCheck() {
     bombGO->SetLocalEuler(gm->bombAnglesAvatar);
     bombGO->SetLocalScale(gm->bombScaleAvatar);
   }
-  if (Obj().GetEngine().TimeScale() != 0.0f && Obj().Position().y <= -150.0f) StartGameLost();
+  if (Obj().GetEngine().TimeScale() != 0.0f && Obj().Position().y <= -150.0f) StartGameLost("fell out of the world");
 }
 
-void PlayerController::StartGameLost() {
+void PlayerController::StartGameLost(const char* how) {
   if (lossStarted_ || isAi) return;  // the player's loss runs once
   if (levelManager && levelManager->completed) return;
   lossStarted_ = true;
-  if (levelManager) levelManager->PlayerLost("fell");
+  if (levelManager) levelManager->PlayerLost(how);
   StartTask(GameLostCr());
 }
 

@@ -107,7 +107,8 @@ class PlayerController final : public ComponentOf<PlayerController> {
   void PlayerStateChangeFx();
 
   // ---- eliminations and the player's loss ----
-  void StartGameLost();
+  // The player's loss during play (`how` names it in the log); runs once.
+  void StartGameLost(const char* how);
   void DistanceCheck();
   void Dodge();
   bool Eliminated() const { return eliminated_; }
