@@ -200,23 +200,38 @@ LevelManager* BuildRoundOneArena(Engine& e, GameManager& gm, Object* levels, int
   lm->playerNames = BotNames();
   arenaRoot->Add<LevelsScript>()->levelManager = lm;
 
-  // The floor: tiles on the walkable layer, the navigation surface over them.
+  // The floor: tiles on the walkable layer. Each run of tiles along a row stands on one
+  // collider (the same ground to a ray or a body, a fraction of the colliders to step).
   Object* floor = Create("Floor", arenaRoot);
   int n = int(std::ceil(shape.extent / kTile));
   int count = 0;
-  for (int i = -n; i < n; ++i)
-    for (int j = -n; j < n; ++j) {
-      float x = (float(i) + 0.5f) * kTile, z = (float(j) + 0.5f) * kTile;
-      if (!shape.inside(x, z)) continue;
-      Object* tile = ShapeBox(floor, "Tile" + std::to_string(count), {x, -0.3f, z}, {kTile, 0.6f, kTile},
-                              ((i + j) & 1) ? look.floorAlt : look.floor, true);
-      tile->SetName("Tile" + std::to_string(count) + (((i + j) & 1) ? "1" : "0"));
-      tile->SetLayer(kWalkableLayer);
-      lm->groundPieces.push_back(tile);
-      ++count;
-      // The rim under the edge tiles shows the floor's thickness above the water.
-      ShapeBox(tile, "Rim", {0, -0.9f, 0}, {1.0f, 1.0f, 1.0f}, look.edge, false);
+  for (int j = -n; j < n; ++j) {
+    float z = (float(j) + 0.5f) * kTile;
+    int runStart = 0;
+    bool inRun = false;
+    for (int i = -n; i <= n; ++i) {
+      float x = (float(i) + 0.5f) * kTile;
+      bool inside = i < n && shape.inside(x, z);
+      if (inside) {
+        Object* tile = ShapeBox(floor, "Tile" + std::to_string(count) + (((i + j) & 1) ? "1" : "0"),
+                                {x, -0.3f, z}, {kTile, 0.6f, kTile}, ((i + j) & 1) ? look.floorAlt : look.floor, false);
+        tile->SetLayer(kWalkableLayer);
+        lm->groundPieces.push_back(tile);
+        ++count;
+        // The rim under each tile shows the floor's thickness above the water.
+        ShapeBox(tile, "Rim", {0, -0.9f, 0}, {1.0f, 1.0f, 1.0f}, look.edge, false);
+        if (!inRun) runStart = i;
+        inRun = true;
+      } else if (inRun) {
+        inRun = false;
+        float x0 = float(runStart) * kTile, x1 = float(i) * kTile;
+        Object* strip = Create("Ground" + std::to_string(j) + "_" + std::to_string(runStart), floor);
+        strip->SetLocalPosition({(x0 + x1) * 0.5f, -0.3f, z});
+        strip->SetLayer(kWalkableLayer);
+        strip->Add<BoxCollider>()->SetSize({x1 - x0, 0.6f, kTile});
+      }
     }
+  }
   auto* surface = floor->Add<NavSurface>();
   surface->settings.agentRadius = 0.45f;
   surface->settings.cellSize = 0.2f;

@@ -22,6 +22,8 @@ struct State {
   double nextLook = 0;
   std::map<std::string, double> seenSince;  // button name -> real time it was first seen shown
   bool holding = false;
+  SteerChoice last;
+  int sinceDecision = 0;
 };
 
 State& S() {
@@ -61,7 +63,12 @@ void Hook(float) {
   if (!s.engine) return;
   Engine& e = *s.engine;
   PressThrough(e, s);
-  SteerChoice c = Autoplay::Decide(e, s.config);
+  // A person re-judges the scene a few times a second, not every frame.
+  if (++s.sinceDecision >= 3 || !s.last.hold) {
+    s.sinceDecision = 0;
+    s.last = Autoplay::Decide(e, s.config);
+  }
+  SteerChoice c = s.last;
   if (c.hold) {
     Input::SetScriptJoystick(c.stick.x, c.stick.y);
     s.holding = true;
@@ -130,7 +137,7 @@ SteerChoice Autoplay::Decide(Engine& engine, const AutoplayConfig& config) {
   if (bombed && haveChase) want += chase.Normalized() * 1.6f;
 
   // Ground bombs: keep clear of their blast.
-  for (BomberScript* bs : engine.FindComponents<BomberScript>()) {
+  for (BomberScript* bs : BomberScript::All()) {
     if (bs->GoneOff()) continue;
     Vec2 to = Flat(bs->Obj().Position()) - here;
     float d = to.Length();
@@ -154,8 +161,8 @@ SteerChoice Autoplay::Decide(Engine& engine, const AutoplayConfig& config) {
   // The edge: look down ahead in a fan of directions; where the floor ends, turn away.
   Vec2 fwd = Flat(me->Obj().Forward()).Normalized();
   float danger = 0;
-  for (int i = 0; i < 12; ++i) {
-    float a = float(i) / 12.0f * 2 * kPi;
+  for (int i = 0; i < 8; ++i) {
+    float a = float(i) / 8.0f * 2 * kPi;
     Vec2 dir{std::sin(a), std::cos(a)};
     for (float reach : {config.edgeLook * 0.5f, config.edgeLook}) {
       Vec3 probe = pos + Vec3{dir.x, 0, dir.y} * reach;

@@ -17,6 +17,17 @@ MeshRenderer* FlashRenderer(Object& bomb) {
 }
 }  // namespace
 
+namespace {
+std::vector<BomberScript*>& Live() {
+  static std::vector<BomberScript*> live;
+  return live;
+}
+}  // namespace
+
+const std::vector<BomberScript*>& BomberScript::All() { return Live(); }
+void BomberScript::OnEnable() { Live().push_back(this); }
+void BomberScript::OnDisable() { std::erase(Live(), this); }
+
 void BomberScript::SetFlash(Color c) {
   if (MeshRenderer* r = FlashRenderer(Obj())) r->SetColor(c);
 }

@@ -30,6 +30,11 @@ class BomberScript final : public ComponentOf<BomberScript> {
   std::vector<PlayerController*> PlayersUnderArea() const;
   bool GoneOff() const { return goneOff_; }
 
+  // Ground bombs on the floor now (what a player sees lying around).
+  static const std::vector<BomberScript*>& All();
+
+  void OnEnable() override;
+  void OnDisable() override;
   void Start() override;
   void Update() override;
   void OnTriggerEnter(Object& other) override;

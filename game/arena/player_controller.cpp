@@ -230,9 +230,15 @@ void PlayerController::MatchBombAnimation() {
 // ---- steering ----
 
 bool PlayerController::Grounded() const {
+  // One look down a frame is enough: steering, the stun and the after-frame rest all ask.
+  uint64_t frame = Obj().GetEngine().GetTime().frame;
+  if (groundedFrame_.value == frame + 1) return groundedCache_.value;
   PhysicsWorld* world = PhysicsWorld::Of(Obj().GetEngine());
-  if (!world) return false;
-  return world->Raycast(Obj().Position() + Vec3{0, 2, 0}, Vec3::Down(), 5.0f, LayerBit(kWalkableLayer), nullptr, false);
+  bool grounded = world && world->Raycast(Obj().Position() + Vec3{0, 2, 0}, Vec3::Down(), 5.0f,
+                                          LayerBit(kWalkableLayer), nullptr, false);
+  groundedFrame_.value = frame + 1;
+  groundedCache_.value = grounded;
+  return grounded;
 }
 
 void PlayerController::Update() { Steer(GameTime().deltaTime); }

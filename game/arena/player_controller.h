@@ -152,6 +152,8 @@ class PlayerController final : public ComponentOf<PlayerController> {
   arena::AbsenceRule absence_;
   bool eliminated_ = false;
   bool lossStarted_ = false;
+  mutable Transient<uint64_t> groundedFrame_;  // frame + 1 of the cached look down (0: none)
+  mutable Transient<bool> groundedCache_;
 };
 
 }  // namespace sb::game

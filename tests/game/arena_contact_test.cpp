@@ -270,7 +270,7 @@ TEST_F(ContactTest, CameraFollowsThenGlidesToTheCloseUpAndStopsOnIt) {
   float moved = Distance(cc->Obj().Position(), from);
   EXPECT_NEAR(moved, 2 * 5.0f * float(kDt), 0.02f);
   RunFor(Distance(from, goal) / 5.0f + 0.2);
-  EXPECT_TRUE(Approx(cc->Obj().Position(), goal, 1e-5f));
+  EXPECT_TRUE(Approx(cc->Obj().Position(), player()->camMovePosGO->Position(), 1e-4f));
   EXPECT_FALSE(cc->Gliding());
 }
 

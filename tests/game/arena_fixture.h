@@ -15,6 +15,7 @@
 #include "engine/platform/platform.h"
 #include "engine/ui/ui.h"
 #include "game/arena/arena_scene.h"
+#include "game/arena/arena_stage.h"
 #include "game/arena/ground_bomb.h"
 #include "game/arena/level_manager.h"
 #include "game/arena/player_controller.h"
@@ -53,45 +54,7 @@ class ArenaTest : public ::testing::Test {
     SetLogToStderr(true);
   }
 
-  void Build(Engine& e, int shape) {
-    Object* audio = e.Create("AudioManager");
-    audio->SetTag("AudioManager");
-    audio->Add<AudioManager>();
-    Object* dir = e.Create("GameController");
-    dir->SetTag("GameController");
-    dir->SetActive(false);
-    GameManager* g = dir->Add<GameManager>();
-    auto panel = [&e](const std::string& name) {
-      Object* p = e.Create(name);
-      p->SetTraceName(name);
-      p->SetActive(false);
-      return p;
-    };
-    g->startPanel = panel("startPanel");
-    g->levelCompletePanel = panel("levelCompletePanel");
-    g->levelFailedPanel = panel("levelFailedPanel");
-    g->chestPanel = panel("chestPanel");
-    g->matchmakingPanel = panel("matchmakingPanel");
-    g->joystickGO = panel("joystickGO");
-    Object* hudObj = panel("inGamePanel");
-    auto* hud = hudObj->Add<InGamePanelController>();
-    Object* timer = e.Create("TimerText", hudObj);
-    timer->Add<Text>();
-    hud->timerTxt = timer;
-    Object* status = e.Create("StatusText", hudObj);
-    status->Add<Text>();
-    status->SetTraceName("statusText");
-    hud->statusText = status;
-    Object* kills = e.Create("KillAmountText", hudObj);
-    kills->Add<Text>();
-    hud->killAmountText = kills;
-    g->inGamePanel = hudObj;
-    BuildRoundOneTemplates(e, *g, RoundOneArenaOptions{false});
-    Object* levels = e.Create("Levels");
-    BuildRoundOneArena(e, *g, levels, shape, DefaultGroundData()[0]);
-    g->levelsGO = levels;
-    dir->SetActive(true);
-  }
+  void Build(Engine& e, int shape) { BuildArenaStage(e, shape, false); }
 
   void Frame() {
     engine->Frame(kDt);
