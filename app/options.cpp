@@ -28,6 +28,7 @@ With no flags the game opens its window. Flags:
   --model-service URL      base address of the avatar model service
   --fullscreen             open the window full screen
   --size WxH               window size in pixels (default 540x960)
+  --showcase               the engine showcase (island, avatars, crates, a button) instead of the game
   --version                print the version
   --help                   this text
 
@@ -72,6 +73,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options* o, std::string*
     else if (a == "--autoplay") o->autoplay = true;
     else if (a == "--offline") o->offline = true;
     else if (a == "--fullscreen") o->fullscreen = true;
+    else if (a == "--showcase") o->showcase = true;
     else if (a == "--help" || a == "-h") o->showHelp = true;
     else if (a == "--version") o->showVersion = true;
     else if (a == "--dt") {

@@ -26,6 +26,7 @@ struct Options {
   bool fullscreen = false;
   int width = 540;
   int height = 960;
+  bool showcase = false;  // the engine showcase scene instead of the game
   bool showHelp = false;
   bool showVersion = false;
 };

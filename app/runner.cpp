@@ -16,6 +16,7 @@
 #include "engine/platform/platform.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
+#include "game/scenes/scenes.h"
 
 namespace sb::app {
 namespace {
@@ -130,7 +131,17 @@ int Run(const Options& opt) {
         });
       }
     }
-    RegisterDemoScenes(engine);
+    if (opt.showcase) {
+      RegisterDemoScenes(engine);
+    } else {
+      game::GameStartOptions g;
+      g.rewarded = game::ParseRewardedMode(opt.rewarded).value_or(game::RewardedMode::ready);
+      g.interstitial = game::ParseInterstitialMode(opt.interstitial).value_or(game::InterstitialMode::ready);
+      g.offline = opt.offline;
+      g.stateFolder = Paths::State();
+      g.headless = opt.headless;
+      game::RegisterGameScenes(engine, g);
+    }
     engine.LoadScene(0);
 
     if (opt.headless) {
@@ -150,6 +161,7 @@ int Run(const Options& opt) {
       }
     }
     if (player.Failed()) status = 3;
+    if (!opt.showcase) game::ShutdownGameServices();
     if (wantShot && !renderer->LastScreenshotOk()) {
       std::fprintf(stderr, "splashbrawl: the screenshot '%s' was not written\n", opt.screenshotPath.c_str());
       if (status == 0) status = 1;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "game/services/advert_card.h"
+#include "game/services/advert_card_view.h"
 #include "game/services/cross_promo.h"
 #include "game/services/game_application.h"
 #include "game/services/state_folder.h"

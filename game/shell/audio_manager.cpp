@@ -82,7 +82,7 @@ void AudioManager::Play(std::string_view name) {
   const Sound* s = Find(name);
   if (!s || !bank_.value) return;
   bank_.value->Play(s->source);
-  TraceEvent("sound").Str("name", name).Str("op", "play").Emit();
+  if (!bank_.value->TracesItself()) TraceEvent("sound").Str("name", name).Str("op", "play").Emit();
 }
 
 void AudioManager::Stop(std::string_view name) {
@@ -91,12 +91,13 @@ void AudioManager::Stop(std::string_view name) {
   if (!s || !bank_.value) return;
   bool wasPlaying = bank_.value->IsPlaying(s->source);
   bank_.value->Stop(s->source);
-  if (wasPlaying) TraceEvent("sound").Str("name", name).Str("op", "stop").Emit();
+  if (wasPlaying && !bank_.value->TracesItself()) TraceEvent("sound").Str("name", name).Str("op", "stop").Emit();
 }
 
 void AudioManager::StopAll() {
   if (!IsInstance() || !bank_.value) return;
-  for (const Sound& s : sounds) bank_.value->Stop(s.source);
+  for (const Sound& s : sounds)
+    if (bank_.value->IsPlaying(s.source)) bank_.value->Stop(s.source);
   TraceEvent("sound").Str("name", "all").Str("op", "stopall").Emit();
 }
 

@@ -45,6 +45,8 @@ class SoundBank {
   virtual void Play(int source) = 0;
   virtual void Stop(int source) = 0;
   virtual bool IsPlaying(int source) const = 0;
+  // True when the bank writes the `sound` trace lines itself (the audio layer's tables do).
+  virtual bool TracesItself() const { return false; }
 };
 
 // No device: remembers which players were started and not stopped.

@@ -10,13 +10,26 @@
 //   skybox_controller.h the slowly turning sky
 //   snap_incentive.h  the Snap login incentive across the login's scene reload
 //   flow_panels.h     which panels each step of a match shows and hides
+// and the components built on them:
+//   game_manager.h    GameManager, the game director of the game scene
+//   flow_seams.h      the bases of what the director drives above the shell (arena and
+//                     mini-game directors, matchmaking, settings and level-failed panels)
+//   level_manager.h   the round-one arena's stand-in director and LevelsScript
+//   toss_coin.h       the coin toss and its faces
+//   widgets.h, device_link.h  the widget and device calls the components make
 // All of it lives in namespace sb::game and reaches the store only through sb::Prefs.
 #pragma once
 
 #include "game/shell/arena_catalogue.h"
 #include "game/shell/audio_manager.h"
 #include "game/shell/economy.h"
+#include "game/shell/device_link.h"
 #include "game/shell/flow_panels.h"
+#include "game/shell/flow_seams.h"
+#include "game/shell/game_manager.h"
+#include "game/shell/level_manager.h"
+#include "game/shell/toss_coin.h"
+#include "game/shell/widgets.h"
 #include "game/shell/game_types.h"
 #include "game/shell/profile.h"
 #include "game/shell/publisher_hooks.h"

@@ -1,0 +1,175 @@
+#include "game/scenes/arenas.h"
+
+#include "engine/nav/nav.h"
+#include "engine/physics/physics.h"
+#include "engine/render/render.h"
+#include "engine/ui/ui.h"
+#include "game/scenes/kit.h"
+#include "game/scenes/lobby_avatar.h"
+#include "game/shell/game_manager.h"
+#include "game/shell/level_manager.h"
+#include "game/shell/toss_coin.h"
+
+namespace sb::game {
+namespace {
+
+constexpr int kWalkable = 11;
+
+struct ThemeLook {
+  Color floor, edge, water, prop;
+};
+
+ThemeLook LookFor(int theme) {
+  switch (theme) {
+    case 1: return {Color::Hex(0xf2d18b), Color::Hex(0xd9a94e), Color::Hex(0x1fb5d6), Color::Hex(0x2e9e4f)};  // beach
+    case 2: return {Color::Hex(0xe8f4ff), Color::Hex(0xa9cdf0), Color::Hex(0x2a7fd4), Color::Hex(0x7fb8e6)};  // ice
+    default: return {Color::Hex(0x7cd65a), Color::Hex(0x4ea83a), Color::Hex(0x2496e0), Color::Hex(0xf08a3c)};  // meadow
+  }
+}
+
+// The coin toss: the coin (body and toss script) with its two faces as grandchildren, its own
+// ground, the shine behind it and the status texts.
+Object* BuildToss(Object* arena) {
+  Object* toss = Create("Toss", arena);
+  toss->SetActive(false);  // hidden until the director throws it
+  toss->SetTraceName("tossGO");
+  toss->SetLocalPosition({0, 0, 4});
+  // A pad a little above the floor (its top at 0.56) for the coin to come down on.
+  Object* ground = kit::Box(toss, "TossGround", {0, 0.31f, 0}, {3.4f, 0.5f, 3.4f}, Color::Hex(0x9fd8ff), true);
+  ground->SetTag("TossGround");
+  ground->SetLayer(kWalkable);
+
+  Object* coin = Create("Coin", toss);
+  coin->SetLocalPosition({0, 1.2f, 0});
+  coin->SetLocalEuler({0, 0, 0});
+  auto* body = coin->Add<RigidBody>();
+  body->SetMass(1);
+  body->SetKinematic(true);
+  body->SetBounciness(0.2f);
+  body->SetAngularDrag(2);
+  coin->Add<BoxCollider>()->SetSize({2.0f, 0.16f, 2.0f});
+  auto* tcs = coin->Add<TossCoinScript>();
+  tcs->restHeight = 0.64f;  // on top of the toss ground
+  tcs->forcesListRed = {{7.0f, 6.0f}, {7.5f, 7.0f}, {8.0f, 5.0f}};
+  tcs->forcesListBlue = {{7.0f, 5.5f}, {7.5f, 6.5f}, {8.0f, 7.5f}};
+  Object* model = Create("CoinModel", coin);
+  kit::Disc(model, "Rim", {0, 0, 0}, 1.0f, 0.14f, Color::Hex(0xffd23f));
+  // Each face reports with a volume over its half of the coin (a little beyond the rim), so a
+  // coin that comes down at an angle still has the lower face touching.
+  struct FaceDef { const char* name; float y; Color color; TossCoinScript::Clr clr; };
+  const FaceDef faces[] = {{"RedFace", 0.075f, Color::Hex(0xff3b3b), TossCoinScript::Clr::red},
+                           {"BlueFace", -0.075f, Color::Hex(0x2f8cff), TossCoinScript::Clr::blue}};
+  for (const FaceDef& f : faces) {
+    Object* face = kit::Disc(model, f.name, {0, f.y, 0}, 0.9f, 0.02f, f.color);
+    face->Add<CoinScript>()->thisColor = f.clr;
+    face->Add<RigidBody>()->SetKinematic(true);
+    auto* volume = face->Add<BoxCollider>();
+    volume->SetSize({2.1f, 0.12f, 2.1f});
+    volume->SetCenter({0, f.y > 0 ? 0.03f : -0.03f, 0});
+    volume->SetTrigger(true);
+  }
+
+  Object* shine = Create("RadialShine", toss);
+  shine->SetLocalPosition({0, 1.5f, -0.6f});
+  auto* glow = shine->Add<WorldSprite>();
+  glow->texture = BuiltinTextures::SoftDot().id;
+  glow->color = Color{1.0f, 0.95f, 0.6f, 0.6f};
+  glow->size = {3.5f, 3.5f};
+  glow->facing = SpriteFacing::Billboard;
+  glow->additive = true;
+  tcs->radialShine = shine;
+  auto worldText = [&](const char* name, const char* trace, const char* text, Color c, float y, float x = 0) {
+    Object* o = Create(name, toss);
+    if (trace) o->SetTraceName(trace);
+    o->SetLocalPosition({x, 0, 0});
+    auto* w = o->Add<WorldText>();
+    w->offset = {0, y, 0};
+    w->style.fontSize = 64;
+    w->style.color = c;
+    w->style.outline = true;
+    w->text = text;
+    return o;
+  };
+  tcs->tapToTossText = worldText("TapToTossText", nullptr, "Coin toss!", Color::White(), 3.2f);
+  tcs->safeText = worldText("SafeText", "safeText", "", Color::Hex(0x7fc8ff), 3.2f);
+  tcs->bombedText = worldText("BombedText", "bombedText", "", Color::Hex(0xff6b6b), 3.2f);
+  tcs->redP = worldText("RedP", nullptr, "RED", Color::Hex(0xff6b6b), 2.2f, -3.2f);
+  tcs->blueP = worldText("BlueP", nullptr, "BLUE", Color::Hex(0x7fc8ff), 2.2f, 3.2f);
+  return toss;
+}
+
+Object* BuildArena(Engine& e, Object* levels, int index, const GroundData& theme) {
+  ThemeLook look = LookFor(index);
+  Object* arena = Create("Arena" + std::to_string(index + 1) + " " + theme.levelName, levels);
+  arena->SetTraceName("level" + std::to_string(index));
+  auto* lm = arena->Add<LevelManager>();
+  lm->roundIndex = 0;
+  arena->Add<LevelsScript>()->levelManager = lm;
+
+  // The water: a surface to look at and, under it, the volume that takes fallen fighters.
+  Object* water = Create("Water", arena);
+  water->SetLocalPosition({0, -0.35f, 0});
+  auto* surface = water->Add<WaterSurface>();
+  surface->deepColor = look.water;
+  surface->foam.push_back({0, 0, 7.6f});
+  Object* bed = Create("OceanBed", water);
+  bed->SetTag("OceanBed");
+  bed->SetLocalPosition({0, -1.5f, 0});
+  auto* bedVolume = bed->Add<BoxCollider>();
+  bedVolume->SetSize({120, 2, 120});
+  bedVolume->SetTrigger(true);
+  Object* ground = kit::Box(arena, "Ground", {0, 0, 0}, {14, 1, 14}, look.floor, true);
+  ground->SetLayerRecursive(kWalkable);
+  kit::Box(ground, "Rim", {0, -0.3f, 0}, {14.6f, 0.6f, 14.6f}, look.edge, false);
+  Object* scenery = Create("Scenery " + theme.objectsPrefabOne, arena);
+  for (int i = 0; i < 4; ++i) {
+    float x = (i % 2 ? 1.0f : -1.0f) * 9.0f, z = (i / 2 ? 1.0f : -1.0f) * 9.0f;
+    kit::Box(scenery, "Prop" + std::to_string(i), {x, 0.5f, z}, {1.5f, 2.5f, 1.5f}, look.prop, true);
+  }
+
+  Object* wavepoints = Create("Wavepoints", arena);
+  for (int i = 0; i < 8; ++i) {
+    float a = float(i) / 8.0f * 6.2831853f;
+    Create("Wavepoint" + std::to_string(i), wavepoints)->SetLocalPosition({5 * std::cos(a), 0.6f, 5 * std::sin(a)});
+  }
+  Create("AIBots", arena);
+
+  Object* stand = kit::Disc(arena, "LobbyStand", {0, 0.6f, -1}, 1.4f, 0.4f, Color::Hex(0xffd23f));
+  lm->playersPlace = stand;
+  Object* lobby = Create("LobbyAvatar", stand);
+  lobby->SetLocalPosition({0, 0.2f, 0});
+  lobby->Add<LobbyAvatar>()->avatarIndex = index;
+
+  Object* player = kit::Box(arena, "Player", {0, 1.0f, 2}, {0.8f, 1.8f, 0.5f}, Color::Hex(0x2f8cff), false);
+  player->SetTag("Player");
+  player->SetActive(false);
+  lm->playerObj = player;
+
+  Object* cam = Create("LevelCam", arena);
+  cam->SetLocalPosition({0, 15.5f, 17.5f});
+  cam->LookAt({0, 0.5f, 1.0f});
+  cam->Add<Camera>()->fieldOfView = 58;
+  Object* confetti = Create("Confetti", cam);
+  confetti->SetActive(false);
+  lm->levelCam = cam;
+
+  Object* toss = BuildToss(arena);
+  lm->tossGO = toss;
+  auto* nav = arena->Add<NavSurface>();
+  nav->root = ground;
+  nav->buildOnEnable = false;
+  (void)e;
+  return arena;
+}
+
+}  // namespace
+
+Object* BuildArenas(Engine& e, GameManager& gm, const std::vector<GroundData>& themes) {
+  Object* levels = e.Create("Levels");
+  levels->SetTraceName("levelsGO");
+  for (int i = 0; i < 3; ++i) BuildArena(e, levels, i, themes[size_t(i) % themes.size()]);
+  gm.levelsGO = levels;
+  return levels;
+}
+
+}  // namespace sb::game

@@ -1,0 +1,260 @@
+#include "game/scenes/panels.h"
+
+#include <functional>
+
+#include "game/scenes/kit.h"
+#include "game/shell/game_manager.h"
+#include "engine/ui/ui.h"
+#include "game/ui/ui.h"
+
+namespace sb::game {
+namespace {
+
+using kit::ButtonObj;
+using kit::Label;
+using kit::Picture;
+
+// Palette of the menus: bright, saturated, white text with dark outlines.
+const Color kSky = Color::Hex(0x36b5ff);
+const Color kGreen = Color::Hex(0x3ccf4e);
+const Color kOrange = Color::Hex(0xff9f1c);
+const Color kPink = Color::Hex(0xff4f9a);
+const Color kPurple = Color::Hex(0x8e5cff);
+const Color kGold = Color::Hex(0xffd23f);
+const Color kDim{0, 0, 0, 0.55f};
+const Color kCard = Color::Hex(0x2b2d6e);
+
+const Vec2 kTop{0.5f, 0};
+const Vec2 kCenter{0.5f, 0.5f};
+const Vec2 kBottom{0.5f, 1};
+const Vec2 kTopLeft{0, 0};
+const Vec2 kTopRight{1, 0};
+
+// A button that calls a director operation (through a weak handle: the director may be gone).
+std::function<void()> Call(GameManager& gm, void (GameManager::*op)()) {
+  Ref<GameManager> ref(&gm);
+  return [ref, op] {
+    if (GameManager* g = ref.Get()) (g->*op)();
+  };
+}
+
+Object* NewPanel(Object* canvas, const std::string& field, Color backdrop = Color{0, 0, 0, 0}) {
+  Object* p = kit::Panel(canvas, field, backdrop);
+  return p;
+}
+
+// A titled card for the screens whose contents come later: a title, a line and a way out.
+Object* TitledPanel(Object* canvas, GameManager& gm, const std::string& field, const std::string& title,
+                    const std::string& line, const std::string& buttonName, const std::string& buttonLabel,
+                    std::function<void()> onClick) {
+  Object* p = NewPanel(canvas, field, kDim);
+  Object* card = Picture(p, "Card", "panel", kCard, kCenter, {0, 0}, {900, 1100});
+  Label(card, "Title", title, 96, kTop, {0, 120}, {820, 160}, kGold);
+  Label(card, "Line", line, 52, kCenter, {0, -40}, {780, 300});
+  if (!buttonName.empty()) ButtonObj(card, buttonName, buttonLabel, kGreen, kBottom, {0, -150}, {560, 170}, std::move(onClick));
+  (void)gm;
+  return p;
+}
+
+// Shows `panel`, or hides it.
+std::function<void()> Switch(ObjRef panel, bool on) {
+  return [panel, on] { if (panel) panel->SetActive(on); };
+}
+
+// A screen of the main menu that comes later: a titled card that can be left again.
+Object* LaterPanel(Object* canvas, GameManager& gm, const std::string& field, const std::string& title) {
+  Object* p = TitledPanel(canvas, gm, field, title, "Coming soon!", "", "", nullptr);
+  ButtonObj(p->Child(0), "ClosePanel", "Back", kPink, kBottom, {0, -150}, {560, 170}, Switch(p, false));
+  return p;
+}
+
+void BuildMainMenu(Object* canvas, GameManager& gm) {
+  Object* p = NewPanel(canvas, "startPanel");
+  gm.startPanel = p;
+  // Balances: coin and points badges across the top.
+  Object* coins = Picture(p, "CoinsBadge", "pill", Color{0, 0, 0, 0.35f}, kTopLeft, {40, 60}, {380, 110});
+  Picture(coins, "CoinIcon", "coin", kGold, {0, 0.5f}, {10, 0}, {100, 100});
+  gm.coinsTexts.push_back(Label(coins, "CoinsText", "0", 60, {0.6f, 0.5f}, {0, 0}, {240, 100}, Color::White(), "coinsText"));
+  Object* points = Picture(p, "PointsBadge", "pill", Color{0, 0, 0, 0.35f}, kTopRight, {-40, 60}, {380, 110});
+  Picture(points, "TrophyIcon", "trophy", kGold, {0, 0.5f}, {10, 0}, {100, 100});
+  gm.pointsTexts.push_back(Label(points, "PointsText", "0", 60, {0.6f, 0.5f}, {0, 0}, {240, 100}, Color::White(), "pointsText"));
+  Object* gear = ButtonObj(p, "SettingsButtonClick", "", kPurple, kTopRight, {-40, 200}, {140, 140},
+                           Call(gm, &GameManager::SettingsButtonClick));
+  Picture(gear, "Gear", "gear", Color::White(), kCenter, {0, -4}, {90, 90});
+  // Title, season and league bar.
+  Label(p, "Title", "SPLASH BRAWL", 130, kTop, {0, 300}, {1000, 200}, Color::White());
+  auto* badges = p->Add<StartPanelBadges>();
+  badges->seasonText = Label(p, "SeasonText", "Season 0", 56, kTop, {0, 440}, {600, 90}, kGold, "seasonText");
+  Object* leagueBar = Picture(p, "LeagueBar", "pill", Color{0, 0, 0, 0.35f}, kTop, {0, 540}, {760, 70});
+  badges->leagueFill = Picture(leagueBar, "LeagueFill", "pill", kPurple, {0, 0.5f}, {0, 0}, {760, 70});
+  badges->leagueText = Label(leagueBar, "LeagueName", "Amethyst League", 44, kCenter, {0, 0}, {740, 70},
+                             Color::White(), "leagueText");
+  // Name field and the big play button.
+  Object* field = kit::Field(p, "NameField", "Enter Your Name..", kBottom, {0, -560}, {760, 130}, 20);
+  gm.nameField = field;
+  badges->nameField = field;
+  Object* play = ButtonObj(p, "TapToPlayButton", "PLAY", kGreen, kBottom, {0, -330}, {700, 220},
+                           Call(gm, &GameManager::TapToPlayButton));
+  // The play button breathes and a shine sweeps across it now and then.
+  auto* pulse = play->Add<UIScale>();
+  pulse->distance = 0.035f;
+  pulse->speed = 3.2f;
+  play->Add<Mask>();
+  auto* shine = play->Add<UIShine>();
+  shine->shine = Picture(play, "Shine", "shine", Color{1, 1, 1, 0.55f}, kCenter, {0, 0}, {160, 260});
+  shine->offset = 430;
+  shine->shine->SetAsFirstSibling();  // under the label
+  // Menu buttons to the screens that come later.
+  ObjRef shop = LaterPanel(canvas, gm, "shopPanel", "Shop");
+  ObjRef ranks = LaterPanel(canvas, gm, "leaderboardPanel", "Leaderboards");
+  ObjRef league = LaterPanel(canvas, gm, "leagueGamesPanel", "League Games");
+  ButtonObj(p, "ShopButton", "Shop", kOrange, kBottom, {-340, -110}, {300, 150}, Switch(shop, true));
+  ButtonObj(p, "LeaderboardButton", "Ranks", kPink, kBottom, {0, -110}, {300, 150}, Switch(ranks, true));
+  ButtonObj(p, "LeagueGamesButton", "League", kPurple, kBottom, {340, -110}, {300, 150}, Switch(league, true));
+}
+
+void BuildMatchmaking(Object* canvas, GameManager& gm, const std::string& field, const std::string& round,
+                      bool roundTwo) {
+  Object* p = NewPanel(canvas, field, Color{0.1f, 0.25f, 0.6f, 0.3f});
+  auto* mm = p->Add<MatchmakingPanelScript>();
+  mm->roundTwo = roundTwo;
+  mm->tips = MatchmakingTips();
+  mm->roundTextGO = Label(p, "RoundText", round, 120, kTop, {0, 360}, {900, 180}, kGold, roundTwo ? "" : "roundText");
+  mm->findingPlayersGO = Label(p, "FindingPlayers", "Finding Players...", 64, kTop, {0, 560}, {900, 110});
+  Object* spinnerBox = Create("SpinnerBox", p);
+  mm->loadingImg = Picture(spinnerBox, "Spinner", "spinner", Color::White(), kCenter, {0, 0}, {200, 200});
+  Object* tipBox = Picture(p, "TipBox", "panel", kCard, kBottom, {0, -420}, {920, 300});
+  mm->descriptionText = Label(tipBox, "TipText", "", 50, kCenter, {0, 0}, {860, 260}, Color::White(),
+                              roundTwo ? "" : "tipText");
+  Object* countdownBox = Create("CountdownBox", p);
+  mm->countdownText = Label(countdownBox, "CountdownText", "Get Ready!", 90, kCenter, {0, 0}, {900, 160});
+  mm->countdownGO = Create("CountdownGO", p);
+  mm->countdownGO->SetActive(false);
+  mm->countdownNumber = Label(mm->countdownGO.Get(), "CountdownNumber", "3", 260, kCenter, {0, 0}, {600, 400}, Color::White(),
+                              roundTwo ? "countdownNumberRoundTwo" : "countdownNumber");
+  if (roundTwo) {
+    gm.matchmakingPanelRoundTwo = p;
+    gm.countdownTextMatchmakingRoundTwo = mm->countdownText;
+  } else {
+    gm.matchmakingPanel = p;
+    gm.countdownTextMatchmaking = mm->countdownText;
+  }
+}
+
+void BuildInGame(Object* canvas, GameManager& gm, const std::string& field, bool roundTwo) {
+  Object* p = NewPanel(canvas, field);
+  auto* hud = p->Add<InGamePanelController>();
+  hud->roundTwo = roundTwo;
+  Object* kills = Picture(p, "KillsBadge", "pill", Color{0, 0, 0, 0.35f}, kTopLeft, {40, 60}, {300, 110});
+  Picture(kills, "SkullIcon", "skull", Color::White(), {0, 0.5f}, {10, 0}, {90, 90});
+  hud->killAmountText = Label(kills, "KillAmountText", "0", 60, {0.65f, 0.5f}, {0, 0}, {160, 100}, Color::White(),
+                              roundTwo ? "killsTextRoundTwo" : "killsText");
+  hud->timerTxt = Label(p, "TimerText", "60", 110, kTop, {0, 80}, {300, 150}, Color::White());
+  if (!roundTwo) {
+    hud->statusText = Label(p, "StatusText", "", 80, kTop, {0, 260}, {900, 130}, Color::White(), "statusText");
+    gm.inGamePanel = p;
+  } else {
+    gm.inGamePanelRoundTwo = p;
+    hud->resetKillsOnStart = false;
+    if (gm.inGamePanel) hud->previousInGamePanel = gm.inGamePanel->Get<InGamePanelController>();
+  }
+}
+
+void BuildSettings(Object* canvas, GameManager& gm) {
+  Object* p = NewPanel(canvas, "settingsPanelGO", kDim);
+  gm.settingsPanelGO = p;
+  Object* card = Picture(p, "SettingsPanel", "panel", kCard, kCenter, {0, 0}, {880, 1080});
+  auto* spc = card->Add<SettingsPanelController>();
+  Label(card, "Title", "Settings", 96, kTop, {0, 110}, {800, 150}, kGold);
+  auto toggle = [&](const std::string& name, const std::string& label, float y, void (GameManager::*op)()) {
+    Object* row = Create(name + "Row", card);
+    Label(row, "Name", label, 60, {0.06f, 0}, {0, y}, {380, 120});
+    Object* b = ButtonObj(card, name, "", kGreen, {0.9f, 0}, {0, y}, {260, 120}, Call(gm, op));
+    Label(b, "State", "ON", 52, kCenter, {0, 0}, {240, 110});
+    return b;
+  };
+  spc->musicButtonImage = toggle("AudioButtonClick", "Music", 250, &GameManager::AudioButtonClick);
+  spc->SFXButtonImage = toggle("SFXButtonClick", "Sound", 400, &GameManager::SFXButtonClick);
+  spc->vibrateButtonImage = toggle("VibrationButtonClick", "Vibration", 550, &GameManager::VibrationButtonClick);
+  Ref<SettingsPanelController> ref(spc);
+  ButtonObj(card, "ChatWithUsButton", "Chat with us", kPurple, kBottom, {0, -230}, {600, 130},
+            [ref] { if (ref) ref->ChatWithUsButton(); });
+  spc->crossPromo = ButtonObj(card, "CrossPromoButton", "More games", kOrange, kBottom, {0, -80}, {600, 110},
+                              [] { CrossPromo::Instance().OpenMoreGames(); });
+  ButtonObj(card, "CrossButton", "X", kPink, kTopRight, {-30, 30}, {110, 110}, [ref] { if (ref) ref->CrossButton(); });
+}
+
+void BuildJoysticks(Object* canvas, GameManager& gm) {
+  Object* root = NewPanel(canvas, "joystickGO");
+  gm.joystickGO = root;
+  Object* stick = UiBuild::AddJoystick(root, "DynamicJoystick")->GetObject();
+  stick->SetTraceName("dynamicJoystick");
+  gm.dynamicJoystick = stick;
+  Object* stick2 = NewPanel(canvas, "dynamicJoystickRoundTwo");
+  UiBuild::AddJoystick(stick2, "Joystick");
+  gm.dynamicJoystickRoundTwo = stick2;
+}
+
+}  // namespace
+
+const std::vector<std::string>& MatchmakingTips() {
+  static const std::vector<std::string> tips = {
+      "Bump into a safe player to pass them your bomb!",
+      "Stay away from the edge: the water knocks you out.",
+      "Grab power-ups to run faster and punch harder.",
+      "When the timer hits zero, every bomber blows up!",
+      "Keys open chests after the match. Look out for them!",
+  };
+  return tips;
+}
+
+void BuildPanels(Engine& e, GameManager& gm) {
+  Object* canvas = kit::CanvasRoot(e, "UI", 0);
+  BuildJoysticks(canvas, gm);
+  BuildMainMenu(canvas, gm);
+  BuildMatchmaking(canvas, gm, "matchmakingPanel", "Round 1", false);
+  BuildInGame(canvas, gm, "inGamePanel", false);
+  BuildMatchmaking(canvas, gm, "matchmakingPanelRoundTwo", "Round 2", true);
+  BuildInGame(canvas, gm, "inGamePanelRoundTwo", true);
+
+  gm.tutorialPanel = NewPanel(canvas, "tutorialPanel");
+  Label(gm.tutorialPanel.Get(), "Hint", "First time? Tap PLAY and pass the bomb before time runs out!", 54, kBottom,
+        {0, -760}, {900, 200}, Color::White());
+
+  gm.levelCompletePanel = TitledPanel(canvas, gm, "levelCompletePanel", "Round 1 Complete!",
+                                      "Round 2 Starts In: 4", "", "", nullptr);
+  gm.levelCompletePanelRoundTwo = TitledPanel(canvas, gm, "levelCompletePanelRoundTwo", "Victory!",
+                                              "You survived both rounds.", "Continue", "Continue",
+                                              Call(gm, &GameManager::ContinueNewButton));
+  gm.levelCompletePanelCircleOfImmunity = TitledPanel(canvas, gm, "levelCompletePanelCircleOfImmunity", "Victory!",
+                                                      "King of the circle.", "Continue", "Continue",
+                                                      Call(gm, &GameManager::ContinueNewButton));
+  gm.levelFailedPanel = TitledPanel(canvas, gm, "levelFailedPanel", "Level Failed", "Better luck next time!",
+                                    "RetryButton", "Retry", Call(gm, &GameManager::RetryButton));
+  gm.roundSelectionPanel = TitledPanel(canvas, gm, "roundSelectionPanel", "Round 2", "Spinning the wheel...", "", "",
+                                       nullptr);
+  gm.chestPanel = TitledPanel(canvas, gm, "chestPanel", "Open a Chest!", "Use your key on a chest.",
+                              "ChestPanelNoThanks", "No Thanks", Call(gm, &GameManager::ChestPanelNoThanks));
+  gm.rewardPanel = TitledPanel(canvas, gm, "rewardPanel", "Reward!", "A gift for you.", "RewardNoThanks",
+                               "No Thanks", Call(gm, &GameManager::ChestPanelNoThanks));
+  gm.rateUsPanel = TitledPanel(canvas, gm, "rateUsPanel", "Enjoying the game?", "Rate us on the store!",
+                               "RateUsButton", "Rate", Call(gm, &GameManager::RateUsButton));
+  ButtonObj(gm.rateUsPanel->Child(0), "RateUsCrossButton", "X", kPink, kTopRight, {-30, 30}, {110, 110},
+            Call(gm, &GameManager::RateUsCrossButton));
+  gm.snapIncentive = TitledPanel(canvas, gm, "snapIncentive", "Play as your Bitmoji!",
+                                 "Log in with Snapchat and get 500 coins.", "SnapIncentiveCrossButton", "Later",
+                                 Call(gm, &GameManager::SnapIncentiveCrossButton));
+  gm.bitmojiLoadedPanel = TitledPanel(canvas, gm, "bitmojiLoadedPanel", "Welcome!", "Your avatar is ready.",
+                                      "BitmojiLoadedPanelContinueButton", "Continue",
+                                      Call(gm, &GameManager::BitmojiLoadedPanelContinueButton));
+  gm.loadingPanel = TitledPanel(canvas, gm, "loadingPanel", "Loading...", "", "", "", nullptr);
+
+  BuildSettings(canvas, gm);
+
+  // Drawn over everything: the connectivity notice.
+  gm.internetPanel = TitledPanel(canvas, gm, "internetPanel", "No Internet Connection",
+                                 "Please check your connection and try again.", "InternetRetryButton", "Retry",
+                                 Call(gm, &GameManager::InternetRetryButton));
+}
+
+}  // namespace sb::game

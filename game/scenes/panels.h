@@ -1,0 +1,19 @@
+// The panels of the game scene: the main menu, the round-one matchmaking and in-game panels,
+// settings, the connectivity notice, the tutorial hint, the joysticks, and titled panels for the
+// screens that are filled in later (level complete, level failed, wheel, chest, reward, shop,
+// leaderboards, league games). Every panel is a hidden root-level child of the UI canvas traced
+// by the director's field name; every button's object is named after the operation it calls.
+#pragma once
+
+#include "engine/core/core.h"
+
+namespace sb::game {
+
+class GameManager;
+
+void BuildPanels(Engine& e, GameManager& gm);
+
+// The round-one matchmaking panel's tips.
+const std::vector<std::string>& MatchmakingTips();
+
+}  // namespace sb::game

@@ -1,0 +1,46 @@
+// The game's scenes, built by code: 0 boot and splash, 1 the game, 2 the tutorial.
+//
+// The runner calls RegisterGameScenes once, after the platform session and the audio system are
+// up and before it loads scene 0. It installs the publisher services (level counter, adverts as
+// the runner's flags say, analytics in the state folder), the sound table's players, and the
+// three scene builders.
+//   scene 0: the publisher layer's logging on, the services loaded; the splash waits until they
+//            report loaded, shows the banner and opens the tutorial while "Tutorial" is 0, else
+//            the game
+//   scene 1: the game director with every panel of a match, three round-one arenas in the water,
+//            the coin toss, the lobby stand, the camera, the turning sky and the surviving audio
+//            manager
+//   scene 2: the tutorial (for now it hands over to the game scene at once)
+#pragma once
+
+#include <string>
+
+#include "engine/core/core.h"
+#include "game/services/game_application.h"
+
+namespace sb::game {
+
+struct GameStartOptions {
+  RewardedMode rewarded = RewardedMode::ready;
+  InterstitialMode interstitial = InterstitialMode::ready;
+  bool offline = false;     // the device reports no network
+  std::string stateFolder;  // the publisher layer's files; empty keeps them in memory
+  bool headless = false;
+};
+
+inline constexpr int kBootScene = 0;
+inline constexpr int kGameScene = 1;
+inline constexpr int kTutorialScene = 2;
+
+void RegisterGameScenes(Engine& engine, const GameStartOptions& options);
+
+// Drops the publisher services RegisterGameScenes installed (the runner calls it before the
+// engine goes; a later RegisterGameScenes installs fresh ones).
+void ShutdownGameServices();
+
+// The builders on their own (tests build one scene without the others).
+void BuildBootScene(Engine& e);
+void BuildGameScene(Engine& e);
+void BuildTutorialScene(Engine& e);
+
+}  // namespace sb::game

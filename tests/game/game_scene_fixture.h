@@ -1,0 +1,103 @@
+// A game scene on a headless engine at a fixed frame time, with its own profile store, trace
+// capture and the publisher services in memory. Contacts of the coin toss are injected the way
+// the physics layer reports them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+#include "engine/platform/platform.h"
+#include "game/scenes/kit.h"
+#include "game/scenes/scenes.h"
+#include "game/shell/game_manager.h"
+#include "game/shell/level_manager.h"
+#include "game/shell/toss_coin.h"
+#include "tests/game/test_support.h"
+
+namespace sb::game::test {
+
+class GameSceneTest : public ::testing::Test {
+ protected:
+  static constexpr double kDt = 1.0 / 60.0;
+
+  void SetUp() override {
+    SetLogToStderr(false);
+    Prefs::Set(&prefs);
+    Device::SetOffline(false);
+    engine = std::make_unique<Engine>(3);
+    RegisterGameScenes(*engine, GameStartOptions{});
+  }
+  void TearDown() override {
+    engine.reset();
+    ShutdownGameServices();
+    Device::SetOffline(false);
+    Prefs::Set(nullptr);
+    SetLogToStderr(true);
+  }
+
+  void LoadGame() { engine->LoadScene(kGameScene); }
+  void Frame() {
+    engine->Frame(kDt);
+    Trace::SetClock(engine->GetTime().frame, engine->GetTime().unscaledTime);
+  }
+  void RunFor(double seconds) {
+    double until = engine->GetTime().unscaledTime + seconds - 1e-9;
+    while (engine->GetTime().unscaledTime < until) Frame();
+  }
+  // Runs `fn` in the input phase of the next frame (where taps happen), then that frame.
+  void InFrame(std::function<void()> fn) {
+    int id = engine->AddHook(Phase::Input, [fn](float) { fn(); });
+    Frame();
+    engine->RemoveHook(id);
+  }
+  double Now() const { return engine->GetTime().unscaledTime; }
+  bool Tap(const std::string& name) { return kit::Press(*engine, name); }
+
+  GameManager* gm() const { return GameManager::Instance(); }
+  LevelManager* arena() const { return gm() ? dynamic_cast<LevelManager*>(gm()->GetCurrentLevelManager()) : nullptr; }
+  TossCoinScript* toss() const { return gm() ? gm()->GetTossCoinScript() : nullptr; }
+
+  // The coin comes down on `face` ("RedFace" or "BlueFace"): the face's volume touches the toss
+  // ground, then the coin itself hits it.
+  void LandCoin(const std::string& face) {
+    TossCoinScript* t = toss();
+    ASSERT_NE(t, nullptr);
+    Object* ground = gm()->TossGO()->FindDeep("TossGround");
+    ASSERT_NE(ground, nullptr);
+    Engine::DispatchTriggerEnter(t->Obj().FindDeep(face), ground);
+    Engine::DispatchTriggerStay(t->Obj().FindDeep(face), ground);
+    Collision c;
+    c.other = ground;
+    Engine::DispatchCollisionEnter(t->GetObject(), c);
+  }
+
+  // Run seconds of the first trace line holding every needle, from line `from` on.
+  std::optional<double> TimeOf(std::initializer_list<std::string_view> needles) const {
+    for (const std::string& line : trace.Lines("")) {
+      bool all = true;
+      for (auto n : needles) all = all && line.find(n) != std::string::npos;
+      if (!all) continue;
+      size_t at = line.find("\"t\":");
+      if (at == std::string::npos) return std::nullopt;
+      return std::stod(line.substr(at + 4));
+    }
+    return std::nullopt;
+  }
+  size_t Count(std::initializer_list<std::string_view> needles) const {
+    size_t n = 0;
+    for (const std::string& line : trace.Lines("")) {
+      bool all = true;
+      for (auto nd : needles) all = all && line.find(nd) != std::string::npos;
+      n += all;
+    }
+    return n;
+  }
+
+  TestPrefs prefs;
+  TraceCapture trace;
+  std::unique_ptr<Engine> engine;
+};
+
+}  // namespace sb::game::test

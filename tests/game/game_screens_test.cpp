@@ -1,0 +1,91 @@
+// The game scene drawn offscreen at phone size: the main menu over the arena, settings, the coin
+// toss, the matchmaking wait and the round-one countdown each render a frame with the 3D scene and the UI in it. With
+// SB_SCREENSHOT_DIR set the frames are kept there as PNGs (the docs keep a set).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/audio/audio.h"
+#include "engine/nav/nav.h"
+#include "engine/physics/physics.h"
+#include "engine/platform/platform.h"
+#include "engine/render/render.h"
+#include "engine/ui/ui.h"
+#include "game/scenes/scenes.h"
+#include "game/shell/game_manager.h"
+#include "game/shell/toss_coin.h"
+#include "tests/game/test_support.h"
+
+namespace sb::game::test {
+namespace {
+
+TEST(GameScreens, MenuTossAndCountdownDrawTheArenaAndTheirPanels) {
+  LogCapture quiet;
+  TestPrefs prefs;
+  Prefs::Set(&prefs);
+  prefs.SetInt("Tutorial", 1);
+  prefs.SetInt("Coins", 1250);
+  prefs.SetInt("Points", 140);
+  prefs.SetString("NameField", "Alex");
+  const char* keep = std::getenv("SB_SCREENSHOT_DIR");
+  std::string dir = keep ? keep : (std::filesystem::temp_directory_path() / "sb_game_screens").string();
+  std::filesystem::create_directories(dir);
+  {
+    Engine engine(7);
+    Renderer renderer;
+    RenderConfig cfg;
+    cfg.width = 540;
+    cfg.height = 960;
+    cfg.offscreen = true;
+    std::string err;
+    ASSERT_TRUE(renderer.Init(cfg, &err)) << err;
+    SetScreenSize({540, 960});
+    PhysicsWorld::Install(engine);
+    NavWorld::Install(engine);
+    Ui::Install(engine);
+    renderer.Install(engine);
+    RegisterGameScenes(engine, GameStartOptions{});
+    engine.LoadScene(kGameScene);
+
+    auto shoot = [&](const std::string& name) {
+      std::string path = dir + "/" + name + ".png";
+      EXPECT_TRUE(renderer.SaveScreenshot(path, &err)) << err;
+      std::vector<uint8_t> px;
+      ASSERT_TRUE(renderer.ReadPixels(0, 0, 540, 960, &px));
+      // Not one flat colour: the sky, the arena and the panels are all there.
+      size_t differing = 0;
+      for (size_t i = 4; i < px.size(); i += 4 * 97)
+        differing += px[i] != px[0] || px[i + 1] != px[1] || px[i + 2] != px[2];
+      EXPECT_GT(differing, 200u) << name;
+    };
+    auto run = [&](double seconds) {
+      double until = engine.GetTime().unscaledTime + seconds;
+      while (engine.GetTime().unscaledTime < until) engine.Frame(1.0 / 60.0);
+    };
+    run(1.0);
+    shoot("main_menu");
+    std::string reason;
+    ASSERT_TRUE(Ui::Tap(engine, "SettingsButtonClick", &reason)) << reason;
+    run(0.3);
+    shoot("settings");
+    ASSERT_TRUE(Ui::Tap(engine, "CrossButton", &reason)) << reason;
+    run(0.2);
+    ASSERT_TRUE(Ui::Tap(engine, "TapToPlayButton", &reason)) << reason;
+    run(0.7);
+    shoot("coin_toss");
+    TossCoinScript* toss = GameManager::Instance()->GetTossCoinScript();
+    while (!toss->startGame && engine.GetTime().unscaledTime < 12) engine.Frame(1.0 / 60.0);
+    run(1.0);
+    shoot("matchmaking");
+    run(2.2);
+    shoot("countdown");
+    renderer.Uninstall();
+    ShutdownGameServices();
+  }
+  Prefs::Set(nullptr);
+  if (!keep) std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace sb::game::test
