@@ -139,6 +139,8 @@ Object* BombTemplate(Engine& e, GameManager& gm, bool balloon) {
 // body and its two faces as grandchildren, its own ground, the shine and the status texts.
 Object* BuildToss(Object* arena, Vec3 at) {
   Object* toss = Create("Toss", arena);
+  toss->SetActive(false);  // hidden until the director throws it
+  toss->SetTraceName("tossGO");
   toss->SetLocalPosition(at);
   Object* ground = ShapeBox(toss, "TossGround", {0, -0.2f, 0}, {3, 0.4f, 3}, Color::White(), true);
   ground->SetTag("TossGround");
@@ -186,7 +188,8 @@ void BuildRoundOneTemplates(Engine& e, GameManager& gm, const RoundOneArenaOptio
   gm.exchange = Exchanges::onlyBluePunchRedExchange;
 }
 
-LevelManager* BuildRoundOneArena(Engine& e, GameManager& gm, Object* levels, int shapeIndex, const GroundData& theme) {
+LevelManager* BuildRoundOneArena(Engine& e, GameManager& gm, Object* levels, int shapeIndex, const GroundData& theme,
+                                 const RoundOneArenaOptions& options) {
   Shape shape = ShapeFor(shapeIndex);
   arena::ThemeLook look = arena::LookFor(theme.groundMaterialOne);
   Object* arenaRoot = e.Create("Arena" + std::to_string(shapeIndex + 1) + " " + shape.name, levels);
@@ -319,7 +322,10 @@ LevelManager* BuildRoundOneArena(Engine& e, GameManager& gm, Object* levels, int
   cc->target = player->GetObject();
   lm->levelCam = cam;
 
-  lm->tossGO = BuildToss(arenaRoot, shape.playerStart + Vec3{0, 0.4f, 2.5f});
+  Vec3 tossAt = shape.playerStart + Vec3{0, 0, 3.0f};
+  Object* toss = options.buildToss ? options.buildToss(arenaRoot) : BuildToss(arenaRoot, tossAt);
+  if (toss) toss->SetLocalPosition(tossAt);
+  lm->tossGO = toss;
   return lm;
 }
 
@@ -329,7 +335,7 @@ Object* BuildRoundOneArenas(Engine& e, GameManager& gm, const std::vector<Ground
   Object* levels = e.Create("Levels");
   levels->SetTraceName("levelsGO");
   std::vector<GroundData> fallback = themes.empty() ? DefaultGroundData() : themes;
-  for (int i = 0; i < 3; ++i) BuildRoundOneArena(e, gm, levels, i, fallback[size_t(i) % fallback.size()]);
+  for (int i = 0; i < 3; ++i) BuildRoundOneArena(e, gm, levels, i, fallback[size_t(i) % fallback.size()], options);
   gm.levelsGO = levels;
   return levels;
 }

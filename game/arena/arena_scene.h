@@ -13,6 +13,7 @@
 // scene gives it none).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ const std::vector<std::string>& BotNames();
 
 struct RoundOneArenaOptions {
   bool useAvatarModels = true;  // read the generated avatar models when they exist
+  // Builds an arena's coin toss under the arena root (the game scene's own toss); without it the
+  // arena builds a plain one. The arena places it in front of the player's start.
+  std::function<Object*(Object* arena)> buildToss;
 };
 
 Object* BuildRoundOneArenas(Engine& e, GameManager& gm, const std::vector<GroundData>& themes,
@@ -37,6 +41,7 @@ Object* BuildRoundOneArenas(Engine& e, GameManager& gm, const std::vector<Ground
 // The shared templates on their own (tests build one arena at a time).
 void BuildRoundOneTemplates(Engine& e, GameManager& gm, const RoundOneArenaOptions& options = {});
 // One arena of shape `shape` (0 island, 1 cross, 2 square with a hole) under `levels`.
-LevelManager* BuildRoundOneArena(Engine& e, GameManager& gm, Object* levels, int shape, const GroundData& theme);
+LevelManager* BuildRoundOneArena(Engine& e, GameManager& gm, Object* levels, int shape, const GroundData& theme,
+                                 const RoundOneArenaOptions& options = {});
 
 }  // namespace sb::game

@@ -174,6 +174,7 @@ Object* LevelManager::GetPowerupGO() { return powerupSource ? powerupSource() : 
 // ---- ground bombs and power-ups ----
 
 void LevelManager::BringBomb() {
+  ++bombsBrought;
   if (completed || playerLost) return;
   StartTask(BringBombCr());
 }
@@ -191,6 +192,7 @@ Task LevelManager::BringBombCr() {
 }
 
 void LevelManager::BringPowerup() {
+  ++powerupsBrought;
   if (completed || playerLost) return;
   StartTask(BringPowerupCr());
 }
@@ -209,8 +211,8 @@ Task LevelManager::BringPowerupCr() {
 // ---- the round ----
 
 void LevelManager::StartTime() {
-  if (timerStarted_) return;  // one timer per round
-  timerStarted_ = true;
+  if (timerStarted) return;  // one timer per round
+  timerStarted = true;
   TraceEvent("round").Str("game", "bombTag").Str("op", "start").Emit();
   StartTask(RoundTimerCr());
 }
@@ -448,11 +450,12 @@ Task LevelManager::RemoveStandCr() {
 void LevelManager::TossLanded(bool bomber) {
   // The toss shows the player's fighter; its status is taken by the fighter itself once the toss
   // reports startGame (it reads the landing colour then).
-  (void)bomber;
+  playerBomber = bomber;
   if (playerObj) playerObj->SetActive(true);
 }
 
 void LevelManager::RebuildNavigation() {
+  ++navigationBuilds;
   if (auto* surface = Obj().GetInChildren<NavSurface>(true)) surface->Rebuild();
 }
 

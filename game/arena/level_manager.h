@@ -66,6 +66,12 @@ class LevelManager final : public ComponentOf<LevelManager, RoundOneDirector> {
   bool playerLost = false;  // the player lost during play: the round is over for good
   bool playerWon = false;   // decided at the end of the round
   bool roundDecided = false;
+  // What the game director asked of this arena so far (the match flow's tests read them).
+  bool timerStarted = false;
+  int bombsBrought = 0;
+  int powerupsBrought = 0;
+  int navigationBuilds = 0;
+  bool playerBomber = false;  // the colour the coin toss landed on
 
   // ---- the game director's calls ----
   void StartTime() override;
@@ -112,7 +118,6 @@ class LevelManager final : public ComponentOf<LevelManager, RoundOneDirector> {
   arena::WavepointPicker picker_;
   RepeatHandle listsRepeat_;
   int secondsLeft_ = 60;
-  bool timerStarted_ = false;
 };
 
 // Plain helpers over lists of object handles (the director's lists hold fighters by handle).
