@@ -253,16 +253,21 @@ LevelManager* BuildRoundOneArena(Engine& e, GameManager& gm, Object* levels, int
   oceanBox->SetSize({240, 2, 240});
   oceanBox->SetTrigger(true);
 
-  // Fountains throw a fighter up and out.
+  // Fountains throw a fighter up and out. The basin is solid (the bots' paths go round it); the
+  // jet's volume reaches a little past it, so whoever runs into the basin is thrown.
   for (size_t i = 0; i < shape.fountains.size(); ++i) {
-    Object* f = ShapeCylinder(arenaRoot, "Fountain" + std::to_string(i), shape.fountains[i] + Vec3{0, 0.1f, 0}, 0.7f,
-                              0.2f, Color::Hex(0x9fe6ff), false);
+    Object* f = Create("Fountain" + std::to_string(i), arenaRoot);
     f->SetTag("Fountain");
-    auto* box = f->Add<BoxCollider>();
-    box->SetTrigger(true);
-    box->SetSize({1, 8, 1});
-    box->SetCenter({0, 4, 0});
+    f->SetLocalPosition(shape.fountains[i]);
+    Object* basin = ShapeCylinder(f, "Basin", {0, 0.15f, 0}, 0.6f, 0.3f, Color::Hex(0xd8e6f0), false);
+    basin->Add<BoxCollider>()->SetSize({1.0f, 1.0f, 1.0f});
+    ShapeCylinder(f, "Pool", {0, 0.31f, 0}, 0.5f, 0.02f, Color::Hex(0x9fe6ff), false);
+    auto* jet = f->Add<BoxCollider>();
+    jet->SetTrigger(true);
+    jet->SetSize({1.7f, 6, 1.7f});
+    jet->SetCenter({0, 3, 0});
     Object* spray = Create("Spray", f);
+    spray->SetLocalPosition({0, 0.35f, 0});
     auto* ps = spray->Add<ParticleSystem>();
     ParticlePresets::Splash(*ps);
     ps->loop = true;

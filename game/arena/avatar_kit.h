@@ -35,11 +35,11 @@ const std::vector<ClipPtr>& ClipsOf(Object* model);
 // loser several units.
 struct FighterTuning {
   float playerMoveSpeed = 5.5f;
-  float botMoveSpeed = 1.5f;   // forward run on top of the navigation agent
+  float botMoveSpeed = 0.5f;   // forward run on top of the navigation agent
   float botAgentSpeed = 3.6f;
   float turnSpeed = 10.0f;
-  float playerPunchForce = 19.0f;
-  float botPunchForce = 17.0f;
+  float playerPunchForce = 17.0f;
+  float botPunchForce = 15.0f;
   float mass = 1.0f;
   float drag = 0.8f;
   float radius = 0.42f;

@@ -19,6 +19,7 @@ TEST_F(AutoplayTest, RoundsAreDecidedOnTimeOnEveryArena) {
       while (!lm()->roundDecided && Now() - start < 70) Frame();
       ASSERT_TRUE(lm()->roundDecided) << "shape " << shape << " seed " << seed;
       double took = Now() - start;
+      Frame();  // the sounds asked for at the end play on the next step
       if (lm()->playerWon) {
         ++wins;
         EXPECT_NEAR(took, 62.5, 0.1);
@@ -27,8 +28,9 @@ TEST_F(AutoplayTest, RoundsAreDecidedOnTimeOnEveryArena) {
         EXPECT_LE(took, 62.6);
       }
       size_t hits = Count({"\"ev\":\"sound\"", "\"name\":\"Hit\""});
-      std::printf("shape %d seed %d: %s after %.1f s, %zu hits, %zu bots left, kills %d\n", shape, int(seed),
-                  lm()->playerWon ? "won" : "lost", took, hits, lm()->allBots.size(),
+      size_t bursts = Count({"\"ev\":\"sound\"", "\"name\":\"Explode\""});
+      std::printf("shape %d seed %d: %s after %.1f s, %zu hits, %zu bots left, %zu burst, kills %d\n", shape,
+                  int(seed), lm()->playerWon ? "won" : "lost", took, hits, lm()->allBots.size(), bursts,
                   gm()->inGamePanel->Get<InGamePanelController>()->kills);
       arena::Autoplay::Uninstall();
       TearDown();
