@@ -32,6 +32,7 @@ State& S() {
 }
 
 Vec2 Flat(Vec3 v) { return {v.x, v.z}; }
+float Dot2(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
 
 bool FloorBelow(PhysicsWorld* world, Vec3 at) {
   return world && world->Raycast(at + Vec3{0, 2, 0}, Vec3::Down(), 5.0f, LayerBit(kWalkableLayer), nullptr, false);
@@ -112,8 +113,23 @@ SteerChoice Autoplay::Decide(Engine& engine, const AutoplayConfig& config) {
   Vec2 here = Flat(pos);
   bool bombed = me->IsBombed();
 
+  // The middle of the floor and its size, as the wavepoints show them.
+  Vec2 centre;
+  int n = 0;
+  for (const ObjRef& w : lm->wavepointsList)
+    if (w) {
+      centre += Flat(w->Position());
+      ++n;
+    }
+  if (n > 0) centre = centre / float(n);
+  float extent = 1.0f;
+  for (const ObjRef& w : lm->wavepointsList)
+    if (w) extent = std::max(extent, (Flat(w->Position()) - centre).Length());
+  Vec2 fromCentre = here - centre;
+  float outward = fromCentre.Length() / extent;  // 0 in the middle, about 1 at the outer wavepoints
+
   Vec2 want;
-  // Fighters as seen: position and whether a bomb shows.
+  // Fighters as seen: where they stand and whether a bomb shows.
   float bestChase = 1e9f;
   Vec2 chase;
   bool haveChase = false;
@@ -121,17 +137,26 @@ SteerChoice Autoplay::Decide(Engine& engine, const AutoplayConfig& config) {
     if (!b || !b->ActiveInHierarchy()) continue;
     auto* pc = b->Get<PlayerController>();
     if (!pc) continue;
-    Vec2 to = Flat(b->Position()) - here;
+    Vec2 at = Flat(b->Position());
+    Vec2 to = at - here;
     float d = to.Length();
+    if (d < 1e-3f) continue;
     if (bombed) {
       if (!pc->IsBombed() && d < bestChase) {
         bestChase = d;
-        // Aim a little ahead of where the fighter runs.
-        chase = to + Flat(b->Forward()) * std::min(1.5f, d * 0.3f);
+        // Come at it from the middle's side, so the punch sends it outwards and the bounce
+        // brings the puncher back in.
+        Vec2 outwards = (at - centre).Normalized();
+        bool insideOfIt = Dot2(here - centre, outwards) < Dot2(at - centre, outwards) - 0.5f;
+        Vec2 aim = insideOfIt ? at + outwards * 0.5f : at - outwards * 1.8f;
+        chase = aim - here;
         haveChase = true;
       }
-    } else if (pc->IsBombed() && d < 7.0f && d > 1e-3f) {
+    } else if (pc->IsBombed() && d < 7.0f) {
       want -= to.Normalized() * (2.5f / std::max(d * d * 0.25f, 0.3f));
+    } else if (d < 3.0f) {
+      // Any bump can be a lost duel: keep a little room from everyone.
+      want -= to.Normalized() * (0.6f / std::max(d, 0.5f));
     }
   }
   if (bombed && haveChase) want += chase.Normalized() * 1.6f;
@@ -176,19 +201,10 @@ SteerChoice Autoplay::Decide(Engine& engine, const AutoplayConfig& config) {
       }
     }
   }
-  // With nothing else to do, drift towards the middle of the floor (the wavepoints' centre).
-  Vec2 centre;
-  int n = 0;
-  for (const ObjRef& w : lm->wavepointsList)
-    if (w) {
-      centre += Flat(w->Position());
-      ++n;
-    }
-  if (n > 0) {
-    centre = centre / float(n);
-    Vec2 toCentre = centre - here;
-    float d = toCentre.Length();
-    if (d > 1.0f) want += toCentre.Normalized() * (danger > 0 ? 1.2f : 0.35f) * std::min(1.0f, d / 6.0f);
+  // Towards the middle: gently in the open, firmly near the edge.
+  if (n > 0 && fromCentre.Length() > 1.0f) {
+    float pull = danger > 0 ? 1.5f : 0.25f + 1.6f * std::max(0.0f, outward - 0.45f);
+    want -= fromCentre.Normalized() * pull;
   }
   if (want.Length() < 1e-3f) want = fwd;  // keep the heading
   Vec2 stick = want.Normalized();

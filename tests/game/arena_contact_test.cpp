@@ -20,7 +20,7 @@ class ContactTest : public ArenaTest {
     // Out of each other's way, so only injected contacts count.
     float x = -6;
     for (PlayerController* b : bots()) {
-      Place(b, {x, 0, 6}, 0);
+      Place(b, {x, 0, 2}, 0);
       x += 2;
     }
     Place(player(), {0, 0, -4}, 0);
@@ -158,6 +158,7 @@ TEST_F(ContactTest, ThePlayersPartRunsAgainstALockedBot) {
 
 TEST_F(ContactTest, ABotIsEliminatedAndCreditedOnce) {
   SetUpRound(Exchanges::onlyBluePunchRedExchange);
+  ASSERT_EQ(lm()->allBots.size(), 7u);
   PlayerController* bot = bots()[0];
   bot->lastTouch = player()->GetObject();
   Vec3 scale = player()->Obj().LocalScale();
