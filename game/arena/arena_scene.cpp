@@ -236,7 +236,7 @@ LevelManager* BuildRoundOneArena(Engine& e, GameManager& gm, Object* levels, int
     }
   }
   auto* surface = floor->Add<NavSurface>();
-  surface->settings.agentRadius = 0.45f;
+  surface->settings.agentRadius = 1.0f;  // bots keep a step back from the edge
   surface->settings.cellSize = 0.2f;
 
   // The water all around and below: a thin surface to look at and a trigger under it.

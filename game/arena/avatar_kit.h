@@ -38,8 +38,8 @@ struct FighterTuning {
   float botMoveSpeed = 0.5f;   // forward run on top of the navigation agent
   float botAgentSpeed = 3.6f;
   float turnSpeed = 10.0f;
-  float playerPunchForce = 17.0f;
-  float botPunchForce = 15.0f;
+  float playerPunchForce = 15.0f;
+  float botPunchForce = 12.0f;
   float mass = 1.0f;
   float drag = 0.8f;
   float radius = 0.42f;
