@@ -313,7 +313,7 @@ LevelManager* BuildRoundOneArena(Engine& e, GameManager& gm, Object* levels, int
 
   // The camera follows the player from behind and above; the confetti is its first child.
   Object* cam = Create("LevelCam", arenaRoot);
-  cam->SetLocalPosition(shape.playerStart + Vec3{0, 15, -12.5f});
+  cam->SetLocalPosition(shape.playerStart + Vec3{0, 16.5f, -13.8f});
   cam->SetLocalEuler({50, 0, 0});
   Object* confetti = Create("Confetti", cam);
   confetti->SetLocalPosition({0, 2, 6});
