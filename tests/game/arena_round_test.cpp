@@ -1,5 +1,7 @@
 // The arena director over a whole round: the field set-up, the timer and the end of the round,
 // the player's losses and the return from the background.
+#include "game/arena/avatar_kit.h"
+#include "game/arena/dressing.h"
 #include "tests/game/arena_fixture.h"
 
 namespace sb::game::test {
@@ -214,6 +216,34 @@ TEST_F(ArenaTest, UntouchedGroundBombPulsesAndTheNextOneComesOnAnotherWavepoint)
   bombs = engine->FindComponents<BomberScript>();
   ASSERT_EQ(bombs.size(), 1u);
   EXPECT_FALSE(Approx(bombs[0]->Obj().Position(), where, 1e-3f));
+}
+
+}  // namespace
+}  // namespace sb::game::test
+
+namespace sb::game::test {
+namespace {
+
+TEST(ArenaAvatars, StockAvatarsComeFromTheGeneratedModelsWithTheirClips) {
+  if (!Files::Exists(Paths::Assets() + "/Models/Avatars/Avatar0.glb")) GTEST_SKIP() << "avatar models not generated";
+  SetLogToStderr(false);
+  Engine engine(1);
+  Object* holderObj = arena::BuildAvatarHolder(engine, 8, true);
+  auto* holder = holderObj->Get<AvatarHolder>();
+  ASSERT_EQ(holder->avatarPrefabs.size(), 8u);
+  for (const ObjRef& p : holder->avatarPrefabs) {
+    ASSERT_TRUE(p);
+    EXPECT_FALSE(arena::ClipsOf(p.Get()).empty()) << p->Name();
+    auto* ac = p->Get<AvatarComponents>();
+    ASSERT_NE(ac, nullptr);
+    ASSERT_GE(p->ChildCount(), 2u);
+    EXPECT_EQ(p->Child(p->ChildCount() - 2), ac->bombGO.Get()) << "the bomb is the second-to-last child";
+    Animator* anim = p->GetInChildren<Animator>(true);
+    ASSERT_NE(anim, nullptr);
+    for (const char* state : {"Idle", "IdleB", "Run", "RunB", "Attack", "AttackB", "Dance", "Dance4"})
+      EXPECT_TRUE(anim->HasState(state)) << state;
+  }
+  SetLogToStderr(true);
 }
 
 }  // namespace
