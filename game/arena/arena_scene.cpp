@@ -184,6 +184,7 @@ void BuildRoundOneTemplates(Engine& e, GameManager& gm, const RoundOneArenaOptio
   if (!gm.playerSizeUpEffectParticles)
     gm.playerSizeUpEffectParticles = EffectTemplate(e, "SizeUpFx", ParticlePresets::Sparkles, 1.5f);
   if (!gm.avatarHolder) gm.avatarHolder = arena::BuildAvatarHolder(e, 8, options.useAvatarModels);
+  if (!gm.hatManager && options.useAvatarModels) gm.hatManager = arena::BuildHatManager(e);
   // Round one's exchange rule: the winner of the duel passes the bomb only from bombed to safe.
   gm.exchange = Exchanges::onlyBluePunchRedExchange;
 }

@@ -139,6 +139,25 @@ Object* BuildModelAvatar(Engine& e, Object* parent, int index) {
 
 }  // namespace
 
+Object* BuildHatManager(Engine& e) {
+  Object* holder = e.CreateTemplate("HatManager");
+  auto* hm = holder->Add<HatManager>();
+  for (const char* name : {"Cap", "Crown", "PartyHat", "Beanie", "TopHat"}) {
+    std::string path = Paths::Assets() + "/Models/Hats/" + name + ".glb";
+    if (!Files::Exists(path)) continue;
+    std::string err;
+    ModelPtr model = AvatarModels().Load(path, &err);
+    Object* hat = model ? InstantiateModel(e, *model, holder, &err) : nullptr;
+    if (!hat) {
+      LogWarn("arena", "hat ", name, " unreadable: ", err);
+      continue;
+    }
+    hat->SetName(name);
+    hm->hats.push_back(hat);
+  }
+  return holder;
+}
+
 Object* BuildAvatarHolder(Engine& e, int count, bool useModels) {
   Object* holderObj = e.CreateTemplate("AvatarHolder");
   auto* holder = holderObj->Add<AvatarHolder>();

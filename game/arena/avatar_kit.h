@@ -28,6 +28,10 @@ Object* BuildShapedAvatar(Engine& e, Object* parent, int style);
 // Models are read from the asset folder when `useModels` is set and they exist.
 Object* BuildAvatarHolder(Engine& e, int count, bool useModels);
 
+// The object carrying the HatManager, with the generated hat models (Models/Hats/*.glb) under it
+// as hidden templates; none are listed when the files cannot be read.
+Object* BuildHatManager(Engine& e);
+
 // The clips that came with an avatar model (empty for a shaped one).
 const std::vector<ClipPtr>& ClipsOf(Object* model);
 
