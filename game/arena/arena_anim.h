@@ -18,4 +18,8 @@ namespace sb::game::arena {
 // `clips` may be null or empty (primitive avatars).
 ControllerPtr FighterController(const std::vector<ClipPtr>* clips);
 
+// The controller for the object holding the round timer's text: the trigger "Pop" swells the
+// holder to 1.35 and back in 0.4 s (the last three seconds).
+ControllerPtr TimerPopController();
+
 }  // namespace sb::game::arena

@@ -1,6 +1,8 @@
 #include "game/arena/arena_stage.h"
 
+#include "engine/anim/anim.h"
 #include "engine/ui/ui.h"
+#include "game/arena/arena_anim.h"
 #include "game/arena/arena_scene.h"
 #include "game/arena/level_manager.h"
 #include "game/shell/audio_manager.h"
@@ -37,7 +39,11 @@ void BuildArenaStage(Engine& e, int shape, bool useAvatarModels) {
     t->Add<Text>();
     return t;
   };
-  hud->timerTxt = text("TimerText");
+  // The timer's text sits in a holder that pops for the last three seconds.
+  Object* timerHolder = e.Create("TimerHolder", hudObj);
+  timerHolder->Add<Animator>(arena::TimerPopController());
+  hud->timerTxt = e.Create("TimerText", timerHolder);
+  hud->timerTxt->Add<Text>();
   hud->statusText = text("StatusText");
   hud->statusText->SetTraceName("statusText");
   hud->killAmountText = text("KillAmountText");
@@ -69,6 +75,7 @@ void StartStageRound(Engine& e, bool playerBombed, bool bringBomb, double dt, do
   double until = e.GetTime().unscaledTime + setUpSeconds - 1e-9;
   while (e.GetTime().unscaledTime < until) e.Frame(dt);
   gm->gameStarted = true;
+  gm->PanelActive(gm->inGamePanel.Get(), true);
   lm->StartTime();
   if (bringBomb) lm->BringBomb();
   e.Frame(dt);

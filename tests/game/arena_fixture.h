@@ -89,6 +89,7 @@ class ArenaTest : public ::testing::Test {
     gm()->tapped = true;
     RunFor(3.2);
     gm()->gameStarted = true;
+    gm()->PanelActive(gm()->inGamePanel.Get(), true);
     lm()->StartTime();
     if (bringBomb) lm()->BringBomb();
     Frame();

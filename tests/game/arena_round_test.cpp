@@ -36,7 +36,15 @@ TEST_F(ArenaTest, TimerCountsDownThenSlowMotionEndsTheRoundAndTheSafePlayerWins)
   double start = Now();
   EXPECT_EQ(Count({"\"ev\":\"text\"", "\"obj\":\"timerText\"", "\"text\":\"59\""}), 1u);
   lm()->blockMoves = true;  // nobody moves or meets: the timer runs on regardless
-  RunFor(58.5);
+  Animator* pop = lm()->timerText->Parent()->Get<Animator>();
+  ASSERT_NE(pop, nullptr);
+  RunFor(55.5);
+  EXPECT_EQ(lm()->SecondsLeft(), 4);
+  EXPECT_NE(pop->CurrentState(), "Pop");
+  RunFor(1.0);
+  EXPECT_EQ(lm()->SecondsLeft(), 3);
+  EXPECT_EQ(pop->CurrentState(), "Pop") << "the timer pops when it shows 3";
+  RunFor(2.0);
   EXPECT_EQ(lm()->SecondsLeft(), 1);
   RunFor(1.0);
   auto zero = TimeOf({"\"obj\":\"timerText\"", "\"text\":\"0\""});
