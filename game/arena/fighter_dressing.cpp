@@ -73,6 +73,9 @@ void PlayerController::BitmojiL() {
     if (!megaPunchParticles) megaPunchParticles = ac->megaPunchParticlesGO;
   }
   if (Profile().IsAvatarLinked()) {
+    // The downloaded avatar's store is the game director's avatar holder unless the scene says.
+    if (!Bitmoji)
+      if (GameManager* gm = Gm()) Bitmoji = gm->BitmojiGO;
     StartTask(SwapInDownloadedAvatarCr());
   } else if (planeGO) {
     anim = planeGO->GetInChildren<Animator>(true);

@@ -3,6 +3,7 @@
 // the name tags. Contacts are injected; the fighters stand still (moves blocked) where placed.
 #include "engine/render/effects.h"
 #include "game/arena/arena_camera.h"
+#include "game/arena/avatar_kit.h"
 #include "game/arena/dressing.h"
 #include "game/shell/profile.h"
 #include "tests/game/arena_fixture.h"
@@ -297,6 +298,42 @@ TEST_F(ContactTest, NameTagsAndIndicators) {
   player()->SetThisBomber(false);
   Frame();
   EXPECT_EQ(ring->color, gm()->safeColor);
+}
+
+}  // namespace
+}  // namespace sb::game::test
+
+namespace sb::game::test {
+namespace {
+
+TEST_F(ArenaTest, AvatarLinkedPlayerWearsTheDownloadedModelOnceTheStoreHoldsOne) {
+  if (!Files::Exists(Paths::Assets() + "/Models/Avatars/Avatar3.glb")) GTEST_SKIP() << "avatar models not generated";
+  prefs.SetInt("DownloadedBit", 1);
+  prefs.SetString("BitString", "authenticatedBitmoji.glb");
+  Load(0);
+  Object* store = engine->Create("BitmojiHolder");
+  gm()->BitmojiGO = store;
+  StartRound(false);
+  Object* plane = player()->planeGO.Get();
+  ASSERT_NE(plane, nullptr);
+  RunFor(1.0);
+  EXPECT_TRUE(plane->ActiveSelf()) << "still the stock avatar while the store is empty";
+  // The loader installs the downloaded model: a copy of a generated avatar with its AnimHolder.
+  Object* models = arena::BuildAvatarHolder(*engine, 4, true);
+  Object* model = engine->CloneUnder(models->Get<AvatarHolder>()->avatarPrefabs[3].Get(), store, true);
+  model->Add<AnimHolder>()->animGO = model->FindDeep("AVATAR");
+  RunFor(3.1);
+  EXPECT_FALSE(plane->ActiveSelf());
+  ASSERT_TRUE(player()->anim);
+  EXPECT_EQ(player()->anim->Obj().Name(), "AVATAR");
+  EXPECT_TRUE(player()->anim->Obj().IsChildOf(player()->avatarsGO.Get()));
+  ASSERT_TRUE(player()->bombGO);
+  EXPECT_EQ(player()->bombGO->Parent()->Name(), "L_Hand") << "the bomb rides the bomb bone";
+  EXPECT_FALSE(player()->IsBombed());
+  player()->SetThisBomber(true);
+  EXPECT_TRUE(player()->bombGO->ActiveSelf());
+  ASSERT_TRUE(player()->hatGO);
+  EXPECT_EQ(player()->hatGO->Parent()->Parent()->Name(), "C_Head") << "the hat holder sits on the head bone";
 }
 
 }  // namespace
