@@ -165,11 +165,14 @@ TEST_F(ContactTest, ABotIsEliminatedAndCreditedOnce) {
   Vec3 scale = player()->Obj().LocalScale();
   float force = player()->punchForce, speed = player()->moveSpeed;
   Object* water = engine->FindWithTag("OceanBed");
-  Engine::DispatchTriggerEnter(bot->GetObject(), water);
-  Engine::DispatchTriggerEnter(bot->GetObject(), water);
+  Object* botObj = bot->GetObject();
+  ObjRef botRef = botObj;
+  Engine::DispatchTriggerEnter(botObj, water);
+  Engine::DispatchTriggerEnter(botObj, water);
   Frame();
+  EXPECT_FALSE(botRef) << "destroyed";
   EXPECT_EQ(lm()->allBots.size(), 6u);
-  EXPECT_FALSE(ListHas(lm()->bombList, bot->GetObject()) || ListHas(lm()->safeList, bot->GetObject()));
+  EXPECT_FALSE(ListHas(lm()->bombList, botObj) || ListHas(lm()->safeList, botObj));
   auto* hud = gm()->inGamePanel->Get<InGamePanelController>();
   EXPECT_EQ(hud->kills, 1);
   EXPECT_NEAR(player()->Obj().LocalScale().y, scale.y + lm()->sizeFactor, 1e-4);
@@ -218,7 +221,7 @@ TEST_F(ContactTest, GroundBombGoesOffOnceAndThrowsBackEveryoneInReach) {
   Object* bomb = engine->Clone(lm()->bombGO.Get());
   bomb->SetPosition({0, 0, 0});
   bomb->Get<BomberScript>()->levelManager = lm();
-  Frame();
+  // Reported before the physics step would find the overlap itself.
   Engine::DispatchTriggerEnter(bomb, player()->GetObject());
   Engine::DispatchTriggerEnter(bomb, field[0]->GetObject());  // a second fighter in the same step
   EXPECT_TRUE(Approx(player()->rb->Velocity(), Vec3{0, 0, -player()->punchForce}, 1e-3f));
@@ -238,7 +241,6 @@ TEST_F(ContactTest, BlastWithOnlyBotsInReachIsSilent) {
   Place(bot, {3, 0, 0}, 0);
   Object* bomb = engine->Clone(lm()->bombGO.Get());
   bomb->SetPosition({3, 0, 1});
-  Frame();
   Engine::DispatchTriggerEnter(bomb, bot->GetObject());
   Frame();
   EXPECT_EQ(Count({"\"ev\":\"sound\"", "\"name\":\"Explosion\""}), 0u);
