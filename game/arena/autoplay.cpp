@@ -161,6 +161,19 @@ SteerChoice Autoplay::Decide(Engine& engine, const AutoplayConfig& config) {
   }
   if (bombed && haveChase) want += chase.Normalized() * 1.6f;
 
+  // Power-ups: worth a detour when nothing more pressing is near.
+  float bestPickup = 8.0f;
+  Vec2 pickup;
+  for (Object* pu : lm->PowerupsOnTheFloor()) {
+    Vec2 to = Flat(pu->Position()) - here;
+    float d = to.Length();
+    if (d < bestPickup && d > 1e-3f) {
+      bestPickup = d;
+      pickup = to;
+    }
+  }
+  if (bestPickup < 8.0f) want += pickup.Normalized() * (bombed && haveChase ? 0.5f : 1.2f);
+
   // Ground bombs: keep clear of their blast.
   for (BomberScript* bs : BomberScript::All()) {
     if (bs->GoneOff()) continue;

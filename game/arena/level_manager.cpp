@@ -169,6 +169,13 @@ Object* LevelManager::GetUniqueWavepoint() {
   return w;
 }
 
+std::vector<Object*> LevelManager::PowerupsOnTheFloor() {
+  std::erase_if(placedPowerups_, [](const ObjRef& r) { return !r || !r->ActiveInHierarchy(); });
+  std::vector<Object*> out;
+  for (const ObjRef& r : placedPowerups_) out.push_back(r.Get());
+  return out;
+}
+
 Object* LevelManager::GetPowerupGO() { return powerupSource ? powerupSource() : nullptr; }
 
 // ---- ground bombs and power-ups ----
@@ -205,7 +212,8 @@ Task LevelManager::BringPowerupCr() {
   if (!w || !tmpl) co_return;
   Vec3 p = w->Position();
   Object* pu = Obj().GetEngine().CloneAt(tmpl, {p.x, tmpl->Position().y, p.z}, tmpl->Rotation(), Obj().Parent());
-  (void)pu;  // the power-up catalogue's own component takes its director from the arena it lands in
+  // The pickup's own component takes its director from the arena it lands in.
+  if (pu) placedPowerups_.push_back(pu);
 }
 
 // ---- the round ----

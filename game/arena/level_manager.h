@@ -94,6 +94,8 @@ class LevelManager final : public ComponentOf<LevelManager, RoundOneDirector> {
   // Sets the global time scale unless the round is lost (then it stays 0).
   void SetRoundTimeScale(float scale);
   PlayerController* Player() const;
+  // Power-ups lying on the floor now (weak handles: the pickups end their own lives).
+  std::vector<Object*> PowerupsOnTheFloor();
   // The seconds shown on the timer (gameTime before the round starts).
   int SecondsLeft() const { return secondsLeft_; }
 
@@ -116,6 +118,7 @@ class LevelManager final : public ComponentOf<LevelManager, RoundOneDirector> {
   void EndRoundVisuals(bool won);
 
   arena::WavepointPicker picker_;
+  std::vector<ObjRef> placedPowerups_;
   RepeatHandle listsRepeat_;
   int secondsLeft_ = 60;
 };
