@@ -156,11 +156,12 @@ int LevelManager::GetRandomAliveBotInt() {
 }
 
 Object* LevelManager::GetUniqueWavepoint() {
-  wavepointsList.erase(std::remove_if(wavepointsList.begin(), wavepointsList.end(), [this](const ObjRef& r) {
-                         if (r) return false;
-                         return true;
-                       }),
-                       wavepointsList.end());
+  // A wavepoint destroyed meanwhile leaves the list (and the picker's memory of it).
+  for (size_t i = wavepointsList.size(); i-- > 0;)
+    if (!wavepointsList[i]) {
+      wavepointsList.erase(wavepointsList.begin() + long(i));
+      picker_.Forget(int(i));
+    }
   int i = picker_.Pick(int(wavepointsList.size()), Obj().GetEngine().Rand());
   if (i < 0) return nullptr;
   Object* w = wavepointsList[size_t(i)].Get();
