@@ -61,6 +61,13 @@ LevelManager* StageArena() {
 }
 
 void StartStageRound(Engine& e, bool playerBombed, bool bringBomb, double dt, double setUpSeconds) {
+  // The director's start-up shows the arena (and clears `tapped`): let it run first.
+  for (int i = 0; i < 10; ++i) {
+    GameManager* g = GameManager::Instance();
+    LevelManager* l = StageArena();
+    if (g && g->IsStarted() && l && l->IsStarted()) break;
+    e.Frame(dt);
+  }
   GameManager* gm = GameManager::Instance();
   LevelManager* lm = StageArena();
   TossCoinScript* t = gm ? gm->GetTossCoinScript() : nullptr;

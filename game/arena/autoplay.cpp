@@ -24,6 +24,9 @@ struct State {
   bool holding = false;
   SteerChoice last;
   int sinceDecision = 0;
+  // The fountains of the arena last looked at (they never move).
+  Ref<LevelManager> fountainsOf;
+  std::vector<Vec2> fountains;
 };
 
 State& S() {
@@ -42,7 +45,11 @@ bool FloorBelow(PhysicsWorld* world, Vec3 at) {
 void PressThrough(Engine& e, State& s) {
   double now = e.GetTime().unscaledTime;
   if (now < s.nextLook) return;
-  s.nextLook = now + s.config.lookEvery;
+  // In the middle of a round the panels stay put: a glance a second is enough.
+  GameManager* gm = GameManager::Instance();
+  auto* lm = gm ? dynamic_cast<LevelManager*>(gm->GetCurrentLevelManager()) : nullptr;
+  bool playing = gm && gm->gameStarted && lm && !lm->completed && !lm->playerLost;
+  s.nextLook = now + (playing ? 1.0f : s.config.lookEvery);
   for (const std::string& name : s.config.buttons) {
     Object* b = e.FindByName(name);
     if (!b) {
@@ -183,8 +190,13 @@ SteerChoice Autoplay::Decide(Engine& engine, const AutoplayConfig& config) {
   }
 
   // Fountains throw a fighter out: they count as a hole in the floor, and near ones push hard.
-  std::vector<Vec2> fountains;
-  for (Object* f : engine.FindAllWithTag("Fountain")) fountains.push_back(Flat(f->Position()));
+  State& st = S();
+  if (st.fountainsOf.Get() != lm) {
+    st.fountainsOf = lm;
+    st.fountains.clear();
+    for (Object* f : engine.FindAllWithTag("Fountain")) st.fountains.push_back(Flat(f->Position()));
+  }
+  const std::vector<Vec2>& fountains = st.fountains;
   for (Vec2 f : fountains) {
     Vec2 to = f - here;
     float d = to.Length();
