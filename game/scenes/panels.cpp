@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "engine/anim/anim.h"
+#include "game/arena/arena_anim.h"
 #include "game/scenes/kit.h"
 #include "game/shell/game_manager.h"
 #include "engine/ui/ui.h"
@@ -152,7 +154,10 @@ void BuildInGame(Object* canvas, GameManager& gm, const std::string& field, bool
   Picture(kills, "SkullIcon", "skull", Color::White(), {0, 0.5f}, {10, 0}, {90, 90});
   hud->killAmountText = Label(kills, "KillAmountText", "0", 60, {0.65f, 0.5f}, {0, 0}, {160, 100}, Color::White(),
                               roundTwo ? "killsTextRoundTwo" : "killsText");
-  hud->timerTxt = Label(p, "TimerText", "60", 110, kTop, {0, 80}, {300, 150}, Color::White());
+  // The timer sits in its own holder, which pops for the last seconds of the round.
+  Object* timerHolder = UiBuild::Node(p, "TimerHolder", kTop, {0, 80}, {300, 150});
+  timerHolder->Add<Animator>(arena::TimerPopController());
+  hud->timerTxt = Label(timerHolder, "TimerText", "60", 110, {0.5f, 0.5f}, {0, 0}, {300, 150}, Color::White());
   if (!roundTwo) {
     hud->statusText = Label(p, "StatusText", "", 80, kTop, {0, 260}, {900, 130}, Color::White(), "statusText");
     gm.inGamePanel = p;
