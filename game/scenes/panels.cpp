@@ -8,6 +8,7 @@
 #include "game/shell/game_manager.h"
 #include "engine/ui/ui.h"
 #include "game/ui/ui.h"
+#include "game/arena/arena_scene.h"
 #include "game/minigames/show/fall_show.h"
 #include "game/ui/result_panels.h"
 #include "game/ui/results_host_gm.h"
@@ -232,6 +233,7 @@ void BuildPanels(Engine& e, GameManager& gm) {
   // The result screens, the wheel and the elimination show.
   ResultPanelsConfig results;
   results.retry = Call(gm, &GameManager::RetryButton);
+  results.botNames = BotNames();
   ResultPanels built = BuildResultPanels(e, canvas, results);
   gm.levelCompletePanel = built.levelCompletePanel;
   gm.levelCompletePanelRoundTwo = built.levelCompletePanelRoundTwo;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "game/arena/player_controller.h"
 #include "game/ui/in_game_panel.h"
 #include "game/ui/result_rules.h"
 #include "tests/game/game_scene_fixture.h"
@@ -23,6 +24,23 @@ class ResultsGameScene : public GameSceneTest {
     RunFor(9.5);
     ASSERT_TRUE(gm()->gameStarted);
     gm()->inGamePanel->GetInChildren<InGamePanelController>(true)->kills = kills;
+  }
+  // Round one ends now with the player safe: the arena director decides the win and shows the
+  // level-complete panel a second later.
+  void ForceWin() {
+    LevelManager* lm = arena();
+    ASSERT_NE(lm, nullptr);
+    ASSERT_NE(lm->Player(), nullptr);
+    lm->Player()->SetThisBomber(false);
+    lm->LevelCompleted();
+    ASSERT_TRUE(lm->playerWon);
+  }
+  // The player is out now; the level-failed panel shows as the fighter would show it.
+  void ForceLoss() {
+    LevelManager* lm = arena();
+    ASSERT_NE(lm, nullptr);
+    lm->PlayerLost("test");
+    gm()->PanelActive(gm()->levelFailedPanel.Get(), true);
   }
   double LineTime(const std::string& line) const { return std::stod(line.substr(line.find("\"t\":") + 4)); }
 };

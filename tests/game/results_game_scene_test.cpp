@@ -10,10 +10,11 @@ namespace {
 TEST_F(ResultsGameScene, WonRoundOneRunsTheShowAndTheWheelIntoPunchAll) {
   IntoRoundOne(5);
   int coinsBefore = prefs.GetInt("Coins", 0);
-  InFrame([&] {
-    gm()->PanelActive(gm()->inGamePanel.Get(), false);
-    gm()->PanelActive(gm()->levelCompletePanel.Get(), true);
-  });
+  ForceWin();
+  RunFor(0.9);
+  EXPECT_FALSE(gm()->levelCompletePanel->ActiveSelf());
+  for (int i = 0; i < 30 && !gm()->levelCompletePanel->ActiveSelf(); ++i) Frame();
+  ASSERT_TRUE(gm()->levelCompletePanel->ActiveSelf()) << "shown 1 s after the end";
   double shown = Now();
   RunFor(36);
   // Five kills: first place, 100 coins and 10 points.
@@ -36,7 +37,8 @@ TEST_F(ResultsGameScene, WonRoundOneRunsTheShowAndTheWheelIntoPunchAll) {
   EXPECT_LE(n, 23);
   auto wheel = TimeOf({"\"obj\":\"roundSelectionPanel\"", "\"on\":true"});
   ASSERT_TRUE(wheel.has_value());
-  EXPECT_NEAR(*wheel - LineTime(last), 2.5, 0.1);
+  // The last elimination's own gap (0.1 s), then the 2.5 s of celebration.
+  EXPECT_NEAR(*wheel - LineTime(last), 2.6, 0.05);
   auto mm = TimeOf({"\"obj\":\"matchmakingPanelRoundTwo\"", "\"on\":true"});
   ASSERT_TRUE(mm.has_value());
   EXPECT_GT(*mm - *wheel, 8.9);
@@ -57,7 +59,7 @@ TEST_F(ResultsGameScene, WonRoundOneRunsTheShowAndTheWheelIntoPunchAll) {
 TEST_F(ResultsGameScene, LostRoundPaysKillCoinsOnceAndRetryKeepsThem) {
   IntoRoundOne(3);
   int coinsBefore = prefs.GetInt("Coins", 0);
-  InFrame([&] { gm()->PanelActive(gm()->levelFailedPanel.Get(), true); });
+  ForceLoss();
   RunFor(0.5);
   EXPECT_EQ(prefs.GetInt("Coins", 0) - coinsBefore, 30);
   gm()->PanelActive(gm()->levelFailedPanel.Get(), false);

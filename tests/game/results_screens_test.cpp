@@ -47,11 +47,8 @@ TEST_F(ResultsGameScene, ScreensDrawTheirPanels) {
       differing += px[i] != px[0] || px[i + 1] != px[1] || px[i + 2] != px[2];
     EXPECT_GT(differing, 200u) << name;
   };
-  InFrame([&] {
-    gm()->PanelActive(gm()->inGamePanel.Get(), false);
-    gm()->PanelActive(gm()->levelCompletePanel.Get(), true);
-  });
-  RunFor(1.3);
+  ForceWin();
+  RunFor(2.3);
   shoot("level_complete");
   RunFor(4.0 + 1.3);
   shoot("elimination_show");
