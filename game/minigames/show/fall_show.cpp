@@ -74,7 +74,7 @@ FallwickManager* BuildFallShow(Engine& e, Object* root, Object* canvas, const Fa
       Object* spot = e.Create(results::Num("Spot", r * cfg.perRow + c), places);
       float stagger = (r % 2) ? cfg.spacing * 0.25f : -cfg.spacing * 0.25f;
       spot->SetLocalPosition({x0 + float(c) * cfg.spacing + stagger, 0.05f, z0 + float(r) * cfg.spacing});
-      spot->SetLocalScale({1, 1.0f / 11.0f, 1});
+      spot->SetLocalScale(Vec3{1, 1.0f / 11.0f, 1} * cfg.avatarSize);
     }
 
   // The camera rig approaches the player's spot; the camera rides above and behind it.
@@ -106,7 +106,7 @@ FallwickManager* BuildFallShow(Engine& e, Object* root, Object* canvas, const Fa
   auto* wt = you->Add<WorldText>();
   wt->text = "YOU";
   // The marker stands 6.5 units over the spot; its label is drawn just over the head.
-  wt->offset = {0, -4.4f, 0};
+  wt->offset = {0, 2.9f * cfg.avatarSize / 1.35f - 6.5f, 0};
   wt->style.fontSize = 64;
   wt->style.color = Color::Hex(0xffd23f);
   wt->style.outline = true;

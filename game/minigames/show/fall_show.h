@@ -14,6 +14,7 @@ struct FallShowConfig {
   int rows = 6;        // spots in rows of `perRow`: 36 with the defaults
   int perRow = 6;
   float spacing = 2.2f;
+  float avatarSize = 1.35f;  // world size of an avatar on its spot (a crowd that reads on a phone)
   Object* playerTemplate = nullptr;  // the stock player avatar (a template); null: a stand-in
 };
 
