@@ -245,7 +245,7 @@ Object* LevelFailed(Object* canvas, const ResultPanelsConfig& cfg) {
   Opening(card);
   Object* sad = Img(card, "Icon", "circle", Color::Hex(0xff6b6b), kTop, {0, 40}, {220, 220});
   Img(sad, "Cross", "cross", Color::White(), kCenter, {0, 0}, {130, 130});
-  lf->hintText = Txt(card, "HintText", "So close! Knock more players out next time.", 46, kViolet, kTop, {0, 300},
+  lf->hintText = Txt(card, "HintText", "So close! Try again!", 60, kViolet, kTop, {0, 300},
                      {820, 80}, "", false);
   lf->scoreText = Txt(card, "ScoreText", "", 56, kViolet, kTop, {0, 280}, {800, 80}, "", false);
   lf->rankText = Txt(card, "RankText", "", 56, kViolet, kTop, {0, 350}, {800, 80}, "", false);
