@@ -239,6 +239,29 @@ TEST(LevelCompleteRoundTwo, EverythingUnlockedOffersNoFillAndContinuesStraightOn
   EXPECT_FLOAT_EQ(s.prefs.GetFloat("LastFillGames", -1), 0.4f);
 }
 
+TEST(LevelCompleteRoundTwo, TheLastUnlockStopsAtTheEndOfTheList) {
+  ResultsScene s;
+  auto* lc = Lc(s.panels.levelCompletePanelRoundTwo);
+  s.host.currentGame = GameType::punchall;
+  s.prefs.SetInt("GamesUnlockedRange", 9);
+  s.prefs.SetFloat("LastFillGames", 0.9f);
+  s.panels.levelCompletePanelRoundTwo->SetActive(true);
+  s.Run(0.2);
+  EXPECT_EQ(ResultsScene::TextOf(lc->fill.gameNameText.Get()), DefaultUnlockGames()[10].gameName);
+  ASSERT_TRUE(s.Tap("ContinueButton"));
+  s.Run(1.0);
+  EXPECT_EQ(s.prefs.GetInt("GamesUnlockedRange", 0), 10);
+  EXPECT_EQ(ResultsScene::TextOf(s.panels.gameUnlockedPopup->FindDeep("GameNameText")), DefaultUnlockGames()[10].gameName);
+  // Nothing past the end: the advert does nothing, the fill shows the final entry, continue goes on.
+  lc->GetExtraAmountRV();
+  EXPECT_TRUE(s.host.rewardedEvents.empty());
+  EXPECT_EQ(s.prefs.GetInt("GamesUnlockedRange", 0), 10);
+  EXPECT_EQ(ResultsScene::TextOf(lc->fill.gameNameText.Get()), DefaultUnlockGames()[10].gameName);
+  ASSERT_TRUE(s.Tap("ClaimButton"));
+  ASSERT_TRUE(s.Tap("ContinueButton"));
+  EXPECT_EQ(s.host.Count("ContinueNewButton"), 1);
+}
+
 TEST(LevelCompleteRoundTwo, TripleCoinsPaysThreeTimesTheRankCoinsAndContinues) {
   ResultsScene s;
   auto* lc = Lc(s.panels.levelCompletePanelRoundTwo);
