@@ -121,6 +121,7 @@ Task GameSelectionPanelController::SelectionCr(float initialWaitTime) {
     co_await NextFrame();
   }
   settled_ = true;
+  SetText(subtitleText.Get(), "Next game!");
   Pop();
   co_await Wait{1.5f};
   running_ = false;

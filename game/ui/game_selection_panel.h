@@ -31,6 +31,7 @@ class GameSelectionPanelController final : public ComponentOf<GameSelectionPanel
   std::vector<std::string> rgbSprites, graySprites;
   ObjRef shineGO;   // the panel's button shine, swept at the pop
   ObjRef spinGO;    // the wheel's face: turns fast at the first flicks and slows to a stop
+  ObjRef subtitleText;  // "Spinning the wheel..." until the pick, then "Next game!"
   float startWait = 0.5f;
   bool startOnShow = true;
 

@@ -306,7 +306,7 @@ Object* Wheel(Object* canvas, const ResultPanelsConfig& cfg) {
   }
   w->gameImages = WheelEntries(types, names, cfg.builtGames);
   Txt(p, "Title", "ROUND 2", 110, kGold, kTop, {0, 150}, {900, 150});
-  Txt(p, "Subtitle", "Spinning the wheel...", 56, Color::White(), kTop, {0, 270}, {900, 90});
+  w->subtitleText = Txt(p, "Subtitle", "Spinning the wheel...", 56, Color::White(), kTop, {0, 270}, {900, 90});
   // The wheel: a gold ring with lights, the picture inside a frame; the ring is the pop target.
   Object* ring = Img(p, "Wheel", "circle", kGold, kCenter, {0, -60}, {820, 820});
   w->spinGO = Img(ring, "Face", "Sprites/Wheel/Face", Color::White(), kCenter, {0, 0}, {760, 760});
