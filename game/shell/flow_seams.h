@@ -11,6 +11,8 @@
 //   LevelFailedPanelBase the level-failed panel's roundTwo flag
 #pragma once
 
+#include <vector>
+
 #include "engine/core/core.h"
 
 namespace sb::game {
@@ -40,8 +42,18 @@ class MiniGameDirector : public Component {
  public:
   bool startGame = false;
   bool completed = false;
+  // The bots still in the round, in scene order (the round-two result panel ranks them), and
+  // the arena's marker points (spawn points and roaming targets).
+  std::vector<ObjRef> allBots;
+  std::vector<ObjRef> wavepoints;
   virtual void BringBomb() {}
   virtual void BringPowerup() {}
+  // True when no bot is left in the round.
+  bool IsGameCompleted() const {
+    for (const ObjRef& b : allBots)
+      if (b) return false;
+    return true;
+  }
 };
 
 class MatchmakingPanelBase : public Component {
