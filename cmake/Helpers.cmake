@@ -11,8 +11,11 @@ function(sb_library name)
 endfunction()
 
 # sb_test(name SOURCES... DEPS ...) : a GoogleTest executable registered with CTest.
+# GPU marks tests that open a GL context: Mesa's software driver leaks a few of its own
+# allocations and is unloaded before the leak check can name them, so in sanitizer builds those
+# binaries run with the address and undefined-behaviour checks but without the leak report.
 function(sb_test name)
-  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "GPU" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_compile_options(${name} PRIVATE ${SB_WARNINGS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
@@ -20,9 +23,13 @@ function(sb_test name)
   include(GoogleTest)
   # gtest_discover_tests passes only the first entry of a list-valued ENVIRONMENT property, so the
   # environment every test needs is set by running the binary through env(1).
+  set(extra_env "")
+  if(SB_SANITIZE AND A_GPU)
+    set(extra_env ASAN_OPTIONS=detect_leaks=0)
+  endif()
   set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR /usr/bin/env SDL_VIDEODRIVER=offscreen
     ALSOFT_DRIVERS=null SB_SOURCE_DIR=${PROJECT_SOURCE_DIR} SB_BUILD_DIR=${PROJECT_BINARY_DIR}
-    SB_ASSET_DIR=${PROJECT_BINARY_DIR}/assets)
+    SB_ASSET_DIR=${PROJECT_BINARY_DIR}/assets ${extra_env})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
 
