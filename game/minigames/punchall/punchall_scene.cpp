@@ -28,6 +28,7 @@ using arena::ShapeCylinder;
 using arena::ShapeSphere;
 
 constexpr float kGroundScale = 10;  // the platform's radius at the start, in world units
+constexpr Vec3 kPlayerStart{0, 0.05f, -7.5f};
 
 Object* EffectTemplate(Engine& e, const std::string& name, void (*preset)(ParticleSystem&), float lifetime) {
   Object* t = e.CreateTemplate(name);
@@ -220,21 +221,22 @@ LevelManagerRoundTwo* BuildPunchAllArena(Engine& e, GameManager& gm, Object* roo
   AvatarHolder* holder = gm.avatarHolder ? gm.avatarHolder->Get<AvatarHolder>() : nullptr;
   Object* stock = holder && !holder->avatarPrefabs.empty() ? holder->avatarPrefabs[0].Get() : nullptr;
 
-  // Bots on a ring facing the middle, hidden until the arrival; the player at the front.
+  // Bots on a ring facing the middle (between the wavepoints' rings, so no bomb lands on a bot
+  // standing still), hidden until the arrival; the player at the front.
   Object* bots = Create("AIBots", root);
   for (int i = 0; i < options.bots; ++i) {
     float a = (float(i) + 1) / float(options.bots + 1) * 2 * kPi;
-    Vec3 p{std::sin(a) * 6.0f, 0.05f, -std::cos(a) * 6.0f};
+    Vec3 p{std::sin(a) * 8.0f, 0.05f, -std::cos(a) * 8.0f};
     float yaw = std::atan2(-p.x, -p.z) * kRad2Deg;
     PlayerControllerRoundTwo* bot = BuildFighter(e, bots, "Bot" + std::to_string(i + 1), true, p, yaw, lm, nullptr);
     bot->GetObject()->SetActive(false);
     lm->allBots.push_back(bot->GetObject());
   }
-  PlayerControllerRoundTwo* player = BuildFighter(e, root, "Player", false, {0, 0.05f, -6}, 0, lm, stock);
+  PlayerControllerRoundTwo* player = BuildFighter(e, root, "Player", false, kPlayerStart, 0, lm, stock);
   lm->playerObj = player->GetObject();
 
   Object* cam = Create("LevelCam", root);
-  cam->SetLocalPosition(Vec3{0, 0.05f, -6} + Vec3{0, 15, -12.5f});
+  cam->SetLocalPosition(kPlayerStart + Vec3{0, 15, -12.5f});
   cam->SetLocalEuler({50, 0, 0});
   auto* camera = cam->Add<Camera>();
   camera->fieldOfView = 60;
