@@ -56,6 +56,7 @@ class Camera : public ComponentOf<Camera> {
 
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
 
  private:
   int targetWidth_ = 0;
@@ -70,7 +71,7 @@ class DirectionalLight : public ComponentOf<DirectionalLight> {
   float intensity = 1.0f;
   bool shadows = true;
   float shadowStrength = 0.55f;   // 0 no darkening, 1 black
-  float shadowDistance = 26.0f;   // half the width of the shadowed square around the view
+  float shadowDistance = 14.0f;   // half the width of the shadowed square around the view
   void OnEnable() override;
   void OnDisable() override;
   static DirectionalLight* Active();

@@ -71,6 +71,13 @@ Camera* Camera::Main() {
 const std::vector<Camera*>& Camera::All() { return EnabledList<Camera>(); }
 void Camera::OnEnable() { AddEnabled(this); }
 void Camera::OnDisable() { RemoveEnabled(this); }
+void Camera::OnDestroy() {
+  if (targetTexture_.value) {
+    TextureHandle t{targetTexture_.value, targetWidth_, targetHeight_};
+    Textures::Release(t);  // the renderer drops the matching framebuffer on its next sweep
+    targetTexture_.value = 0;
+  }
+}
 
 bool WorldToScreen(Vec3 world, Vec2* windowPx, float* depth) {
   Camera* cam = Camera::Main();
@@ -117,6 +124,9 @@ const std::vector<WaterSurface*>& WaterSurface::All() { return EnabledList<Water
 void LineRenderer::OnEnable() { AddEnabled(this); }
 void LineRenderer::OnDisable() { RemoveEnabled(this); }
 const std::vector<LineRenderer*>& LineRenderer::All() { return EnabledList<LineRenderer>(); }
+void BlobShadow::OnEnable() { AddEnabled(this); }
+void BlobShadow::OnDisable() { RemoveEnabled(this); }
+const std::vector<BlobShadow*>& BlobShadow::All() { return EnabledList<BlobShadow>(); }
 void WorldSprite::OnEnable() { AddEnabled(this); }
 void WorldSprite::OnDisable() { RemoveEnabled(this); }
 const std::vector<WorldSprite*>& WorldSprite::All() { return EnabledList<WorldSprite>(); }

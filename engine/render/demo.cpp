@@ -49,8 +49,8 @@ void BuildRenderDemo(Engine& engine) {
   Create("Sky", world)->Add<SkyDome>();
 
   Object* camObj = Create("Main Camera", world);
-  camObj->SetPosition({0, 17.0f, -19.0f});
-  camObj->LookAt({0, 0, 1.5f});
+  camObj->SetPosition({0, 11.5f, -21.0f});
+  camObj->LookAt({0, 0, 2.5f});
   camObj->Add<Camera>()->fieldOfView = 50;
 
   auto* water = Create("Water", world)->Add<WaterSurface>();

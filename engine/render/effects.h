@@ -18,7 +18,7 @@ namespace sb {
 class WaterSurface : public ComponentOf<WaterSurface> {
  public:
   float size = 240.0f;        // width and depth of the plane
-  int resolution = 72;        // grid cells a side
+  int resolution = 48;        // grid cells a side
   float waveHeight = 0.18f;
   float waveLength = 7.0f;
   float waveSpeed = 1.0f;
@@ -162,6 +162,20 @@ class WorldSprite : public ComponentOf<WorldSprite> {
   void OnEnable() override;
   void OnDisable() override;
   static const std::vector<WorldSprite*>& All();
+};
+
+// A soft dark disc on the ground under its object: the cheap shadow of a character (and the
+// only one when shadow mapping is off). It lies at `groundY`, shrinks and fades as the object
+// rises `fadeHeight` above it, and disappears once the object drops below the ground.
+class BlobShadow : public ComponentOf<BlobShadow> {
+ public:
+  float radius = 0.6f;
+  float opacity = 0.4f;
+  float groundY = 0.0f;
+  float fadeHeight = 4.0f;
+  void OnEnable() override;
+  void OnDisable() override;
+  static const std::vector<BlobShadow*>& All();
 };
 
 // Procedural textures the effects use, made once (ids work headless too).

@@ -123,7 +123,15 @@ void Renderer::Impl::Draw(Engine& eng) {
   Clock::time_point frameStart = Clock::now();
   stats = RenderStats{};
   double& prep = stats.prepareMs;
-  if (eng.GetTime().frame % 120 == 0) meshes.Collect();
+  if (eng.GetTime().frame % 120 == 0) {
+    meshes.Collect();
+    for (auto it = targets.begin(); it != targets.end();) {  // cameras destroyed since
+      if (TextureExists(it->first)) { ++it; continue; }
+      if (it->second.fbo) glDeleteFramebuffers(1, &it->second.fbo);
+      if (it->second.depth) glDeleteRenderbuffers(1, &it->second.depth);
+      it = targets.erase(it);
+    }
+  }
 
   // ---- gather scene-wide state -------------------------------------------------------------
   std::vector<Camera*> cams;
@@ -207,8 +215,14 @@ void Renderer::Impl::Draw(Engine& eng) {
   // ---- shadow map ----------------------------------------------------------------------------
   Camera* mainCam = Camera::Main();
   if (!mainCam && !cams.empty()) mainCam = cams.back();
-  if (L.shadows && mainCam) {
-    std::vector<std::pair<const GpuMesh*, Mat4>> casters;
+  bool redrawShadows = L.shadows && mainCam &&
+                       (!shadowValid || ++shadowFrame >= uint64_t(std::max(1, config.shadowInterval)));
+  if (!L.shadows || !mainCam) shadowValid = false;
+  if (!redrawShadows && shadowValid) L.shadowVP = shadowVP;
+  if (redrawShadows) {
+    shadowFrame = 0;
+    struct Caster { const GpuMesh* gpu; Mat4 model; bool doubleSided; };
+    std::vector<Caster> casters;
     float R = std::max(2.0f, light->shadowDistance);
     {
       CpuTimer t{&prep};
@@ -230,6 +244,8 @@ void Renderer::Impl::Draw(Engine& eng) {
       Mat4 view = Mat4::View(snapped + L.toSun * 100.0f, lightRot);
       Mat4 proj = Mat4::Ortho(-R, R, -R, R, 1.0f, 220.0f);
       L.shadowVP = proj * view;
+      shadowVP = L.shadowVP;
+      shadowValid = true;
       Frustum fr(L.shadowVP);
       for (MeshRenderer* r : MeshRenderer::All()) {
         if (!r->castShadows || !(mainCam->cullingMask & (1u << (r->Obj().Layer() & 31)))) continue;
@@ -238,7 +254,7 @@ void Renderer::Impl::Draw(Engine& eng) {
         if (!g) continue;
         const Mat4& m = r->Obj().WorldMatrix();
         if (!fr.Sphere(m.TransformPoint(g->boundsCenter), g->boundsRadius * MaxScale(m))) continue;
-        casters.push_back({g, m});
+        casters.push_back({g, m, r->material && r->material->doubleSided});
       }
     }
     // The map must not stay bound for sampling while it is drawn into (a feedback loop that
@@ -249,15 +265,21 @@ void Renderer::Impl::Draw(Engine& eng) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
     glViewport(0, 0, shadowSize, shadowSize);
     glClear(GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_CULL_FACE);
+    // Back faces are culled here too: llvmpipe pays per triangle, and closed meshes cast the
+    // same shadow from their front faces alone.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     glUseProgram(depth.id);
     glUniformMatrix4fv(depth["uViewProj"], 1, GL_FALSE, L.shadowVP.m);
-    for (auto& [g, m] : casters) {
-      glUniformMatrix4fv(depth["uModel"], 1, GL_FALSE, m.m);
-      glBindVertexArray(g->vao);
-      glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+    for (const Caster& c : casters) {
+      glUniformMatrix4fv(depth["uModel"], 1, GL_FALSE, c.model.m);
+      if (c.doubleSided) glDisable(GL_CULL_FACE);
+      glBindVertexArray(c.gpu->vao);
+      glDrawElements(GL_TRIANGLES, c.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+      if (c.doubleSided) glEnable(GL_CULL_FACE);
       ++stats.drawCalls;
     }
     if (!skinnedItems.empty()) {
@@ -288,6 +310,7 @@ void Renderer::Impl::Draw(Engine& eng) {
 
   // ---- cameras -------------------------------------------------------------------------------
   bool screenCleared = false;
+  bool scaled = false;  // window cameras drew into the scaled scene buffer
   std::vector<MeshItem> opaque, transparent;
   std::vector<FxVertex> fxv;
   std::vector<FxBatch> batches;
@@ -320,7 +343,8 @@ void Renderer::Impl::Draw(Engine& eng) {
       vh = th.height;
       flip = true;  // rows top to bottom, like every other texture
     } else {
-      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      if (renderScale < 1.0f && BindSceneBuffer(&vw, &vh)) scaled = true;
+      else glBindFramebuffer(GL_FRAMEBUFFER, 0);
       screenCleared = screenCleared || cam->clear == CameraClear::Sky || cam->clear == CameraClear::Color;
     }
     glViewport(0, 0, vw, vh);
@@ -409,6 +433,30 @@ void Renderer::Impl::Draw(Engine& eng) {
         b.order = s->sortOrder;
         b.dist = Dot(c - camPos, camFwd);
         batches.push_back(b);
+      }
+      // Blob shadows, drawn with the ground sprites.
+      for (BlobShadow* b : BlobShadow::All()) {
+        Object& o = b->Obj();
+        if (!visibleLayer(o)) continue;
+        Vec3 p = o.Position();
+        float height = p.y - b->groundY;
+        if (height < -0.3f) continue;  // fallen below the ground (into the water)
+        float k = 1.0f - Clamp01(height / std::max(0.01f, b->fadeHeight));
+        float r = b->radius * (0.6f + 0.4f * k);
+        Vec3 c{p.x, b->groundY + 0.02f, p.z};
+        if (!fr.Sphere(c, r * 1.5f)) continue;
+        FxBatch fb;
+        fb.first = int(fxv.size());
+        Vec3 ax{r, 0, 0}, ay{0, 0, r};
+        Vec3 q[4] = {c - ax + ay, c + ax + ay, c + ax - ay, c - ax - ay};
+        Color col(0.05f, 0.08f, 0.15f, b->opacity * k);
+        PushQuad(fxv, q, col, col, col, col);
+        fb.count = 6;
+        fb.texture = GlTextureFor(BuiltinTextures::SoftDot().id);
+        if (!fb.texture) fb.texture = whiteTex;
+        fb.flat = true;
+        fb.order = -1000;  // under rings and markers
+        batches.push_back(fb);
       }
       // Lines.
       for (LineRenderer* l : LineRenderer::All()) {
@@ -644,6 +692,12 @@ void Renderer::Impl::Draw(Engine& eng) {
   }
 
   // ---- UI ------------------------------------------------------------------------------------
+  if (scaled) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  }
+  stats.renderScale = scaled ? renderScale : 1.0f;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
   if (!screenCleared) {

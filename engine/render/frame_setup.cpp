@@ -1,4 +1,7 @@
 // Creating and freeing the renderer's GL objects: programs, the shadow map, shared buffers.
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/log.h"
 #include "engine/render/renderer_impl.h"
 #include "engine/render/shaders.h"
@@ -127,6 +130,37 @@ bool Renderer::Impl::CreateResources(std::string* error) {
   return true;
 }
 
+bool Renderer::Impl::BindSceneBuffer(int* w, int* h) {
+  int sw = std::max(1, int(std::lround(float(width) * renderScale)));
+  int sh = std::max(1, int(std::lround(float(height) * renderScale)));
+  if (!sceneFbo || sw != sceneW || sh != sceneH) {
+    if (!sceneFbo) glGenFramebuffers(1, &sceneFbo);
+    if (!sceneColor) glGenTextures(1, &sceneColor);
+    if (!sceneDepth) glGenRenderbuffers(1, &sceneDepth);
+    glBindTexture(GL_TEXTURE_2D, sceneColor);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sw, sh, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, sw, sh);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+    sceneW = sw;
+    sceneH = sh;
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      LogWarn("render", "scaled scene buffer incomplete; drawing at full size");
+      renderScale = 1;
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      return false;
+    }
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+  *w = sw;
+  *h = sh;
+  return true;
+}
+
 void Renderer::Impl::DestroyResources() {
   for (Program* p : {&lit, &litSkinned, &depth, &depthSkinned, &water, &sky, &fx, &ui}) FreeProgram(*p);
   for (GLuint* t : {&whiteTex, &shadowTex, &boneTex})
@@ -141,6 +175,11 @@ void Renderer::Impl::DestroyResources() {
     if (t.depth) glDeleteRenderbuffers(1, &t.depth);
   }
   targets.clear();
+  if (sceneFbo) glDeleteFramebuffers(1, &sceneFbo);
+  if (sceneColor) glDeleteTextures(1, &sceneColor);
+  if (sceneDepth) glDeleteRenderbuffers(1, &sceneDepth);
+  sceneFbo = sceneColor = sceneDepth = 0;
+  sceneW = sceneH = 0;
   meshes.Clear();
   waterGrids.clear();
 }

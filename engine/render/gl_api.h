@@ -83,7 +83,8 @@
   X(PFNGLRENDERBUFFERSTORAGEPROC, glRenderbufferStorage)                \
   X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, glFramebufferRenderbuffer)        \
   X(PFNGLDRAWBUFFERSPROC, glDrawBuffers)                                \
-  X(PFNGLREADBUFFERPROC, glReadBuffer)
+  X(PFNGLREADBUFFERPROC, glReadBuffer)                                  \
+  X(PFNGLBLITFRAMEBUFFERPROC, glBlitFramebuffer)
 
 namespace sb::gl {
 

@@ -36,7 +36,16 @@ struct RenderConfig {
   bool offscreen = false;
   // A GLES 3.0 context instead of GL 3.3 core (what phones and browsers offer).
   bool gles = false;
-  int shadowMapSize = 1024;  // 0 turns shadow mapping off
+  // Shadow map size in texels: -1 picks for the device (1024 on a GPU, 512 on a software
+  // rasteriser, where drawing the map is a large share of the frame); 0 turns shadows off.
+  int shadowMapSize = -1;
+  // Redraw the shadow map every this many frames (moving casters' shadows trail by at most that
+  // many frames). 0 picks for the device: 2 on a software rasteriser, 1 on a GPU.
+  int shadowInterval = 0;
+  // The 3D scene is drawn at this fraction of the window's pixels and scaled up; the UI always
+  // draws at full resolution. 0 picks for the device: 0.75 on a software rasteriser (llvmpipe),
+  // 1 on a real GPU.
+  float renderScale = 0.0f;
 };
 
 // What the last frame cost.
@@ -48,6 +57,7 @@ struct RenderStats {
   double prepareMs = 0;  // our CPU work: gathering, sorting, building vertex data
   double submitMs = 0;   // issuing GL calls (llvmpipe does part of its work here)
   double totalMs = 0;    // the whole frame including waiting for the GPU when measured
+  float renderScale = 1;  // the scale the scene was drawn at
 };
 
 class Renderer {

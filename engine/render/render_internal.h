@@ -24,6 +24,8 @@ uint32_t CreateRenderTargetTexture(int width, int height);
 uint32_t GlTextureFor(uint32_t id);
 // Gives a render-target id its GL texture (created here when missing) and returns it.
 uint32_t GlRenderTargetFor(uint32_t id, int width, int height);
+// Whether a texture id is still alive.
+bool TextureExists(uint32_t id);
 // The context is going away: forget GL names (images are kept and upload again later).
 void TexturesContextLost();
 // The GL texture of a material's image (cached by image identity).

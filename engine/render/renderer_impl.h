@@ -51,6 +51,9 @@ struct Renderer::Impl {
   GLuint whiteTex = 0;
   GLuint shadowFbo = 0, shadowTex = 0;
   int shadowSize = 0;
+  Mat4 shadowVP;          // the matrix the current map was drawn with
+  bool shadowValid = false;
+  uint64_t shadowFrame = 0;  // frames drawn since the map was
   GLuint boneTex = 0;
   int boneRows = 0;
   GLuint skyVao = 0, skyVbo = 0;
@@ -58,6 +61,11 @@ struct Renderer::Impl {
   GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
   struct RenderTarget { GLuint fbo = 0, depth = 0, color = 0; int w = 0, h = 0; };
   std::map<uint32_t, RenderTarget> targets;  // by texture id
+  // The scaled-down scene buffer when renderScale < 1.
+  float renderScale = 1;
+  GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+  int sceneW = 0, sceneH = 0;
+  bool BindSceneBuffer(int* w, int* h);
   MeshCache meshes;
   std::map<std::pair<int, int>, std::shared_ptr<const MeshData>> waterGrids;
 

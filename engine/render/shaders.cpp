@@ -33,11 +33,18 @@ uniform mat4 uViewProj;
 uniform mat4 uModel;
 uniform mat3 uNormalMat;
 uniform mat4 uShadowMat;
-out vec3 vWorld;
+uniform vec3 uCamPos;
+uniform vec2 uFogRange;      // start, 1 / (end - start); 0 = no fog
+uniform vec3 uLightDir;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out vec3 vShadow;
+out vec3 vHemi;     // hemisphere ambient
+out vec2 vSheen;    // specular, rim
+out float vFog;
 void main() {
 #ifdef SKINNED
   mat4 skin = Bone(aJoints.x) * aWeights.x + Bone(aJoints.y) * aWeights.y +
@@ -48,12 +55,24 @@ void main() {
   vec4 wp = uModel * vec4(aPos, 1.0);
   vec3 n = uNormalMat * aNormal;
 #endif
-  vWorld = wp.xyz;
   vNormal = n;
   vUv = aUv;
   vColor = aColor;
   vec3 nn = normalize(n);
   vShadow = (uShadowMat * vec4(wp.xyz + nn * 0.04, 1.0)).xyz;
+  // The slowly varying terms are worked out per vertex: on a software rasteriser every
+  // instruction saved per pixel counts.
+  vec3 toCam = uCamPos - wp.xyz;
+  float dist = length(toCam);
+  vec3 v = toCam / max(dist, 1e-4);
+  vHemi = mix(uGroundAmbient, uSkyAmbient, nn.y * 0.5 + 0.5);
+  float h = max(dot(nn, normalize(uLightDir + v)), 0.0);
+  h *= h; h *= h; h *= h; h *= h; h *= h;  // h^32 by squaring
+  float r = 1.0 - max(dot(nn, v), 0.0);
+  r *= r;
+  vSheen = vec2(h * 0.22 * step(0.0, dot(nn, uLightDir)), r * r * 0.25);
+  float f = uFogRange.y > 0.0 ? clamp((dist - uFogRange.x) * uFogRange.y, 0.0, 1.0) : 0.0;
+  vFog = f * f * (3.0 - 2.0 * f);
   gl_Position = uViewProj * wp;
 }
 )";
@@ -74,12 +93,10 @@ float ShadowAt(vec3 s) {
   if (uShadowTexel.x <= 0.0) return 1.0;
   vec3 p = s * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  vec2 o = uShadowTexel * 0.75;
-  float v = texture(uShadowMap, vec3(p.xy + vec2(-o.x, -o.y), p.z)) +
-            texture(uShadowMap, vec3(p.xy + vec2( o.x, -o.y), p.z)) +
-            texture(uShadowMap, vec3(p.xy + vec2(-o.x,  o.y), p.z)) +
-            texture(uShadowMap, vec3(p.xy + vec2( o.x,  o.y), p.z));
-  return 1.0 - uShadowStrength * (1.0 - v * 0.25);
+  // Two bilinear comparison taps half a texel apart: a soft edge for the price of two.
+  vec2 o = uShadowTexel * 0.5;
+  float v = texture(uShadowMap, vec3(p.xy - o, p.z)) + texture(uShadowMap, vec3(p.xy + o, p.z));
+  return 1.0 - uShadowStrength * (1.0 - v * 0.5);
 }
 vec3 ApplyFog(vec3 c, vec3 world) {
   if (uFogRange.y <= 0.0) return c;
@@ -89,11 +106,13 @@ vec3 ApplyFog(vec3 c, vec3 world) {
 )";
 
 const char* kLitFragment = R"(
-in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vShadow;
+in vec3 vHemi;
+in vec2 vSheen;
+in float vFog;
 uniform vec4 uColor;
 uniform vec3 uEmissive;
 uniform int uUseTex;
@@ -104,24 +123,16 @@ void main() {
   vec4 base = uColor * vColor;
   if (uUseTex != 0) base *= texture(uTex, vUv);
   if (uUnlit != 0) {
-    fragColor = vec4(ApplyFog(base.rgb + uEmissive, vWorld), base.a);
+    fragColor = vec4(mix(base.rgb + uEmissive, uFogColor, vFog), base.a);
     return;
   }
   vec3 albedo = base.rgb * base.rgb;
-  vec3 n = normalize(vNormal);
-  if (!gl_FrontFacing) n = -n;
-  vec3 v = normalize(uCamPos - vWorld);
-  float ndl = dot(n, uLightDir);
-  float wrapped = clamp((ndl + 0.35) / 1.35, 0.0, 1.0);
+  vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
+  float wrapped = clamp(dot(n, uLightDir) * 0.74 + 0.26, 0.0, 1.0);
   float sh = ShadowAt(vShadow);
-  vec3 hemi = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-  vec3 c = albedo * (hemi + uLightColor * wrapped * sh);
-  float spec = pow(max(dot(n, normalize(uLightDir + v)), 0.0), 40.0) * 0.22 * sh * step(0.0, ndl);
-  float rim = pow(1.0 - max(dot(n, v), 0.0), 4.0) * 0.25;
-  c += uLightColor * spec + uSkyAmbient * rim * (0.4 + albedo);
-  c += uEmissive * uEmissive;
-  c = sqrt(max(c, vec3(0.0)));
-  fragColor = vec4(ApplyFog(c, vWorld), base.a);
+  vec3 c = albedo * (vHemi + uLightColor * (wrapped * sh)) + uLightColor * (vSheen.x * sh) +
+           uSkyAmbient * (vSheen.y * (0.4 + albedo)) + uEmissive * uEmissive;
+  fragColor = vec4(mix(sqrt(c), uFogColor, vFog), base.a);
 }
 )";
 
@@ -213,13 +224,17 @@ void main() {
   }
   float shallow = 1.0 - smoothstep(0.0, 9.0, shore);
   vec3 water = mix(uDeep, uShallow, clamp(shallow * 0.85 + vCrest * 0.12, 0.0, 1.0));
-  float fres = pow(1.0 - max(dot(n, v), 0.0), 4.0);
+  float fres = 1.0 - max(dot(n, v), 0.0);
+  fres *= fres;
+  fres *= fres;
   vec3 r = reflect(-v, n);
   vec3 sky = mix(uSkyHorizon, uSkyTop, clamp(r.y * 1.5, 0.0, 1.0));
   float sh = ShadowAt(vShadow);
   vec3 c = mix(water, sky, 0.15 + fres * 0.6);
   c *= mix(0.78, 1.0, sh);
-  float glint = pow(max(dot(r, uLightDir), 0.0), 180.0);
+  float glint = max(dot(r, uLightDir), 0.0);
+  glint *= glint; glint *= glint; glint *= glint; glint *= glint;
+  glint *= glint; glint *= glint; glint *= glint;  // ^128
   c += uLightColor * glint * 1.6 * sh;
   float wob = sin(vWorld.x * 1.9 + uTime * 1.3) * sin(vWorld.z * 1.7 - uTime * 1.1);
   float foam = 1.0 - smoothstep(0.0, width, shore + wob * 0.18 * width);

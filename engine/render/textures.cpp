@@ -142,6 +142,8 @@ uint32_t GlRenderTargetFor(uint32_t id, int width, int height) {
   return r.gl;
 }
 
+bool TextureExists(uint32_t id) { return Table().recs.count(id) != 0; }
+
 void TexturesContextLost() {
   for (auto& [id, r] : Table().recs) {
     r.gl = 0;

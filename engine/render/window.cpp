@@ -2,6 +2,7 @@
 // pump that turns SDL events into sb::InputEvent.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -73,6 +74,8 @@ bool Renderer::Init(const RenderConfig& config, std::string* error) {
   if (g_active) return fail("another renderer is already running");
   Impl& m = *impl_;
   m.config = config;
+  m.quitRequested = false;
+  m.fingers.clear();
   m.width = config.width > 0 ? config.width : 540;
   m.height = config.height > 0 ? config.height : 960;
 
@@ -131,12 +134,18 @@ bool Renderer::Init(const RenderConfig& config, std::string* error) {
   SDL_StopTextInput();  // only while an input field has focus
   g_active = this;
 
-  std::string why;
-  if (!m.CreateResources(&why)) return fail("Renderer set-up failed: " + why);
   const char* ver = reinterpret_cast<const char*>(gl::glGetString(GL_VERSION));
   const char* ren = reinterpret_cast<const char*>(gl::glGetString(GL_RENDERER));
   m.device = std::string(ver ? ver : "?") + ", " + (ren ? ren : "?");
-  LogInfo("render", "OpenGL ", m.device, ", ", m.width, "x", m.height, config.offscreen ? " offscreen" : "");
+  bool software = ren && (std::strstr(ren, "llvmpipe") || std::strstr(ren, "softpipe") || std::strstr(ren, "SwiftShader"));
+  m.renderScale = config.renderScale > 0 ? Clamp(config.renderScale, 0.25f, 1.0f) : (software ? 0.75f : 1.0f);
+  if (m.config.shadowMapSize < 0) m.config.shadowMapSize = software ? 512 : 1024;
+  m.config.shadowMapSize = std::min(m.config.shadowMapSize, 4096);
+  if (m.config.shadowInterval <= 0) m.config.shadowInterval = software ? 2 : 1;
+  std::string why;
+  if (!m.CreateResources(&why)) return fail("Renderer set-up failed: " + why);
+  LogInfo("render", "OpenGL ", m.device, ", ", m.width, "x", m.height, config.offscreen ? " offscreen" : "",
+          ", scene at ", int(m.renderScale * 100), "%");
   m.ready = true;
   return true;
 }

@@ -7,7 +7,7 @@
 namespace sb {
 namespace {
 
-TEST(CameraMath, WorldToScreenAndBack) {
+TEST(RenderCamera, WorldToScreenAndBack) {
   Engine e{1};
   Object* o = e.Create("Cam");
   o->SetPosition({0, 5, -10});
@@ -37,7 +37,7 @@ TEST(CameraMath, WorldToScreenAndBack) {
   EXPECT_NEAR(Dot(toTarget.Normalized(), dir), 1.0f, 1e-4f);
 }
 
-TEST(CameraMath, MatchesTheProjectionMatrix) {
+TEST(RenderCamera, MatchesTheProjectionMatrix) {
   Engine e{1};
   Object* o = e.Create("Cam");
   o->SetPosition({1, 2, -3});
@@ -51,7 +51,7 @@ TEST(CameraMath, MatchesTheProjectionMatrix) {
   EXPECT_NEAR((0.5f - clip.y / clip.w * 0.5f) * 800, px.y, 0.01f);
 }
 
-TEST(CameraMath, MainCameraIsTheLowestDepthWindowCamera) {
+TEST(RenderCamera, MainCameraIsTheLowestDepthWindowCamera) {
   Engine e{1};
   EXPECT_EQ(Camera::Main(), nullptr);
   Vec2 px;
@@ -73,7 +73,7 @@ TEST(CameraMath, MainCameraIsTheLowestDepthWindowCamera) {
   SetScreenSize({540, 960});
 }
 
-TEST(CameraMath, RenderTargetTextureExistsHeadlessAndPerClone) {
+TEST(RenderCamera, RenderTargetTextureExistsHeadlessAndPerClone) {
   Engine e{1};
   Object* o = e.Create("PanelCam");
   Camera* c = o->Add<Camera>();

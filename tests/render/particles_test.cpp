@@ -7,7 +7,7 @@
 namespace sb {
 namespace {
 
-class Particles : public ::testing::Test {
+class RenderParticles : public ::testing::Test {
  protected:
   ParticleSystem* Make(Vec3 pos = {}) {
     Object* o = engine.Create("Fx");
@@ -20,7 +20,7 @@ class Particles : public ::testing::Test {
   Engine engine{3};
 };
 
-TEST_F(Particles, BurstPlaysOnActivationAndEndsByItself) {
+TEST_F(RenderParticles, BurstPlaysOnActivationAndEndsByItself) {
   ParticleSystem* ps = Make();
   ps->burst = 12;
   ps->lifeMin = ps->lifeMax = 0.5f;
@@ -35,7 +35,7 @@ TEST_F(Particles, BurstPlaysOnActivationAndEndsByItself) {
   EXPECT_FALSE(ps->IsPlaying());
 }
 
-TEST_F(Particles, EndActions) {
+TEST_F(RenderParticles, EndActions) {
   ParticleSystem* dis = Make();
   dis->lifeMin = dis->lifeMax = 0.2f;
   dis->duration = 0.1f;
@@ -55,7 +55,7 @@ TEST_F(Particles, EndActions) {
   EXPECT_GT(dis->ParticleCount(), 0u);
 }
 
-TEST_F(Particles, LifetimeTimerEndsALoopingSystem) {
+TEST_F(RenderParticles, LifetimeTimerEndsALoopingSystem) {
   ParticleSystem* ps = Make();
   ps->burst = 0;
   ps->rate = 50;
@@ -68,7 +68,7 @@ TEST_F(Particles, LifetimeTimerEndsALoopingSystem) {
   EXPECT_FALSE(ps->GetObject()->ActiveSelf());
 }
 
-TEST_F(Particles, RateEmitsOverTimeAndStopHalts) {
+TEST_F(RenderParticles, RateEmitsOverTimeAndStopHalts) {
   ParticleSystem* ps = Make();
   ps->burst = 0;
   ps->rate = 60;
@@ -83,14 +83,14 @@ TEST_F(Particles, RateEmitsOverTimeAndStopHalts) {
   EXPECT_EQ(ps->ParticleCount(), 0u);
 }
 
-TEST_F(Particles, MaxParticlesCapsEmission) {
+TEST_F(RenderParticles, MaxParticlesCapsEmission) {
   ParticleSystem* ps = Make();
   ps->maxParticles = 5;
   ps->Emit(50);
   EXPECT_LE(ps->ParticleCount(), 5u);
 }
 
-TEST_F(Particles, GravityPullsAndWorldSpaceStaysBehind) {
+TEST_F(RenderParticles, GravityPullsAndWorldSpaceStaysBehind) {
   ParticleSystem* world = Make({0, 10, 0});
   world->playOnEnable = false;
   world->speedMin = world->speedMax = 0;
@@ -118,7 +118,7 @@ TEST_F(Particles, GravityPullsAndWorldSpaceStaysBehind) {
   EXPECT_TRUE(Approx(local->State().particles[0].pos, Vec3{}));
 }
 
-TEST_F(Particles, ColourAndSizeOverLife) {
+TEST_F(RenderParticles, ColourAndSizeOverLife) {
   ParticleGradient g{Color::Red(), Color::Green(), Color::Blue().WithAlpha(0), 0.5f};
   EXPECT_EQ(g.At(0), Color::Red());
   EXPECT_EQ(g.At(0.5f), Color::Green());
@@ -128,7 +128,7 @@ TEST_F(Particles, ColourAndSizeOverLife) {
   EXPECT_NEAR(quarter.g, 0.5f, 1e-4f);
 }
 
-TEST_F(Particles, CloneOfTemplatePlaysAndDoesNotShareParticles) {
+TEST_F(RenderParticles, CloneOfTemplatePlaysAndDoesNotShareParticles) {
   Object* tmpl = engine.CreateTemplate("ExplosionFx");
   auto* ps = tmpl->Add<ParticleSystem>();
   ParticlePresets::Explosion(*ps);
@@ -146,7 +146,7 @@ TEST_F(Particles, CloneOfTemplatePlaysAndDoesNotShareParticles) {
   EXPECT_FALSE(ra);  // the explosion preset destroys itself when done
 }
 
-TEST_F(Particles, DoesNotDrawFromTheGameRandomStream) {
+TEST_F(RenderParticles, DoesNotDrawFromTheGameRandomStream) {
   Random ref(3);
   ASSERT_EQ(engine.Rand().Value(), ref.Value());  // the engine's stream starts like a fresh one
   ParticleSystem* ps = Make();

@@ -26,7 +26,7 @@ double SignedVolume(const MeshData& m) {
   return v;
 }
 
-TEST(Primitives, ConsistentNormalsIndicesAndWinding) {
+TEST(RenderPrimitives, ConsistentNormalsIndicesAndWinding) {
   const Case cases[] = {
       {"box", [] { return MakeBox({1, 2, 3}); }, true, 6.0f},
       {"sphere", [] { return MakeSphere(1.0f, 32, 24); }, true, 4.18879f},
@@ -66,7 +66,7 @@ TEST(Primitives, ConsistentNormalsIndicesAndWinding) {
   }
 }
 
-TEST(Primitives, RoundedBoxKeepsItsSizeAndRoundsCorners) {
+TEST(RenderPrimitives, RoundedBoxKeepsItsSizeAndRoundsCorners) {
   auto m = MakeRoundedBox({2, 1, 4}, 0.25f, 3);
   Vec3 lo = m->positions[0], hi = m->positions[0];
   for (const Vec3& p : m->positions) {
@@ -78,7 +78,7 @@ TEST(Primitives, RoundedBoxKeepsItsSizeAndRoundsCorners) {
   for (const Vec3& p : m->positions) EXPECT_LT(Vec3(std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)).Length(), Vec3(1, 0.5f, 2).Length() - 0.05f);
 }
 
-TEST(Primitives, ComputeNormalsFollowsWinding) {
+TEST(RenderPrimitives, ComputeNormalsFollowsWinding) {
   MeshData m;
   m.positions = {{0, 0, 0}, {0, 0, 1}, {1, 0, 0}};  // clockwise seen from above
   m.indices = {0, 1, 2};

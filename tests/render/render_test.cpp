@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <set>
 
 #include <stb_image.h>
@@ -303,7 +304,7 @@ TEST_F(RenderFixture, WholeDemoSceneDrawsEveryKindOfThing) {
   EXPECT_GT(colours.size(), 200u);
 }
 
-TEST(RenderInit, GlesContextCompilesTheSameShaders) {
+TEST(RenderInit, GlesContextCompilesAndDrawsTheSameShaders) {
   Renderer r;
   RenderConfig cfg;
   cfg.offscreen = true;
@@ -311,8 +312,34 @@ TEST(RenderInit, GlesContextCompilesTheSameShaders) {
   cfg.width = 64;
   cfg.height = 64;
   std::string err;
+  Engine engine{1};
   ASSERT_TRUE(r.Init(cfg, &err)) << err;
   EXPECT_NE(r.DeviceDescription().find("OpenGL ES"), std::string::npos) << r.DeviceDescription();
+  // And draws with them: a lit red cube with its shadow pass, a skinned mesh and water.
+  Object* cam = engine.Create("Camera");
+  cam->SetPosition({0, 0, -5});
+  cam->Add<Camera>()->clear = CameraClear::Color;
+  Object* sun = engine.Create("Sun");
+  sun->SetEuler({50, -30, 0});
+  sun->Add<DirectionalLight>();
+  Object* cube = engine.Create("Cube");
+  auto* mr = cube->Add<MeshRenderer>();
+  mr->mesh = MakeBox();
+  mr->material = MakeMaterial(Color::Red());
+  auto skinned = std::make_shared<MeshData>(*MakeSphere(0.3f));
+  skinned->joints.assign(skinned->positions.size(), {0, 0, 0, 0});
+  skinned->weights.assign(skinned->positions.size(), {1, 0, 0, 0});
+  auto* smr = engine.Create("Ball")->Add<SkinnedMeshRenderer>();
+  smr->mesh = skinned;
+  smr->material = MakeMaterial(Color::Green());
+  auto* w = engine.Create("Water")->Add<WaterSurface>();
+  w->GetObject()->SetPosition({0, -2, 0});
+  FrameUiDrawList().Clear();
+  r.RenderFrame(engine);
+  std::vector<uint8_t> px;
+  ASSERT_TRUE(r.ReadPixels(32, 32, 1, 1, &px));
+  EXPECT_GT(px[0], 120);
+  EXPECT_LT(px[1], 60);
 }
 
 TEST(RenderInit, NoDisplayGivesAPlainSentence) {
@@ -358,6 +385,79 @@ TEST(RenderInit, TexturesMadeBeforeTheWindowUploadLater) {
   EXPECT_TRUE(white);
   Textures::Release(early);
   Textures::Release(white);
+}
+
+}  // namespace
+}  // namespace sb
+
+namespace sb {
+namespace {
+
+TEST_F(RenderFixture, BlobShadowDarkensTheGroundAndFadesWithHeight) {
+  Camera* cam = MakeCamera(Color::White());
+  cam->GetObject()->SetPosition({0, 6, 0});
+  cam->GetObject()->SetEuler({90, 0, 0});
+  Object* g = engine.Create("Ground");
+  auto* gr = g->Add<MeshRenderer>();
+  gr->mesh = MakePlane(20, 20);
+  gr->material = [] { auto m = MakeMaterial(Color::White()); m->unlit = true; return m; }();
+  Object* fighter = engine.Create("Fighter");
+  auto* blob = fighter->Add<BlobShadow>();
+  blob->opacity = 0.8f;
+  Render();
+  int under = At(80, 120).r;
+  EXPECT_LT(under, 150);
+  EXPECT_GT(At(10, 10).r, 240);
+  fighter->SetPosition({0, 3, 0});  // jumping: lighter
+  Render();
+  EXPECT_GT(At(80, 120).r, under + 20);
+  fighter->SetPosition({0, -2, 0});  // in the water: gone
+  Render();
+  EXPECT_GT(At(80, 120).r, 240);
+}
+
+}  // namespace
+}  // namespace sb
+
+namespace sb {
+namespace {
+
+TEST_F(RenderFixture, MaterialTextureEmissiveUnlitAndTransparency) {
+  MakeCamera(Color::Black());
+  // No light at all: only ambient reaches a lit surface, so emissive and unlit stand out.
+  struct Case {
+    const char* name;
+    std::function<void(MaterialData&)> set;
+    std::function<void(Px)> check;
+  };
+  const Case cases[] = {
+      {"texture tints the base colour",
+       [](MaterialData& m) {
+         m.unlit = true;
+         m.baseTexture = std::make_shared<ImageData>(ImageData{1, 1, {0, 0, 255, 255}});
+       },
+       [](Px p) { EXPECT_GT(p.b, 240); EXPECT_LT(p.r, 10); }},
+      {"unlit shows the colour as written",
+       [](MaterialData& m) { m.unlit = true; m.baseColor = Color(0.5f, 0.25f, 1.0f); },
+       [](Px p) { EXPECT_NEAR(p.r, 128, 3); EXPECT_NEAR(p.g, 64, 3); EXPECT_NEAR(p.b, 255, 1); }},
+      {"emissive glows without light",
+       [](MaterialData& m) { m.baseColor = Color::Black(); m.emissive = Color::Green(); },
+       [](Px p) { EXPECT_GT(p.g, 240); EXPECT_LT(p.r, 30); }},
+      {"transparent blends over what is behind",
+       [](MaterialData& m) { m.unlit = true; m.transparent = true; m.baseColor = Color(1, 1, 1, 0.5f); },
+       [](Px p) { EXPECT_NEAR(p.r, 128, 6); }},
+  };
+  Object* o = engine.Create("Shape");
+  auto* mr = o->Add<MeshRenderer>();
+  mr->mesh = MakeBox({2, 2, 2});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto m = std::make_shared<MaterialData>();
+    c.set(*m);
+    mr->material = m;
+    Render();
+    c.check(At(80, 120));
+  }
 }
 
 }  // namespace
