@@ -51,9 +51,11 @@ void LevelManagerRoundTwo::DressGround() {
   const std::string& material = ground.GetMaterial(roundIndex, gm->roundOneEnvironment);
   for (const ObjRef& piece : groundPieces)
     if (piece) arena::ApplyGroundMaterial(piece.Get(), material);
-  if (Object* first = groundPieces.front().Get()) {
+  // The theme's scenery stands around the platform. It goes under the arena rather than under
+  // the ground piece: the piece is scaled to its radius and shrinks, and the scenery must not.
+  if (groundPieces.front()) {
     const std::string& scenery = ground.GetGameObjectByLevel(roundIndex, gm->roundOneEnvironment);
-    arena::BuildScenery(Obj().GetEngine(), scenery, first);
+    arena::BuildScenery(Obj().GetEngine(), scenery, Obj().Parent() ? Obj().Parent() : GetObject());
   }
 }
 

@@ -30,6 +30,17 @@ using arena::ShapeSphere;
 constexpr float kGroundScale = 10;  // the platform's radius at the start, in world units
 constexpr Vec3 kPlayerStart{0, 0.05f, -7.5f};
 
+// Keeps the water's foam ring on the platform's edge as the platform shrinks.
+class PlatformFoam final : public ComponentOf<PlatformFoam> {
+ public:
+  ObjRef ground;
+  void LateUpdate() override {
+    auto* ws = Get<WaterSurface>();
+    if (!ws || !ground || ws->foam.empty()) return;
+    ws->foam[0].radius = ground->LossyScale().x;
+  }
+};
+
 Object* EffectTemplate(Engine& e, const std::string& name, void (*preset)(ParticleSystem&), float lifetime) {
   Object* t = e.CreateTemplate(name);
   auto* ps = t->Add<ParticleSystem>();
@@ -208,6 +219,7 @@ LevelManagerRoundTwo* BuildPunchAllArena(Engine& e, GameManager& gm, Object* roo
   ws->deepColor = Color::Hex(0x1d6fb8);
   ws->shallowColor = Color::Hex(0x4fc3e8);
   ws->foam.push_back({0, 0, kGroundScale});
+  water->Add<PlatformFoam>()->ground = ground;
   Object* ocean = Create("OceanBed", root);
   ocean->SetTag("OceanBed");
   ocean->SetLocalPosition({0, -2.6f, 0});
