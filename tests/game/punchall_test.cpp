@@ -251,14 +251,19 @@ TEST_F(PunchAllTest, ABotKnockedInByThePlayerCountsOneKillAndOneName) {
   EXPECT_EQ(hud->kills, 1);
 }
 
-TEST_F(PunchAllTest, TheListKeepsTheFiveNewestNames) {
+TEST_F(PunchAllTest, TheListKeepsTheFiveNewestNamesAndThePanelGetsThemAll) {
   Load();
+  std::vector<std::string> toPanel;
+  lm()->result.panel.addEliminated = [&toPanel](const std::string& n) { toPanel.push_back(n); };
   Start();
   std::vector<std::string> names;
   for (auto* b : bots()) names.push_back(b->playerName);
+  EXPECT_EQ(lm()->SurvivorNames(), names) << "the survivors by their tags' names";
   DropBotsTo(1);
   std::vector<std::string> expect(names.begin() + 1, names.begin() + 6);
   EXPECT_EQ(lm()->result.Eliminated(), expect);
+  EXPECT_EQ(toPanel, std::vector<std::string>(names.begin(), names.begin() + 6));
+  EXPECT_EQ(lm()->SurvivorNames(), std::vector<std::string>{names.back()});
 }
 
 TEST_F(PunchAllTest, ThePlayerFallingInPlacesWithFourBotsLeftAndLosesWithFive) {
@@ -291,6 +296,8 @@ TEST_F(PunchAllTest, ThePlayerFallingInPlacesWithFourBotsLeftAndLosesWithFive) {
 
 TEST_F(PunchAllTest, TheLastFighterStandingDancesThenThePanelShowsWithTheFlag) {
   Load();
+  int flagged = 0;
+  lm()->result.panel.setLastManStanding = [&flagged] { ++flagged; };
   Start();
   DropBotsTo(1);
   double fell = Now();
@@ -304,6 +311,7 @@ TEST_F(PunchAllTest, TheLastFighterStandingDancesThenThePanelShowsWithTheFlag) {
   RunFor(0.2);
   EXPECT_TRUE(Shown(gm()->levelCompletePanelRoundTwo));
   EXPECT_TRUE(gm()->toAnimate);
+  EXPECT_EQ(flagged, 1);
   auto won = TimeOf({"\"analytics\"", "completed_level"});
   ASSERT_TRUE(won);
   EXPECT_NEAR(*won - fell, 1.0, 0.05);

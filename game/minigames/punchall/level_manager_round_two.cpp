@@ -119,6 +119,14 @@ Task LevelManagerRoundTwo::BringPowerupCr() {
   }
 }
 
+std::vector<std::string> LevelManagerRoundTwo::SurvivorNames() const {
+  std::vector<std::string> out;
+  for (const ObjRef& b : allBots)
+    if (b)
+      if (auto* pc = b->Get<PlayerControllerRoundTwo>()) out.push_back(pc->playerName);
+  return out;
+}
+
 void LevelManagerRoundTwo::BotDead(PlayerControllerRoundTwo* deadBotPC) {
   if (!deadBotPC) return;
   minigames::RemoveBot(*this, deadBotPC->GetObject());

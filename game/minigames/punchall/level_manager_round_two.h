@@ -36,6 +36,7 @@ class LevelManagerRoundTwo final : public ComponentOf<LevelManagerRoundTwo, Mini
   minigames::RoundTwoResult result;
 
   void BringBomb() override;
+  std::vector<std::string> SurvivorNames() const override;
   void BringPowerup() override;
   // A bot fell in: it leaves the roster and the scene (once).
   void BotDead(PlayerControllerRoundTwo* deadBotPC);

@@ -250,11 +250,7 @@ void PlayerControllerRoundTwo::TakePowerup(PowerUpScript& pickup) {
   if (pickup.powerupType == Powerups::megaPunch) MegaPunchPowerup();
 }
 
-void PlayerControllerRoundTwo::MegaPunchPowerup() {
-  if (!isAi)
-    if (GameManager* gm = Gm()) gm->VibrateWithAmountAs(20);
-  StartTask(MegaPunchCr());
-}
+void PlayerControllerRoundTwo::MegaPunchPowerup() { StartTask(MegaPunchCr()); }
 
 Task PlayerControllerRoundTwo::MegaPunchCr() {
   megaPunch = true;
