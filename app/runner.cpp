@@ -55,6 +55,7 @@ int Run(const Options& opt) {
     rc.height = opt.height;
     rc.fullscreen = opt.fullscreen;
     rc.offscreen = opt.headless;
+    rc.drawOnlyForScreenshots = opt.headless;  // a headless run draws just the frame it photographs
     renderer = std::make_unique<Renderer>();
     std::string error;
     if (!renderer->Init(rc, &error)) {
@@ -112,6 +113,7 @@ int Run(const Options& opt) {
     PhysicsWorld::Install(engine);
     NavWorld::Install(engine);
     Ui::Install(engine);
+    Ui::SetDrawing(renderer != nullptr);
     bool textInput = false;
     bool shotTaken = false;
     if (renderer) {

@@ -29,6 +29,9 @@ class WaterSurface : public ComponentOf<WaterSurface> {
   struct FoamCircle { float x = 0, z = 0, radius = 1; };
   std::vector<FoamCircle> foam;
   float foamWidth = 0.9f;
+  // Shadow-map shadows on the water. Off by default: they are rarely seen there and cost a
+  // noticeable share of a software-rendered frame.
+  bool receiveShadows = false;
   void OnEnable() override;
   void OnDisable() override;
   static const std::vector<WaterSurface*>& All();

@@ -117,6 +117,44 @@ void PushQuad(std::vector<FxVertex>& v, const Vec3 p[4], Color c0, Color c1, Col
   }
 }
 
+// Per-instance data of a static mesh (attribute locations 6..14 of the lit and depth shaders).
+struct Instance {
+  float model[16];
+  float normal[9];
+  float tint[4];
+  float glow[3];
+};
+static_assert(sizeof(Instance) == 128, "instance layout is read by the shaders");
+
+Instance MakeInstance(const Mat4& model, Color tint, Color glow) {
+  Instance in;
+  std::memcpy(in.model, model.m, sizeof(in.model));
+  Mat3FromMat4(model.Inverse().Transposed(), in.normal);
+  in.tint[0] = tint.r; in.tint[1] = tint.g; in.tint[2] = tint.b; in.tint[3] = tint.a;
+  in.glow[0] = glow.r; in.glow[1] = glow.g; in.glow[2] = glow.b;
+  return in;
+}
+
+// Points the bound vertex array's instance attributes at instance `first` of `vbo`.
+void BindInstances(GLuint vbo, size_t first) {
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  uintptr_t base = first * sizeof(Instance);
+  auto attr = [&](GLuint loc, GLint n, size_t offset) {
+    glEnableVertexAttribArray(loc);
+    glVertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(base + offset));
+    glVertexAttribDivisor(loc, 1);
+  };
+  for (GLuint i = 0; i < 4; ++i) attr(6 + i, 4, offsetof(Instance, model) + i * 16);
+  for (GLuint i = 0; i < 3; ++i) attr(10 + i, 3, offsetof(Instance, normal) + i * 12);
+  attr(13, 4, offsetof(Instance, tint));
+  attr(14, 3, offsetof(Instance, glow));
+}
+
+void Upload(GLuint vbo, const std::vector<Instance>& inst) {
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(inst.size() * sizeof(Instance)), inst.data(), GL_STREAM_DRAW);
+}
+
 }  // namespace
 
 void Renderer::Impl::Draw(Engine& eng) {
@@ -256,6 +294,9 @@ void Renderer::Impl::Draw(Engine& eng) {
         if (!fr.Sphere(m.TransformPoint(g->boundsCenter), g->boundsRadius * MaxScale(m))) continue;
         casters.push_back({g, m, r->material && r->material->doubleSided});
       }
+      // A skinned renderer given an unskinned mesh draws like a static one.
+      for (const MeshItem& it : skinnedItems)
+        if (!it.skinned && !it.transparent) casters.push_back({it.gpu, it.model, it.doubleSided});
     }
     // The map must not stay bound for sampling while it is drawn into (a feedback loop that
     // llvmpipe answers by dropping the lookups of the frame after).
@@ -274,13 +315,27 @@ void Renderer::Impl::Draw(Engine& eng) {
     glPolygonOffset(1.5f, 3.0f);
     glUseProgram(depth.id);
     glUniformMatrix4fv(depth["uViewProj"], 1, GL_FALSE, L.shadowVP.m);
-    for (const Caster& c : casters) {
-      glUniformMatrix4fv(depth["uModel"], 1, GL_FALSE, c.model.m);
-      if (c.doubleSided) glDisable(GL_CULL_FACE);
-      glBindVertexArray(c.gpu->vao);
-      glDrawElements(GL_TRIANGLES, c.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
-      if (c.doubleSided) glEnable(GL_CULL_FACE);
+    // One instanced draw per mesh.
+    std::vector<Instance> inst;
+    {
+      CpuTimer t{&prep};
+      std::stable_sort(casters.begin(), casters.end(), [](const Caster& a, const Caster& b) {
+        return a.gpu != b.gpu ? a.gpu < b.gpu : a.doubleSided < b.doubleSided;
+      });
+      inst.reserve(casters.size());
+      for (const Caster& c : casters) inst.push_back(MakeInstance(c.model, Color::White(), Color::Black()));
+    }
+    if (!inst.empty()) Upload(instVbo, inst);
+    for (size_t i = 0; i < casters.size();) {
+      size_t j = i;
+      while (j < casters.size() && casters[j].gpu == casters[i].gpu && casters[j].doubleSided == casters[i].doubleSided) ++j;
+      if (casters[i].doubleSided) glDisable(GL_CULL_FACE);
+      glBindVertexArray(casters[i].gpu->vao);
+      BindInstances(instVbo, i);
+      glDrawElementsInstanced(GL_TRIANGLES, casters[i].gpu->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(j - i));
+      if (casters[i].doubleSided) glEnable(GL_CULL_FACE);
       ++stats.drawCalls;
+      i = j;
     }
     if (!skinnedItems.empty()) {
       glUseProgram(depthSkinned.id);
@@ -289,12 +344,10 @@ void Renderer::Impl::Draw(Engine& eng) {
       glBindTexture(GL_TEXTURE_2D, boneTex);
       glActiveTexture(GL_TEXTURE0);
       for (const MeshItem& it : skinnedItems) {
-        if (it.transparent) continue;
-        Program& p = it.skinned ? depthSkinned : depth;
-        glUseProgram(p.id);
-        glUniformMatrix4fv(p["uViewProj"], 1, GL_FALSE, L.shadowVP.m);
-        glUniformMatrix4fv(p["uModel"], 1, GL_FALSE, it.model.m);
+        if (it.transparent || !it.skinned) continue;
+        Program& p = depthSkinned;
         glUniform1i(p["uBoneBase"], it.boneBase);
+        glUniform1i(p["uBoneCount"], it.boneCount);
         glBindVertexArray(it.gpu->vao);
         glDrawElements(GL_TRIANGLES, it.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
         ++stats.drawCalls;
@@ -339,6 +392,7 @@ void Renderer::Impl::Draw(Engine& eng) {
         }
       }
       glBindFramebuffer(GL_FRAMEBUFFER, rt.fbo);
+      glBindTexture(GL_TEXTURE_2D, whiteTex);  // never draw into a texture that is still bound
       vw = th.width;
       vh = th.height;
       flip = true;  // rows top to bottom, like every other texture
@@ -428,6 +482,7 @@ void Renderer::Impl::Draw(Engine& eng) {
         PushQuad(fxv, p, s->color, s->color, s->color, s->color);
         b.count = 6;
         b.texture = s->texture ? GlTextureFor(s->texture) : whiteTex;
+        if (!b.texture) b.texture = whiteTex;  // unknown or released id
         b.additive = s->additive;
         b.flat = flat;
         b.order = s->sortOrder;
@@ -476,6 +531,7 @@ void Renderer::Impl::Draw(Engine& eng) {
         PushQuad(fxv, p, l->startColor, l->startColor, l->endColor, l->endColor);
         b.count = 6;
         b.texture = l->texture ? GlTextureFor(l->texture) : whiteTex;
+        if (!b.texture) b.texture = whiteTex;
         b.dist = Dot(mid - camPos, camFwd);
         batches.push_back(b);
       }
@@ -556,21 +612,61 @@ void Renderer::Impl::Draw(Engine& eng) {
       glUniform3f(p["uFogColor"], L.fogColor.x, L.fogColor.y, L.fogColor.z);
       glUniform2f(p["uFogRange"], L.fogStart, L.fogInv);
     };
-    auto drawMesh = [&](const MeshItem& it) {
-      Program& p = it.skinned ? litSkinned : lit;
-      if (it.skinned) glUniform1i(p["uBoneBase"], it.boneBase);
-      else {
-        glUniformMatrix4fv(p["uModel"], 1, GL_FALSE, it.model.m);
-        float nm[9];
-        Mat3FromMat4(it.model.Inverse().Transposed(), nm);
-        glUniformMatrix3fv(p["uNormalMat"], 1, GL_FALSE, nm);
+    // Static meshes go out as instanced draws, one per run of the same mesh and look; the
+    // instance data of the whole pass is uploaded once.
+    struct Run { const MeshItem* first; size_t instance, count; };
+    std::vector<Instance> inst;
+    std::vector<Run> opaqueRuns;
+    std::vector<std::pair<const MeshItem*, size_t>> transparentOrder;  // item, instance (static)
+    {
+      CpuTimer t{&prep};
+      // Group equal meshes, groups ordered by their nearest member (still roughly front to back).
+      std::vector<const MeshItem*> statics;
+      for (const MeshItem& it : opaque) if (!it.skinned) statics.push_back(&it);
+      auto same = [](const MeshItem* a, const MeshItem* b) {
+        return a->gpu == b->gpu && a->texture == b->texture && a->unlit == b->unlit && a->doubleSided == b->doubleSided;
+      };
+      std::vector<bool> used(statics.size(), false);
+      for (size_t i = 0; i < statics.size(); ++i) {
+        if (used[i]) continue;
+        Run run{statics[i], inst.size(), 0};
+        for (size_t j = i; j < statics.size(); ++j) {
+          if (used[j] || !same(statics[i], statics[j])) continue;
+          used[j] = true;
+          inst.push_back(MakeInstance(statics[j]->model, statics[j]->color, statics[j]->emissive));
+          ++run.count;
+        }
+        opaqueRuns.push_back(run);
       }
-      glUniform4f(p["uColor"], it.color.r, it.color.g, it.color.b, it.color.a);
-      glUniform3f(p["uEmissive"], it.emissive.r, it.emissive.g, it.emissive.b);
+      for (const MeshItem& it : transparent) {
+        transparentOrder.push_back({&it, inst.size()});
+        if (!it.skinned) inst.push_back(MakeInstance(it.model, it.color, it.emissive));
+      }
+    }
+    if (!inst.empty()) Upload(instVbo, inst);
+    auto lookOf = [&](Program& p, const MeshItem& it) {
       glUniform1i(p["uUseTex"], it.texture ? 1 : 0);
       glUniform1i(p["uUnlit"], it.unlit ? 1 : 0);
       // Unit 0 always holds a texture of our choosing, never one an effect left behind.
       glBindTexture(GL_TEXTURE_2D, it.texture ? it.texture : whiteTex);
+    };
+    auto drawStatic = [&](const MeshItem& it, size_t instance, size_t count) {
+      lookOf(lit, it);
+      if (it.doubleSided) glDisable(GL_CULL_FACE);
+      glBindVertexArray(it.gpu->vao);
+      BindInstances(instVbo, instance);
+      glDrawElementsInstanced(GL_TRIANGLES, it.gpu->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(count));
+      if (it.doubleSided) glEnable(GL_CULL_FACE);
+      ++stats.drawCalls;
+      stats.triangles += it.gpu->indexCount / 3 * int(count);
+    };
+    auto drawSkinned = [&](const MeshItem& it) {
+      Program& p = litSkinned;
+      glUniform1i(p["uBoneBase"], it.boneBase);
+      glUniform1i(p["uBoneCount"], it.boneCount);
+      glUniform4f(p["uColor"], it.color.r, it.color.g, it.color.b, it.color.a);
+      glUniform3f(p["uEmissive"], it.emissive.r, it.emissive.g, it.emissive.b);
+      lookOf(p, it);
       if (it.doubleSided) glDisable(GL_CULL_FACE);
       glBindVertexArray(it.gpu->vao);
       glDrawElements(GL_TRIANGLES, it.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
@@ -578,21 +674,33 @@ void Renderer::Impl::Draw(Engine& eng) {
       ++stats.drawCalls;
       stats.triangles += it.gpu->indexCount / 3;
     };
-    auto drawMeshes = [&](const std::vector<MeshItem>& list) {
-      bool haveStatic = false, haveSkinned = false;
-      for (const MeshItem& it : list) (it.skinned ? haveSkinned : haveStatic) = true;
-      if (haveStatic) {
-        sceneUniforms(lit);
-        for (const MeshItem& it : list) if (!it.skinned) drawMesh(it);
+    auto drawMeshes = [&](bool transparentPass) {
+      if (!transparentPass) {
+        if (!opaqueRuns.empty()) {
+          sceneUniforms(lit);
+          for (const Run& r : opaqueRuns) drawStatic(*r.first, r.instance, r.count);
+        }
+        bool anySkinned = false;
+        for (const MeshItem& it : opaque) anySkinned = anySkinned || it.skinned;
+        if (anySkinned) {
+          sceneUniforms(litSkinned);
+          for (const MeshItem& it : opaque) if (it.skinned) drawSkinned(it);
+        }
+        return;
       }
-      if (haveSkinned) {
-        sceneUniforms(litSkinned);
-        for (const MeshItem& it : list) if (it.skinned) drawMesh(it);
+      sceneUniforms(litSkinned);
+      sceneUniforms(lit);
+      Program* current = &lit;
+      for (auto& [it, instance] : transparentOrder) {
+        Program* want = it->skinned ? &litSkinned : &lit;
+        if (want != current) { glUseProgram(want->id); current = want; }
+        if (it->skinned) drawSkinned(*it);
+        else drawStatic(*it, instance, 1);
       }
     };
 
     // Opaque meshes, front to back.
-    drawMeshes(opaque);
+    drawMeshes(false);
 
     // Water.
     for (WaterSurface* w : WaterSurface::All()) {
@@ -603,6 +711,7 @@ void Renderer::Impl::Draw(Engine& eng) {
       if (!grid) grid = MakePlane(w->size, w->size, res);
       const GpuMesh* g = meshes.Get(grid);
       if (!g) continue;
+      Program& water = w->receiveShadows && L.shadows ? waterShadowed : this->water;
       sceneUniforms(water);
       glBindTexture(GL_TEXTURE_2D, whiteTex);
       Mat4 model = Mat4::Translate(w->Obj().Position());
@@ -666,7 +775,7 @@ void Renderer::Impl::Draw(Engine& eng) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    if (!transparent.empty()) drawMeshes(transparent);
+    if (!transparent.empty()) drawMeshes(true);
     if (!fxv.empty()) {
       glDisable(GL_CULL_FACE);
       glUseProgram(fx.id);

@@ -44,6 +44,7 @@ bool Renderer::Impl::CreateResources(std::string* error) {
       !Make(depth, shaders::kDepthVertex, shaders::kDepthFragment, "", es, "depth", error) ||
       !Make(depthSkinned, shaders::kDepthVertex, shaders::kDepthFragment, "#define SKINNED 1\n", es, "skinned depth", error) ||
       !Make(water, shaders::kWaterVertex, waterFs.c_str(), "", es, "water", error) ||
+      !Make(waterShadowed, shaders::kWaterVertex, waterFs.c_str(), "#define RECEIVE_SHADOWS 1\n", es, "shadowed water", error) ||
       !Make(sky, shaders::kSkyVertex, shaders::kSkyFragment, "", es, "sky", error) ||
       !Make(fx, shaders::kSpriteVertex, shaders::kSpriteFragment, "", es, "effects", error) ||
       !Make(ui, shaders::kUiVertex, shaders::kUiFragment, "", es, "ui", error))
@@ -99,6 +100,7 @@ bool Renderer::Impl::CreateResources(std::string* error) {
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8, nullptr);
 
+  glGenBuffers(1, &instVbo);
   glGenVertexArrays(1, &fxVao);
   glBindVertexArray(fxVao);
   glGenBuffers(1, &fxVbo);
@@ -162,11 +164,11 @@ bool Renderer::Impl::BindSceneBuffer(int* w, int* h) {
 }
 
 void Renderer::Impl::DestroyResources() {
-  for (Program* p : {&lit, &litSkinned, &depth, &depthSkinned, &water, &sky, &fx, &ui}) FreeProgram(*p);
+  for (Program* p : {&lit, &litSkinned, &depth, &depthSkinned, &water, &waterShadowed, &sky, &fx, &ui}) FreeProgram(*p);
   for (GLuint* t : {&whiteTex, &shadowTex, &boneTex})
     if (*t) { glDeleteTextures(1, t); *t = 0; }
   if (shadowFbo) { glDeleteFramebuffers(1, &shadowFbo); shadowFbo = 0; }
-  for (GLuint* b : {&skyVbo, &fxVbo, &uiVbo, &uiIbo})
+  for (GLuint* b : {&skyVbo, &fxVbo, &uiVbo, &uiIbo, &instVbo})
     if (*b) { glDeleteBuffers(1, b); *b = 0; }
   for (GLuint* a : {&skyVao, &fxVao, &uiVao})
     if (*a) { glDeleteVertexArrays(1, a); *a = 0; }

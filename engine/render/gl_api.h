@@ -84,7 +84,9 @@
   X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, glFramebufferRenderbuffer)        \
   X(PFNGLDRAWBUFFERSPROC, glDrawBuffers)                                \
   X(PFNGLREADBUFFERPROC, glReadBuffer)                                  \
-  X(PFNGLBLITFRAMEBUFFERPROC, glBlitFramebuffer)
+  X(PFNGLBLITFRAMEBUFFERPROC, glBlitFramebuffer)                        \
+  X(PFNGLVERTEXATTRIBDIVISORPROC, glVertexAttribDivisor)                \
+  X(PFNGLDRAWELEMENTSINSTANCEDPROC, glDrawElementsInstanced)
 
 namespace sb::gl {
 

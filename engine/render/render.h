@@ -42,6 +42,9 @@ struct RenderConfig {
   // Redraw the shadow map every this many frames (moving casters' shadows trail by at most that
   // many frames). 0 picks for the device: 2 on a software rasteriser, 1 on a GPU.
   int shadowInterval = 0;
+  // The installed render hook draws only frames that a screenshot waits for (headless runs
+  // that want one picture without paying for every frame).
+  bool drawOnlyForScreenshots = false;
   // The 3D scene is drawn at this fraction of the window's pixels and scaled up; the UI always
   // draws at full resolution. 0 picks for the device: 0.75 on a software rasteriser (llvmpipe),
   // 1 on a real GPU.

@@ -47,7 +47,7 @@ struct Renderer::Impl {
   Engine* engine = nullptr;
   int renderHook = 0, inputHook = 0;
 
-  Program lit, litSkinned, depth, depthSkinned, water, sky, fx, ui;
+  Program lit, litSkinned, depth, depthSkinned, water, waterShadowed, sky, fx, ui;
   GLuint whiteTex = 0;
   GLuint shadowFbo = 0, shadowTex = 0;
   int shadowSize = 0;
@@ -58,6 +58,7 @@ struct Renderer::Impl {
   int boneRows = 0;
   GLuint skyVao = 0, skyVbo = 0;
   GLuint fxVao = 0, fxVbo = 0;
+  GLuint instVbo = 0;  // per-instance data of static meshes, refilled for each pass
   GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
   struct RenderTarget { GLuint fbo = 0, depth = 0, color = 0; int w = 0, h = 0; };
   std::map<uint32_t, RenderTarget> targets;  // by texture id

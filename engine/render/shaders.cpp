@@ -22,16 +22,28 @@ layout(location = 4) in uvec4 aJoints;
 layout(location = 5) in vec4 aWeights;
 uniform highp sampler2D uBones;
 uniform int uBoneBase;
+uniform int uBoneCount;
 mat4 Bone(uint j) {
-  int b = (uBoneBase + int(j)) * 4;
+  int b = (uBoneBase + min(int(j), uBoneCount - 1)) * 4;  // a joint past the skin holds the last
   ivec2 p = ivec2(b % 1024, b / 1024);
   return mat4(texelFetch(uBones, p, 0), texelFetch(uBones, p + ivec2(1, 0), 0),
               texelFetch(uBones, p + ivec2(2, 0), 0), texelFetch(uBones, p + ivec2(3, 0), 0));
 }
+uniform vec4 uColor;
+uniform vec3 uEmissive;
+#else
+// Static meshes are always drawn instanced: pose, normal matrix, tint and glow per instance.
+layout(location = 6) in vec4 aModel0;
+layout(location = 7) in vec4 aModel1;
+layout(location = 8) in vec4 aModel2;
+layout(location = 9) in vec4 aModel3;
+layout(location = 10) in vec3 aNormal0;
+layout(location = 11) in vec3 aNormal1;
+layout(location = 12) in vec3 aNormal2;
+layout(location = 13) in vec4 aTint;
+layout(location = 14) in vec3 aGlow;
 #endif
 uniform mat4 uViewProj;
-uniform mat4 uModel;
-uniform mat3 uNormalMat;
 uniform mat4 uShadowMat;
 uniform vec3 uCamPos;
 uniform vec2 uFogRange;      // start, 1 / (end - start); 0 = no fog
@@ -45,15 +57,21 @@ out vec3 vShadow;
 out vec3 vHemi;     // hemisphere ambient
 out vec2 vSheen;    // specular, rim
 out float vFog;
+out vec4 vTint;
+out vec3 vGlow;
 void main() {
 #ifdef SKINNED
   mat4 skin = Bone(aJoints.x) * aWeights.x + Bone(aJoints.y) * aWeights.y +
               Bone(aJoints.z) * aWeights.z + Bone(aJoints.w) * aWeights.w;
   vec4 wp = skin * vec4(aPos, 1.0);
   vec3 n = mat3(skin) * aNormal;
+  vTint = uColor;
+  vGlow = uEmissive;
 #else
-  vec4 wp = uModel * vec4(aPos, 1.0);
-  vec3 n = uNormalMat * aNormal;
+  vec4 wp = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPos, 1.0);
+  vec3 n = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
+  vTint = aTint;
+  vGlow = aGlow;
 #endif
   vNormal = n;
   vUv = aUv;
@@ -113,17 +131,17 @@ in vec3 vShadow;
 in vec3 vHemi;
 in vec2 vSheen;
 in float vFog;
-uniform vec4 uColor;
-uniform vec3 uEmissive;
+in vec4 vTint;
+in vec3 vGlow;
 uniform int uUseTex;
 uniform sampler2D uTex;
 uniform int uUnlit;
 layout(location = 0) out vec4 fragColor;
 void main() {
-  vec4 base = uColor * vColor;
+  vec4 base = vTint * vColor;
   if (uUseTex != 0) base *= texture(uTex, vUv);
   if (uUnlit != 0) {
-    fragColor = vec4(mix(base.rgb + uEmissive, uFogColor, vFog), base.a);
+    fragColor = vec4(mix(base.rgb + vGlow, uFogColor, vFog), base.a);
     return;
   }
   vec3 albedo = base.rgb * base.rgb;
@@ -131,7 +149,7 @@ void main() {
   float wrapped = clamp(dot(n, uLightDir) * 0.74 + 0.26, 0.0, 1.0);
   float sh = ShadowAt(vShadow);
   vec3 c = albedo * (vHemi + uLightColor * (wrapped * sh)) + uLightColor * (vSheen.x * sh) +
-           uSkyAmbient * (vSheen.y * (0.4 + albedo)) + uEmissive * uEmissive;
+           uSkyAmbient * (vSheen.y * (0.4 + albedo)) + vGlow * vGlow;
   fragColor = vec4(mix(sqrt(c), uFogColor, vFog), base.a);
 }
 )";
@@ -143,22 +161,27 @@ layout(location = 4) in uvec4 aJoints;
 layout(location = 5) in vec4 aWeights;
 uniform highp sampler2D uBones;
 uniform int uBoneBase;
+uniform int uBoneCount;
 mat4 Bone(uint j) {
-  int b = (uBoneBase + int(j)) * 4;
+  int b = (uBoneBase + min(int(j), uBoneCount - 1)) * 4;  // a joint past the skin holds the last
   ivec2 p = ivec2(b % 1024, b / 1024);
   return mat4(texelFetch(uBones, p, 0), texelFetch(uBones, p + ivec2(1, 0), 0),
               texelFetch(uBones, p + ivec2(2, 0), 0), texelFetch(uBones, p + ivec2(3, 0), 0));
 }
+#else
+layout(location = 6) in vec4 aModel0;
+layout(location = 7) in vec4 aModel1;
+layout(location = 8) in vec4 aModel2;
+layout(location = 9) in vec4 aModel3;
 #endif
 uniform mat4 uViewProj;
-uniform mat4 uModel;
 void main() {
 #ifdef SKINNED
   mat4 skin = Bone(aJoints.x) * aWeights.x + Bone(aJoints.y) * aWeights.y +
               Bone(aJoints.z) * aWeights.z + Bone(aJoints.w) * aWeights.w;
   gl_Position = uViewProj * (skin * vec4(aPos, 1.0));
 #else
-  gl_Position = uViewProj * (uModel * vec4(aPos, 1.0));
+  gl_Position = uViewProj * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPos, 1.0));
 #endif
 }
 )";
@@ -229,7 +252,11 @@ void main() {
   fres *= fres;
   vec3 r = reflect(-v, n);
   vec3 sky = mix(uSkyHorizon, uSkyTop, clamp(r.y * 1.5, 0.0, 1.0));
+#ifdef RECEIVE_SHADOWS
   float sh = ShadowAt(vShadow);
+#else
+  float sh = 1.0;
+#endif
   vec3 c = mix(water, sky, 0.15 + fres * 0.6);
   c *= mix(0.78, 1.0, sh);
   float glint = max(dot(r, uLightDir), 0.0);

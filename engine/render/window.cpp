@@ -179,6 +179,10 @@ void Renderer::Install(Engine& engine) {
   m.engine = &engine;
   m.renderHook = engine.AddHook(Phase::Render, [this](float) {
     if (!impl_->ready || !impl_->engine) return;
+    if (impl_->config.drawOnlyForScreenshots && impl_->screenshotPath.empty()) {
+      FrameUiDrawList().Clear();  // the frame is skipped, its UI with it
+      return;
+    }
     RenderFrame(*impl_->engine);
     Present();
   });

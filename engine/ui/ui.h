@@ -551,6 +551,9 @@ class Ui {
   static void ProcessEvents(float unscaledDt);
   // Fills FrameUiDrawList() (the render hook calls it).
   static void BuildDrawList();
+  // With nothing to draw on (headless without a screenshot) the render hook skips building the
+  // draw list; layout and events still run.
+  static void SetDrawing(bool on);
   // Arranges every list layout (done before events and before drawing).
   static void LayoutAll();
 

@@ -28,6 +28,7 @@ struct UiState {
   Engine* engine = nullptr;
   std::weak_ptr<int> alive;
   int inputHook = 0, renderHook = 0;
+  bool drawing = true;
   std::vector<Ref<Canvas>> canvases;
   std::vector<Ref<WorldText>> worldTexts;
   Ref<InputField> focused;
@@ -353,7 +354,9 @@ void Ui::Install(Engine& engine) {
   auto token = std::make_shared<int>(0);
   s.alive = token;
   s.inputHook = engine.AddHook(Phase::Input, [token](float dt) { Ui::ProcessEvents(dt); });
-  s.renderHook = engine.AddHook(Phase::Render, [token](float) { Ui::BuildDrawList(); });
+  s.renderHook = engine.AddHook(Phase::Render, [token](float) {
+    if (U().drawing) Ui::BuildDrawList();
+  });
 }
 
 void Ui::Uninstall() {
@@ -434,6 +437,8 @@ void Ui::ProcessEvents(float dt) {
   Collect();  // click handlers may have shown or hidden lists
   for (ScrollView* sv : s.scrolls) sv->Tick(dt);
 }
+
+void Ui::SetDrawing(bool on) { U().drawing = on; }
 
 void Ui::BuildDrawList() {
   UiState& s = U();

@@ -223,6 +223,14 @@ TEST_F(RenderFixture, RenderTargetCameraFillsItsTextureAndShowsInTheUi) {
   };
   EXPECT_GT(greenRow(16), 0);
   EXPECT_EQ(greenRow(60), 0);
+  // Frame after frame (the UI showed the texture in between) the target keeps filling.
+  for (int i = 0; i < 3; ++i) {
+    FrameUiDrawList().AddQuad({0, 0}, {64, 64}, {0, 0}, {1, 1}, Color::White(), tex.id);
+    Render();
+  }
+  ASSERT_TRUE(renderer.ReadTexture(tex, &img));
+  EXPECT_GT(greenRow(16), 0);
+  EXPECT_GT(At(32, 20).g, 100);
 }
 
 TEST_F(RenderFixture, PerRendererColourDoesNotLeakAndMaterialsSwap) {
@@ -286,6 +294,17 @@ TEST_F(RenderFixture, SkinnedMeshFollowsItsBones) {
   Camera::Main()->cullingMask = ~(1u << 5);
   Render();
   EXPECT_LT(At(int(b.x), int(b.y)).r, 10);
+  Camera::Main()->cullingMask = ~0u;
+  // Joints past the bone list hold to the last bone instead of reading other skins' matrices.
+  for (auto& j : mesh->joints) j = {7, 7, 7, 7};
+  smr->mesh = std::make_shared<MeshData>(*mesh);
+  Render();
+  EXPECT_GT(At(int(b.x), int(b.y)).r, 120);
+  // An unskinned mesh on a skinned renderer draws at the renderer's object.
+  smr->mesh = MakeBox();
+  body->SetPosition({-1.5f, 0, 0});
+  Render();
+  EXPECT_GT(At(int(a.x), int(a.y)).r, 120);
 }
 
 TEST_F(RenderFixture, WholeDemoSceneDrawsEveryKindOfThing) {
@@ -293,7 +312,8 @@ TEST_F(RenderFixture, WholeDemoSceneDrawsEveryKindOfThing) {
   renderer.Install(engine);
   for (int i = 0; i < 10; ++i) engine.Frame(1.0 / 30);
   const RenderStats& s = renderer.Stats();
-  EXPECT_GT(s.drawCalls, 40);
+  EXPECT_GT(s.drawCalls, 15);
+  EXPECT_GT(s.triangles, 10000);
   EXPECT_GT(s.particles, 0);
   EXPECT_EQ(s.cameras, 1);
   // Not a flat picture: many distinct colours.
@@ -458,6 +478,37 @@ TEST_F(RenderFixture, MaterialTextureEmissiveUnlitAndTransparency) {
     Render();
     c.check(At(80, 120));
   }
+}
+
+}  // namespace
+}  // namespace sb
+
+namespace sb {
+namespace {
+
+TEST(RenderInit, DrawOnlyForScreenshotsSkipsOtherFrames) {
+  Engine engine{1};
+  Renderer r;
+  RenderConfig cfg;
+  cfg.offscreen = true;
+  cfg.width = 32;
+  cfg.height = 32;
+  cfg.drawOnlyForScreenshots = true;
+  std::string err;
+  ASSERT_TRUE(r.Init(cfg, &err)) << err;
+  Object* cam = engine.Create("Camera");
+  cam->Add<Camera>()->clear = CameraClear::Color;
+  r.Install(engine);
+  FrameUiDrawList().AddQuad({0, 0}, {4, 4}, {0, 0}, {1, 1}, Color::Red(), 0);
+  engine.Frame(1.0 / 60);
+  EXPECT_EQ(r.Stats().cameras, 0);  // nothing drawn
+  EXPECT_TRUE(FrameUiDrawList().Commands().empty());  // but the UI list does not pile up
+  std::string path = ::testing::TempDir() + "only_shot.png";
+  r.RequestScreenshot(path);
+  engine.Frame(1.0 / 60);
+  EXPECT_EQ(r.Stats().cameras, 1);
+  EXPECT_TRUE(r.LastScreenshotOk());
+  std::remove(path.c_str());
 }
 
 }  // namespace
