@@ -306,7 +306,11 @@ TEST_F(PunchAllTest, TheLastFighterStandingDancesThenThePanelShowsWithTheFlag) {
   EXPECT_TRUE(lm()->completed);
   EXPECT_TRUE(lm()->result.Won());
   EXPECT_NEAR(player()->Obj().LocalEuler().y, 180, 0.5);
+  Object* cam = lm()->levelCam.Get();
+  Vec3 followed = cam->Position();
   RunFor(1.4);
+  EXPECT_LT(Distance(cam->Position(), player()->camMovePosGO->Position()), Distance(followed, player()->camMovePosGO->Position()))
+      << "the camera glides in to the winner";
   EXPECT_FALSE(Shown(gm()->levelCompletePanelRoundTwo));
   RunFor(0.2);
   EXPECT_TRUE(Shown(gm()->levelCompletePanelRoundTwo));

@@ -50,6 +50,7 @@ class LevelManagerRoundTwo final : public ComponentOf<LevelManagerRoundTwo, Mini
  private:
   void DressGround();
   void Celebrate();
+  Task GlideCr(ObjRef cam, ObjRef point);
   Task BringBombCr();
   Task BringPowerupCr();
 
