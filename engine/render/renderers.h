@@ -9,12 +9,12 @@
 
 namespace sb {
 
-// Draws one static mesh with one material at its object's world pose. Swapping `material` (or
-// `mesh`) at run time takes effect the next frame.
-class MeshRenderer : public ComponentOf<MeshRenderer> {
+// What every mesh-drawing component has: a mesh, a shared material, and colour and glow
+// overrides that stay on this renderer only (a colour change never leaks to others sharing the
+// material). Swapping `material` (or `mesh`) at run time takes effect the next frame.
+class MeshLook : public Component {
  public:
   std::shared_ptr<const MeshData> mesh;
-  // Shared material data. Colour changes through SetColor stay on this renderer only.
   std::shared_ptr<const MaterialData> material;
   bool castShadows = true;
   void SetColor(Color c) { colorOverride = c; hasColorOverride = true; }
@@ -27,7 +27,11 @@ class MeshRenderer : public ComponentOf<MeshRenderer> {
   void ClearEmissive() { hasEmissiveOverride = false; }
   Color emissiveOverride;
   bool hasEmissiveOverride = false;
+};
 
+// Draws one static mesh with one material at its object's world pose.
+class MeshRenderer : public ComponentOf<MeshRenderer, MeshLook> {
+ public:
   void OnEnable() override;
   void OnDisable() override;
   static const std::vector<MeshRenderer*>& All();
@@ -37,23 +41,10 @@ class MeshRenderer : public ComponentOf<MeshRenderer> {
 // `inverseBind[i]` maps mesh space to that joint's bind space. Vertices are skinned on the GPU
 // into world space (bone world matrix times inverse bind), so the renderer's own object pose
 // does not move them; a missing bone holds its joint at the renderer's object.
-class SkinnedMeshRenderer : public ComponentOf<SkinnedMeshRenderer> {
+class SkinnedMeshRenderer : public ComponentOf<SkinnedMeshRenderer, MeshLook> {
  public:
-  std::shared_ptr<const MeshData> mesh;
-  std::shared_ptr<const MaterialData> material;
   std::vector<ObjRef> bones;
   std::vector<Mat4> inverseBind;
-  bool castShadows = true;
-  void SetColor(Color c) { colorOverride = c; hasColorOverride = true; }
-  Color GetColor() const { return hasColorOverride ? colorOverride : (material ? material->baseColor : Color::White()); }
-  void ClearColor() { hasColorOverride = false; }
-  Color colorOverride;
-  bool hasColorOverride = false;
-  void SetEmissive(Color c) { emissiveOverride = c; hasEmissiveOverride = true; }
-  void ClearEmissive() { hasEmissiveOverride = false; }
-  Color emissiveOverride;
-  bool hasEmissiveOverride = false;
-
   void OnEnable() override;
   void OnDisable() override;
   static const std::vector<SkinnedMeshRenderer*>& All();
