@@ -234,6 +234,52 @@ TEST_F(PunchAllTest, TwoBotsTouchingMakeOneExchange) {
   EXPECT_TRUE(b[0]->canPunch);
 }
 
+// ---- steering -------------------------------------------------------------------------------
+
+TEST_F(PunchAllTest, ThePlayerRunsAheadAndTurnsOnlyOffTheAxes) {
+  struct Case {
+    bool hold;
+    float h, v;
+    bool turns;
+  } cases[] = {{false, 0, 0, false}, {true, 1, 0, false}, {true, 0, 1, false}, {true, 0.7f, 0.7f, true}};
+  for (const Case& c : cases) {
+    Load();
+    Start(false);
+    FreezeBots();
+    PlayerControllerRoundTwo* p = player();
+    p->Obj().SetPosition({0, 0.05f, 0});
+    p->Obj().SetEuler({0, 0, 0});
+    if (c.hold) Input::SetScriptJoystick(c.h, c.v);
+    RunFor(0.5);
+    float yaw = p->Obj().Euler().y;
+    bool turned = std::abs(DeltaAngle(yaw, 0)) > 5;
+    EXPECT_EQ(turned, c.turns) << c.h << "," << c.v;
+    if (c.turns) {
+      EXPECT_NEAR(yaw, 45, 5) << "towards the stick's direction";
+    } else {
+      EXPECT_GT(p->Obj().Position().z, 2.0f) << "always running ahead";
+    }
+    Input::ReleaseScriptJoystick();
+    TearDown();
+  }
+}
+
+TEST_F(PunchAllTest, ABotWithinThreeOfItsTargetChoosesAnother) {
+  Load();
+  Start();
+  FreezeBots();
+  PlayerControllerRoundTwo* bot = bots().front();
+  Object* marker = engine->Create("Marker");
+  bot->target = marker;
+  for (float d : {3.5f, 3.0f}) {
+    marker->SetPosition(bot->Obj().Position() + Vec3{d, 0, 0});
+    bot->target = marker;
+    bot->stunned = false;
+    Frame();
+    EXPECT_EQ(bot->target.Get() == marker, d > 3.0f) << d;
+  }
+}
+
 // ---- falls and the end of the round ---------------------------------------------------------
 
 TEST_F(PunchAllTest, ABotKnockedInByThePlayerCountsOneKillAndOneName) {
