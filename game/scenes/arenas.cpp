@@ -5,9 +5,8 @@
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "game/scenes/kit.h"
-#include "game/scenes/lobby_avatar.h"
 #include "game/shell/game_manager.h"
-#include "game/shell/level_manager.h"
+#include "game/arena/arena_scene.h"
 #include "game/shell/toss_coin.h"
 
 namespace sb::game {
@@ -15,25 +14,12 @@ namespace {
 
 constexpr int kWalkable = 11;
 
-struct ThemeLook {
-  Color floor, edge, water, prop;
-};
-
-ThemeLook LookFor(int theme) {
-  switch (theme) {
-    case 1: return {Color::Hex(0xf2d18b), Color::Hex(0xd9a94e), Color::Hex(0x1fb5d6), Color::Hex(0x2e9e4f)};  // beach
-    case 2: return {Color::Hex(0xe8f4ff), Color::Hex(0xa9cdf0), Color::Hex(0x2a7fd4), Color::Hex(0x7fb8e6)};  // ice
-    default: return {Color::Hex(0x7cd65a), Color::Hex(0x4ea83a), Color::Hex(0x2496e0), Color::Hex(0xf08a3c)};  // meadow
-  }
-}
-
 // The coin toss: the coin (body and toss script) with its two faces as grandchildren, its own
 // ground, the shine behind it and the status texts.
 Object* BuildToss(Object* arena) {
   Object* toss = Create("Toss", arena);
   toss->SetActive(false);  // hidden until the director throws it
   toss->SetTraceName("tossGO");
-  toss->SetLocalPosition({0, 0, 4});
   // A pad a little above the floor (its top at 0.56) for the coin to come down on.
   Object* ground = kit::Box(toss, "TossGround", {0, 0.31f, 0}, {3.4f, 0.5f, 3.4f}, Color::Hex(0x9fd8ff), true);
   ground->SetTag("TossGround");
@@ -98,78 +84,12 @@ Object* BuildToss(Object* arena) {
   return toss;
 }
 
-Object* BuildArena(Engine& e, Object* levels, int index, const GroundData& theme) {
-  ThemeLook look = LookFor(index);
-  Object* arena = Create("Arena" + std::to_string(index + 1) + " " + theme.levelName, levels);
-  arena->SetTraceName("level" + std::to_string(index));
-  auto* lm = arena->Add<LevelManager>();
-  lm->roundIndex = 0;
-  arena->Add<LevelsScript>()->levelManager = lm;
-
-  // The water: a surface to look at and, under it, the volume that takes fallen fighters.
-  Object* water = Create("Water", arena);
-  water->SetLocalPosition({0, -0.35f, 0});
-  auto* surface = water->Add<WaterSurface>();
-  surface->deepColor = look.water;
-  surface->foam.push_back({0, 0, 7.6f});
-  Object* bed = Create("OceanBed", water);
-  bed->SetTag("OceanBed");
-  bed->SetLocalPosition({0, -1.5f, 0});
-  auto* bedVolume = bed->Add<BoxCollider>();
-  bedVolume->SetSize({120, 2, 120});
-  bedVolume->SetTrigger(true);
-  Object* ground = kit::Box(arena, "Ground", {0, 0, 0}, {14, 1, 14}, look.floor, true);
-  ground->SetLayerRecursive(kWalkable);
-  kit::Box(ground, "Rim", {0, -0.3f, 0}, {14.6f, 0.6f, 14.6f}, look.edge, false);
-  Object* scenery = Create("Scenery " + theme.objectsPrefabOne, arena);
-  for (int i = 0; i < 4; ++i) {
-    float x = (i % 2 ? 1.0f : -1.0f) * 9.0f, z = (i / 2 ? 1.0f : -1.0f) * 9.0f;
-    kit::Box(scenery, "Prop" + std::to_string(i), {x, 0.5f, z}, {1.5f, 2.5f, 1.5f}, look.prop, true);
-  }
-
-  Object* wavepoints = Create("Wavepoints", arena);
-  for (int i = 0; i < 8; ++i) {
-    float a = float(i) / 8.0f * 6.2831853f;
-    Create("Wavepoint" + std::to_string(i), wavepoints)->SetLocalPosition({5 * std::cos(a), 0.6f, 5 * std::sin(a)});
-  }
-  Create("AIBots", arena);
-
-  Object* stand = kit::Disc(arena, "LobbyStand", {0, 0.6f, -1}, 1.4f, 0.4f, Color::Hex(0xffd23f));
-  lm->playersPlace = stand;
-  Object* lobby = Create("LobbyAvatar", stand);
-  lobby->SetLocalPosition({0, 0.2f, 0});
-  lobby->Add<LobbyAvatar>()->avatarIndex = index;
-
-  Object* player = kit::Box(arena, "Player", {0, 1.0f, 2}, {0.8f, 1.8f, 0.5f}, Color::Hex(0x2f8cff), false);
-  player->SetTag("Player");
-  player->SetActive(false);
-  lm->playerObj = player;
-
-  Object* cam = Create("LevelCam", arena);
-  cam->SetLocalPosition({0, 15.5f, 17.5f});
-  cam->LookAt({0, 0.5f, 1.0f});
-  cam->Add<Camera>()->fieldOfView = 58;
-  Object* confetti = Create("Confetti", cam);
-  confetti->SetActive(false);
-  lm->levelCam = cam;
-
-  Object* toss = BuildToss(arena);
-  lm->tossGO = toss;
-  auto* nav = arena->Add<NavSurface>();
-  nav->root = ground;
-  nav->buildOnEnable = false;
-  (void)e;
-  return arena;
-}
-
 }  // namespace
 
 Object* BuildArenas(Engine& e, GameManager& gm, const std::vector<GroundData>& themes) {
-  Object* levels = e.Create("Levels");
-  levels->SetTraceName("levelsGO");
-  for (int i = 0; i < 3; ++i) BuildArena(e, levels, i, themes[size_t(i) % themes.size()]);
-  gm.levelsGO = levels;
-  return levels;
+  RoundOneArenaOptions options;
+  options.buildToss = BuildToss;
+  return BuildRoundOneArenas(e, gm, themes, options);
 }
 
 }  // namespace sb::game

@@ -1,5 +1,5 @@
-// The round-one arenas of the game scene: a themed floor on the walkable layer in the water, the
-// coin toss on its own toss ground, the lobby stand, the player's fighter and the arena camera.
+// The round-one arenas of the game scene: the arena library builds them (game/arena/arena_scene.h)
+// and this folder adds the coin toss each arena stages.
 #pragma once
 
 #include "engine/core/core.h"

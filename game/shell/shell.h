@@ -14,7 +14,6 @@
 //   game_manager.h    GameManager, the game director of the game scene
 //   flow_seams.h      the bases of what the director drives above the shell (arena and
 //                     mini-game directors, matchmaking, settings and level-failed panels)
-//   level_manager.h   the round-one arena's stand-in director and LevelsScript
 //   toss_coin.h       the coin toss and its faces
 //   widgets.h, device_link.h  the widget and device calls the components make
 // All of it lives in namespace sb::game and reaches the store only through sb::Prefs.
@@ -27,7 +26,6 @@
 #include "game/shell/flow_panels.h"
 #include "game/shell/flow_seams.h"
 #include "game/shell/game_manager.h"
-#include "game/shell/level_manager.h"
 #include "game/shell/toss_coin.h"
 #include "game/shell/widgets.h"
 #include "game/shell/game_types.h"

@@ -85,7 +85,9 @@ TEST_F(GameSceneTest, SecondTapOnPlayDoesNothing) {
   RunFor(0.5);
   gm()->TapToPlayButton();  // and a late one while the toss flies
   LandCoin("BlueFace");
-  RunFor(10.0);
+  // Up to the start of play: from then on the fighters' own contacts vibrate too.
+  while (!gm()->gameStarted && Now() < 20.0) Frame();
+  Frame();
   EXPECT_EQ(Count({"\"obj\":\"matchmakingPanel\"", "\"on\":true"}), 1u);
   EXPECT_EQ(Count({"\"name\":\"Countdown\"", "\"op\":\"play\""}), 1u);
   EXPECT_EQ(Count({"\"name\":\"level_attempts_1\""}), 1u);

@@ -12,7 +12,7 @@
 #include "game/scenes/kit.h"
 #include "game/scenes/scenes.h"
 #include "game/shell/game_manager.h"
-#include "game/shell/level_manager.h"
+#include "game/arena/level_manager.h"
 #include "game/shell/toss_coin.h"
 #include "tests/game/test_support.h"
 

@@ -1,0 +1,50 @@
+#include "game/arena/arena_camera.h"
+
+#include "game/arena/player_controller.h"
+
+namespace sb::game {
+
+void CameraController::Start() {
+  if (!cam) cam = GetObject();
+  focusCamera = true;
+  if (target) offset = target->Position() - cam->Position();
+}
+
+void CameraController::LateUpdate() {
+  if (!focusCamera || !target || !cam) return;
+  cam->SetPosition(target->Position() - offset);
+}
+
+Object* CameraController::GetTarget() const {
+  if (!target) return nullptr;
+  // The mini-game fighters carry their own close-up points; each registers the same field name
+  // on its own component, and round one's fighter is the one found here.
+  if (auto* pc = target->Get<PlayerController>()) return pc->camMovePosGO.Get();
+  return nullptr;
+}
+
+void CameraController::FocusCameraOnPlayer() {
+  focusCamera = false;
+  if (target) target->SetLocalEuler({0, 180, 0});
+  if (!gliding_) StartTask(GlideCr());
+}
+
+Task CameraController::GlideCr() {
+  gliding_ = true;
+  Object* point = GetTarget();
+  if (!point || !cam) {
+    LogWarn("camera", "no close-up point on the followed fighter; the camera stays");
+    gliding_ = false;
+    co_return;
+  }
+  ObjRef p = point;
+  while (p && cam && Distance(cam->Position(), p->Position()) >= 0.05f) {
+    cam->SetPosition(MoveTowards(cam->Position(), p->Position(), cameraFocusSpeed * GameTime().deltaTime));
+    co_await NextFrame();
+  }
+  co_await NextFrame();
+  if (p && cam) cam->SetPosition(p->Position());
+  gliding_ = false;
+}
+
+}  // namespace sb::game

@@ -1,0 +1,242 @@
+#include "game/arena/autoplay.h"
+
+#include <cmath>
+#include <map>
+
+#include "engine/input/input.h"
+#include "engine/physics/physics.h"
+#include "engine/ui/ui.h"
+#include "game/arena/ground_bomb.h"
+#include "game/arena/level_manager.h"
+#include "game/arena/player_controller.h"
+#include "game/shell/game_manager.h"
+
+namespace sb::game::arena {
+
+namespace {
+
+struct State {
+  Engine* engine = nullptr;
+  int hook = 0;
+  AutoplayConfig config;
+  double nextLook = 0;
+  std::map<std::string, double> seenSince;  // button name -> real time it was first seen shown
+  bool holding = false;
+  SteerChoice last;
+  int sinceDecision = 0;
+  // The fountains of the arena last looked at (they never move).
+  Ref<LevelManager> fountainsOf;
+  std::vector<Vec2> fountains;
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+Vec2 Flat(Vec3 v) { return {v.x, v.z}; }
+float Dot2(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
+
+bool FloorBelow(PhysicsWorld* world, Vec3 at) {
+  return world && world->Raycast(at + Vec3{0, 2, 0}, Vec3::Down(), 5.0f, LayerBit(kWalkableLayer), nullptr, false);
+}
+
+// Presses the first shown button of the list that has been visible long enough.
+void PressThrough(Engine& e, State& s) {
+  double now = e.GetTime().unscaledTime;
+  if (now < s.nextLook) return;
+  // In the middle of a round the panels stay put: a glance a second is enough.
+  GameManager* gm = GameManager::Instance();
+  auto* lm = gm ? dynamic_cast<LevelManager*>(gm->GetCurrentLevelManager()) : nullptr;
+  bool playing = gm && gm->gameStarted && lm && !lm->completed && !lm->playerLost;
+  s.nextLook = now + (playing ? 1.0f : s.config.lookEvery);
+  for (const std::string& name : s.config.buttons) {
+    Object* b = e.FindByName(name);
+    if (!b) {
+      s.seenSince.erase(name);
+      continue;
+    }
+    auto [it, fresh] = s.seenSince.emplace(name, now);
+    if (fresh || now - it->second < s.config.pressDelay) continue;
+    std::string reason;
+    if (Ui::Tap(e, name, &reason)) {
+      s.seenSince.erase(name);
+      return;  // one press a look, like a person
+    }
+  }
+}
+
+void Hook(float) {
+  State& s = S();
+  if (!s.engine) return;
+  Engine& e = *s.engine;
+  PressThrough(e, s);
+  // A person re-judges the scene a few times a second, not every frame.
+  if (++s.sinceDecision >= 3 || !s.last.hold) {
+    s.sinceDecision = 0;
+    s.last = Autoplay::Decide(e, s.config);
+  }
+  SteerChoice c = s.last;
+  if (c.hold) {
+    Input::SetScriptJoystick(c.stick.x, c.stick.y);
+    s.holding = true;
+  } else if (s.holding) {
+    Input::ReleaseScriptJoystick();
+    s.holding = false;
+  }
+}
+
+}  // namespace
+
+void Autoplay::Install(Engine& engine, AutoplayConfig config) {
+  State& s = S();
+  if (s.engine && s.engine != &engine) Uninstall();
+  s.config = std::move(config);
+  if (s.engine == &engine && s.hook) return;
+  s.engine = &engine;
+  s.hook = engine.AddHook(Phase::Input, Hook);
+  LogInfo("autoplay", "the built-in player takes the controls");
+}
+
+void Autoplay::Uninstall() {
+  State& s = S();
+  if (s.engine && s.hook && Engine::HasCurrent() && &Engine::Current() == s.engine) s.engine->RemoveHook(s.hook);
+  if (s.holding) Input::ReleaseScriptJoystick();
+  s = State{};
+}
+
+bool Autoplay::Installed() { return S().engine != nullptr; }
+
+SteerChoice Autoplay::Decide(Engine& engine, const AutoplayConfig& config) {
+  SteerChoice none;
+  GameManager* gm = GameManager::Instance();
+  if (!gm || !gm->gameStarted) return none;
+  auto* lm = dynamic_cast<LevelManager*>(gm->GetCurrentLevelManager());
+  if (!lm || lm->completed || lm->playerLost || lm->blockMoves) return none;
+  PlayerController* me = lm->Player();
+  if (!me || !me->GetObject()->ActiveInHierarchy()) return none;
+  PhysicsWorld* world = PhysicsWorld::Of(engine);
+  Vec3 pos = me->Obj().Position();
+  Vec2 here = Flat(pos);
+  bool bombed = me->IsBombed();
+
+  // The middle of the floor and its size, as the wavepoints show them.
+  Vec2 centre;
+  int n = 0;
+  for (const ObjRef& w : lm->wavepointsList)
+    if (w) {
+      centre += Flat(w->Position());
+      ++n;
+    }
+  if (n > 0) centre = centre / float(n);
+  float extent = 1.0f;
+  for (const ObjRef& w : lm->wavepointsList)
+    if (w) extent = std::max(extent, (Flat(w->Position()) - centre).Length());
+  Vec2 fromCentre = here - centre;
+  float outward = fromCentre.Length() / extent;  // 0 in the middle, about 1 at the outer wavepoints
+
+  Vec2 want;
+  // Fighters as seen: where they stand and whether a bomb shows.
+  float bestChase = 1e9f;
+  Vec2 chase;
+  bool haveChase = false;
+  for (const ObjRef& b : lm->allBots) {
+    if (!b || !b->ActiveInHierarchy()) continue;
+    auto* pc = b->Get<PlayerController>();
+    if (!pc) continue;
+    Vec2 at = Flat(b->Position());
+    Vec2 to = at - here;
+    float d = to.Length();
+    if (d < 1e-3f) continue;
+    if (bombed) {
+      if (!pc->IsBombed() && d < bestChase) {
+        bestChase = d;
+        // Come at it from the middle's side, so the punch sends it outwards and the bounce
+        // brings the puncher back in.
+        Vec2 outwards = (at - centre).Normalized();
+        bool insideOfIt = Dot2(here - centre, outwards) < Dot2(at - centre, outwards) - 0.5f;
+        Vec2 aim = insideOfIt ? at + outwards * 0.5f : at - outwards * 1.8f;
+        chase = aim - here;
+        haveChase = true;
+      }
+    } else if (pc->IsBombed() && d < 7.0f) {
+      want -= to.Normalized() * (2.5f / std::max(d * d * 0.25f, 0.3f));
+    } else if (d < 3.0f) {
+      // Any bump can be a lost duel: keep a little room from everyone.
+      want -= to.Normalized() * (0.6f / std::max(d, 0.5f));
+    }
+  }
+  if (bombed && haveChase) want += chase.Normalized() * 1.6f;
+
+  // Power-ups: worth a detour when nothing more pressing is near.
+  float bestPickup = 8.0f;
+  Vec2 pickup;
+  for (Object* pu : lm->PowerupsOnTheFloor()) {
+    Vec2 to = Flat(pu->Position()) - here;
+    float d = to.Length();
+    if (d < bestPickup && d > 1e-3f) {
+      bestPickup = d;
+      pickup = to;
+    }
+  }
+  if (bestPickup < 8.0f) want += pickup.Normalized() * (bombed && haveChase ? 0.5f : 1.2f);
+
+  // Ground bombs: keep clear of their blast.
+  for (BomberScript* bs : BomberScript::All()) {
+    if (bs->GoneOff()) continue;
+    Vec2 to = Flat(bs->Obj().Position()) - here;
+    float d = to.Length();
+    if (d < bs->radius + 1.5f && d > 1e-3f) want -= to.Normalized() * (1.5f / std::max(d * 0.5f, 0.3f));
+  }
+
+  // Fountains throw a fighter out: they count as a hole in the floor, and near ones push hard.
+  State& st = S();
+  if (st.fountainsOf.Get() != lm) {
+    st.fountainsOf = lm;
+    st.fountains.clear();
+    for (Object* f : engine.FindAllWithTag("Fountain")) st.fountains.push_back(Flat(f->Position()));
+  }
+  const std::vector<Vec2>& fountains = st.fountains;
+  for (Vec2 f : fountains) {
+    Vec2 to = f - here;
+    float d = to.Length();
+    if (d < 4.5f && d > 1e-3f) want -= to.Normalized() * (8.0f / std::max(d, 0.4f));
+  }
+  auto safeFloor = [&](Vec3 p) {
+    for (Vec2 f : fountains)
+      if ((Flat(p) - f).Length() < 1.6f) return false;
+    return FloorBelow(world, p);
+  };
+
+  // The edge: look down ahead in a fan of directions; where the floor ends, turn away.
+  Vec2 fwd = Flat(me->Obj().Forward()).Normalized();
+  float danger = 0;
+  for (int i = 0; i < 8; ++i) {
+    float a = float(i) / 8.0f * 2 * kPi;
+    Vec2 dir{std::sin(a), std::cos(a)};
+    for (float reach : {config.edgeLook * 0.5f, config.edgeLook}) {
+      Vec3 probe = pos + Vec3{dir.x, 0, dir.y} * reach;
+      if (!safeFloor(probe)) {
+        float w = reach < config.edgeLook ? 2.5f : 1.0f;
+        // What lies ahead matters most: the fighter is always running.
+        float ahead = std::max(0.0f, dir.x * fwd.x + dir.y * fwd.y);
+        w *= 1.0f + 2.0f * ahead;
+        want -= dir * w;
+        danger += w;
+      }
+    }
+  }
+  // Towards the middle: gently in the open, firmly near the edge.
+  if (n > 0 && fromCentre.Length() > 1.0f) {
+    float pull = danger > 0 ? 1.5f : 0.25f + 1.6f * std::max(0.0f, outward - 0.45f);
+    want -= fromCentre.Normalized() * pull;
+  }
+  if (want.Length() < 1e-3f) want = fwd;  // keep the heading
+  Vec2 stick = want.Normalized();
+  // An axis held at exactly 0 does not steer: nudge it off zero.
+  if (stick.x == 0.0f) stick.x = 0.001f;
+  if (stick.y == 0.0f) stick.y = 0.001f;
+  return {true, stick};
+}
+
+}  // namespace sb::game::arena

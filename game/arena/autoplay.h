@@ -1,0 +1,47 @@
+// The built-in player of `--autoplay`: it plays round one like a thinking player and presses
+// through every panel of the match.
+//
+// It reads only what a player could see on the screen: where the fighters stand and which of
+// them show a bomb (its own included), where the ground bombs and power-ups lie, and where the
+// floor ends (by looking down ahead, as an eye judges an edge). While bombed it chases the
+// nearest safe fighter; while safe it keeps away from bombed fighters, ground bombs and the edge,
+// and it takes power-ups. It steers through the same virtual stick a keyboard or a script drives
+// (so the fighter code cannot tell it from a person), and it presses buttons through the UI's
+// own tap, after a short human pause once a button has appeared.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/core.h"
+
+namespace sb::game::arena {
+
+struct AutoplayConfig {
+  // Buttons pressed whenever one is active and interactable, in this order of preference.
+  std::vector<std::string> buttons = {"TapToPlayButton",     "ContinueButton",        "ContinueNewButton",
+                                      "ChestPanelNoThanks",  "SnapIncentiveCrossButton",
+                                      "BitmojiLoadedPanelContinueButton", "RetryButton", "InternetRetryButton"};
+  float pressDelay = 1.2f;    // real seconds a button is shown before it is pressed
+  float lookEvery = 0.25f;    // real seconds between looks at the panels
+  float edgeLook = 3.0f;      // how far ahead the floor is judged
+};
+
+// What the policy wants from the stick for one frame: a direction in the x-z plane (world), or
+// none (let go).
+struct SteerChoice {
+  bool hold = false;
+  Vec2 stick;  // H (world +x), V (world +z)
+};
+
+class Autoplay {
+ public:
+  // Hooks the policy into the engine's input phase (once; later calls replace the config).
+  static void Install(Engine& engine, AutoplayConfig config = {});
+  static void Uninstall();
+  static bool Installed();
+  // The stick the policy would hold now in the current arena (tests call it directly).
+  static SteerChoice Decide(Engine& engine, const AutoplayConfig& config);
+};
+
+}  // namespace sb::game::arena

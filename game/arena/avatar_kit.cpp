@@ -1,0 +1,253 @@
+#include "game/arena/avatar_kit.h"
+
+#include "engine/assets/assets.h"
+#include "engine/nav/nav.h"
+#include "engine/platform/platform.h"
+#include "engine/physics/physics.h"
+#include "engine/render/effects.h"
+#include "engine/ui/ui.h"
+#include "game/arena/arena_anim.h"
+#include "game/arena/arena_theme.h"
+#include "game/arena/dressing.h"
+#include "game/arena/level_manager.h"
+#include "game/arena/player_controller.h"
+
+namespace sb::game::arena {
+
+namespace {
+
+struct AvatarStyle {
+  Color skin, shirt, trousers, hair;
+};
+
+const AvatarStyle kStyles[8] = {
+    {Color::Hex(0xf1c7a3), Color::Hex(0xff5a5f), Color::Hex(0x2d3a8c), Color::Hex(0x3b2314)},
+    {Color::Hex(0x8d5a3b), Color::Hex(0x2ec4b6), Color::Hex(0x22223b), Color::Hex(0x111111)},
+    {Color::Hex(0xffdbb5), Color::Hex(0xffbe0b), Color::Hex(0x3a86ff), Color::Hex(0xd9a441)},
+    {Color::Hex(0xc68642), Color::Hex(0x8338ec), Color::Hex(0x1b263b), Color::Hex(0x2b1b10)},
+    {Color::Hex(0xf5d0b0), Color::Hex(0x06d6a0), Color::Hex(0x495057), Color::Hex(0xb5651d)},
+    {Color::Hex(0x6b4226), Color::Hex(0xf72585), Color::Hex(0x14213d), Color::Hex(0x0b0b0b)},
+    {Color::Hex(0xe0ac69), Color::Hex(0xfb8500), Color::Hex(0x023047), Color::Hex(0x5c3a21)},
+    {Color::Hex(0xffe0bd), Color::Hex(0x4cc9f0), Color::Hex(0x7209b7), Color::Hex(0xe9c46a)},
+};
+
+Object* Fx(Object* parent, const std::string& name, void (*preset)(ParticleSystem&), bool loop) {
+  Object* o = Create(name, parent);
+  auto* ps = o->Add<ParticleSystem>();
+  preset(*ps);
+  ps->loop = loop;
+  return o;
+}
+
+}  // namespace
+
+Object* BuildShapedAvatar(Engine& e, Object* parent, int style) {
+  const AvatarStyle& s = kStyles[((style % 8) + 8) % 8];
+  Object* root = e.Create("StockAvatar" + std::to_string(style), parent);
+  auto* ac = root->Add<AvatarComponents>();
+  Object* avatar = Create("AVATAR", root);
+  avatar->Add<Animator>(FighterController(nullptr));
+  ShapeCylinder(avatar, "Legs", {0, 0.35f, 0}, 0.22f, 0.7f, s.trousers, false);
+  ShapeCylinder(avatar, "Body", {0, 0.95f, 0}, 0.3f, 0.6f, s.shirt, false);
+  Object* head = ShapeSphere(avatar, "Head", {0, 1.45f, 0}, 0.27f, s.skin);
+  ShapeSphere(head, "Hair", {0, 0.18f, -0.05f}, 0.42f, s.hair);
+  ShapeSphere(head, "EyeL", {-0.17f, 0.05f, 0.43f}, 0.08f, Color::Black());
+  ShapeSphere(head, "EyeR", {0.17f, 0.05f, 0.43f}, 0.08f, Color::Black());
+  Object* hat = Create("HatHolder", avatar);
+  hat->SetLocalPosition({0, 1.7f, 0.02f});
+  Object* hand = ShapeSphere(avatar, "R_Hand", {0.38f, 0.95f, 0.12f}, 0.1f, s.skin);
+  ShapeSphere(avatar, "L_Hand", {-0.38f, 0.95f, 0.12f}, 0.1f, s.skin);
+
+  // The carried bomb, held over the head.
+  Object* bomb = Create("Bomb", root);
+  bomb->SetLocalPosition({0, 2.05f, 0.05f});
+  ShapeSphere(bomb, "Shell", {}, 0.26f, Color::Hex(0x222222));
+  ShapeCylinder(bomb, "Fuse", {0, 0.3f, 0}, 0.04f, 0.14f, Color::Hex(0xc9a66b), false);
+  Object* spark = Fx(bomb, "Spark", ParticlePresets::Sparkles, true);
+  spark->SetLocalPosition({0, 0.4f, 0});
+
+  Object* mega = Fx(root, "MegaPunch", ParticlePresets::Sparkles, true);
+  mega->SetLocalPosition(hand->LocalPosition());
+  mega->SetActive(false);
+
+  ac->bombGO = bomb;
+  ac->hatGO = hat;
+  ac->megaPunchParticlesGO = mega;
+  return root;
+}
+
+const std::vector<ClipPtr>& ClipsOf(Object* model) {
+  static const std::vector<ClipPtr> none;
+  ModelClips* clips = model ? model->GetInChildren<ModelClips>(true) : nullptr;
+  return clips ? clips->clips : none;
+}
+
+namespace {
+
+ModelCache& AvatarModels() {
+  static ModelCache cache([](const std::string& path, size_t maxBytes, std::vector<uint8_t>* bytes, std::string* err) {
+    auto data = Files::ReadAll(path, maxBytes);
+    if (!data) {
+      *err = "cannot read " + path;
+      return false;
+    }
+    bytes->assign(data->begin(), data->end());
+    return true;
+  });
+  return cache;
+}
+
+// A stock avatar from the generated model: the model (with its animator on "AVATAR"), the bomb
+// held over the head and the punch effect on the right hand; the hat sits on the head bone.
+Object* BuildModelAvatar(Engine& e, Object* parent, int index) {
+  std::string err;
+  std::string path = Paths::Assets() + "/Models/Avatars/Avatar" + std::to_string(index) + ".glb";
+  if (!Files::Exists(path)) return nullptr;
+  ModelPtr model = AvatarModels().Load(path, &err);
+  if (!model) {
+    LogWarn("arena", "stock avatar ", index, " unreadable (", err, "); a shaped one stands in");
+    return nullptr;
+  }
+  Object* root = e.Create("StockAvatar" + std::to_string(index), parent);
+  Object* inst = InstantiateModel(e, *model, root, &err);
+  Object* rig = inst ? inst->Find("RootNode/AVATAR") : nullptr;
+  if (!rig) {
+    LogWarn("arena", "stock avatar ", index, " has no AVATAR node (", err, "); a shaped one stands in");
+    e.DestroyImmediate(root);
+    return nullptr;
+  }
+  rig->Add<Animator>(FighterController(&ClipsOf(inst)));
+  auto* ac = root->Add<AvatarComponents>();
+  Object* bomb = Create("Bomb", root);
+  bomb->SetLocalPosition({0, 2.0f, 0.05f});
+  ShapeSphere(bomb, "Shell", {}, 0.24f, Color::Hex(0x222222));
+  ShapeCylinder(bomb, "Fuse", {0, 0.28f, 0}, 0.04f, 0.14f, Color::Hex(0xc9a66b), false);
+  Object* spark = Fx(bomb, "Spark", ParticlePresets::Sparkles, true);
+  spark->SetLocalPosition({0, 0.38f, 0});
+  // The root's children run model, bomb, punch effect: the bomb is the second-to-last child,
+  // which the downloaded avatar copies.
+  Object* mega = Fx(root, "MegaPunch", ParticlePresets::Sparkles, true);
+  mega->SetLocalPosition({0.4f, 0.95f, 0.15f});
+  mega->SetActive(false);
+  Object* hat = Create("HatHolder", rig->FindDeep("C_Head") ? rig->FindDeep("C_Head") : rig);
+  hat->SetLocalPosition({0, 0.25f, 0.02f});
+  ac->bombGO = bomb;
+  ac->hatGO = hat;
+  ac->megaPunchParticlesGO = mega;
+  return root;
+}
+
+}  // namespace
+
+Object* BuildHatManager(Engine& e) {
+  Object* holder = e.CreateTemplate("HatManager");
+  auto* hm = holder->Add<HatManager>();
+  for (const char* name : {"Cap", "Crown", "PartyHat", "Beanie", "TopHat"}) {
+    std::string path = Paths::Assets() + "/Models/Hats/" + name + ".glb";
+    if (!Files::Exists(path)) continue;
+    std::string err;
+    ModelPtr model = AvatarModels().Load(path, &err);
+    Object* hat = model ? InstantiateModel(e, *model, holder, &err) : nullptr;
+    if (!hat) {
+      LogWarn("arena", "hat ", name, " unreadable: ", err);
+      continue;
+    }
+    hat->SetName(name);
+    hm->hats.push_back(hat);
+  }
+  return holder;
+}
+
+Object* BuildAvatarHolder(Engine& e, int count, bool useModels) {
+  Object* holderObj = e.CreateTemplate("AvatarHolder");
+  auto* holder = holderObj->Add<AvatarHolder>();
+  for (int i = 0; i < count; ++i) {
+    Object* a = useModels ? BuildModelAvatar(e, holderObj, i) : nullptr;
+    holder->avatarPrefabs.push_back(a ? a : BuildShapedAvatar(e, holderObj, i));
+  }
+  return holderObj;
+}
+
+PlayerController* BuildFighter(Engine& e, Object* parent, const std::string& name, bool isAi, Vec3 pos, float yaw,
+                               LevelManager* lm, const FighterTuning& t, Object* stockAvatar) {
+  Object* f = e.Create(name, parent);
+  f->SetTag(isAi ? "Bot" : "Player");
+  f->SetLocalPosition(pos);
+  f->SetLocalEuler({0, yaw, 0});
+  auto* rb = f->Add<RigidBody>();
+  rb->SetMass(t.mass);
+  rb->SetDrag(t.drag);
+  rb->SetFriction(0.2f);
+  rb->SetFreezeRotation(true, false, true);
+  auto* cap = f->Add<CapsuleCollider>();
+  cap->SetRadius(t.radius);
+  cap->SetHeight(t.height);
+  cap->SetCenter({0, t.height * 0.5f, 0});
+
+  auto* pc = f->Add<PlayerController>();
+  pc->rb = rb;
+  pc->isAi = isAi;
+  pc->levelManager = lm;
+  pc->moveSpeed = isAi ? t.botMoveSpeed : t.playerMoveSpeed;
+  pc->turnSpeed = t.turnSpeed;
+  pc->punchForce = isAi ? t.botPunchForce : t.playerPunchForce;
+  pc->playerState = PlayersState::safe;
+
+  Object* avatars = Create("Avatars", f);
+  pc->avatarsGO = avatars;
+  if (!isAi && stockAvatar) {
+    Object* plane = e.CloneUnder(stockAvatar, avatars, true);
+    plane->SetActive(true);
+    pc->planeGO = plane;
+    pc->Animation = plane->GetInChildren<Animator>(true);
+  }
+
+  // The indicator: a ring on the ground whose first child is the coloured marker.
+  Object* indicator = Create("Indicator", f);
+  indicator->SetLocalPosition({0, 0.05f, 0});
+  Object* ring = Create("Ring", indicator);
+  auto* ws = ring->Add<WorldSprite>();
+  ws->texture = BuiltinTextures::Ring().id;
+  ws->size = {1.4f, 1.4f};
+  ws->color = Color::Blue();
+  ws->facing = SpriteFacing::Flat;
+  pc->indicatorGO = indicator;
+
+  // The name tag: tag -> holder -> text.
+  Object* tag = Create("NameTag", f);
+  tag->SetLocalPosition({0, 2.5f, 0});
+  auto* tagScript = tag->Add<PlayerNameTextScript>();
+  tagScript->isPlayer = !isAi;
+  Object* holder = Create("Holder", tag);
+  Object* text = Create("Text", holder);
+  auto* wt = text->Add<WorldText>();
+  wt->offset = {0, 0, 0};
+  wt->style.fontSize = isAi ? 30 : 36;
+  wt->style.color = isAi ? Color::White() : Color::Hex(0xffe14d);
+  tagScript->nameTxt = text;
+
+  Object* punch = Fx(f, "PunchFx", ParticlePresets::Explosion, false);
+  punch->SetLocalPosition({0, 1.0f, 0.7f});
+  punch->SetLocalScale({0.4f, 0.4f, 0.4f});
+  punch->SetActive(false);
+  pc->punchFx = punch;
+
+  Object* closeUp = Create("CamMovePos", f);
+  // The winner turns to face the camera (yaw 180); the close-up point then sits 5 units back
+  // along the arena camera's 50-degree view from the fighter's chest, so the glide ends framing it.
+  closeUp->SetLocalPosition({0, 4.8f, 3.2f});
+  pc->camMovePosGO = closeUp;
+
+  if (isAi) {
+    auto* agent = f->Add<NavAgent>();
+    agent->speed = t.botAgentSpeed;
+    agent->radius = t.radius;
+    agent->height = t.height;
+    agent->acceleration = 20;
+    agent->angularSpeed = 360;
+    pc->nav = agent;
+  }
+  return pc;
+}
+
+}  // namespace sb::game::arena

@@ -1,0 +1,77 @@
+// Fighter dressing: the small components that describe an avatar to the fighter code, the name
+// tag over every fighter and the rotating lobby stand.
+//
+//   AvatarHolder         the stock avatar templates bots draw from (on the game director's
+//                        avatarHolder object)
+//   AvatarComponents     on the root of a stock avatar: its carried bomb, hat holder and the
+//                        mega-punch effect, which the fighter takes over when it wears it
+//   AnimHolder           on the root of a downloaded avatar copy: the object with its animator
+//   HatManager           the hat templates
+//   PlayerNameTextScript the name tag: names the fighter (the player's display name, or a bot
+//                        name other than the player's) and colours the fighter's indicator red
+//                        while its bomb shows, blue otherwise, at the end of every frame
+//   RotateOnDrag         lets the player spin the lobby stand by dragging across the screen
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/core.h"
+#include "game/shell/game_types.h"
+
+namespace sb::game {
+
+class AvatarHolder final : public ComponentOf<AvatarHolder> {
+ public:
+  std::vector<ObjRef> avatarPrefabs;
+};
+
+class AvatarComponents final : public ComponentOf<AvatarComponents> {
+ public:
+  ObjRef bombGO;
+  ObjRef hatGO;
+  ObjRef megaPunchParticlesGO;
+};
+
+class AnimHolder final : public ComponentOf<AnimHolder> {
+ public:
+  ObjRef animGO;
+};
+
+class HatManager final : public ComponentOf<HatManager> {
+ public:
+  std::vector<ObjRef> hats;
+};
+
+class PlayerNameTextScript final : public ComponentOf<PlayerNameTextScript> {
+ public:
+  bool roundTwo = false;
+  ObjRef cameraToLookAt;
+  bool isPlayer = false;
+  GameType currentGameType = GameType::none;
+  ObjRef nameTxt;  // the object carrying the tag's world text
+
+  std::string GetPlayerName() const;
+  std::string GetRandomNameFromList(const std::vector<std::string>& nmList) const;
+  const std::string& Name() const { return name_; }
+
+  void Start() override;
+  void LateUpdate() override;
+
+ private:
+  void WriteName();
+  std::string name_;
+};
+
+class RotateOnDrag final : public ComponentOf<RotateOnDrag> {
+ public:
+  bool rotateWithSpeed = false;
+  float degreesPerPixel = 0.4f;
+  float damping = 4.0f;  // how fast a flicked spin dies down, per second
+  void Update() override;
+
+ private:
+  float spin_ = 0;  // degrees a second
+};
+
+}  // namespace sb::game

@@ -1,0 +1,159 @@
+// PlayerController: the one fighter of round one, for the player (isAi off) and every bot.
+//
+// Every fighter runs forward all the time while play is on; the player only turns, by the
+// joystick, and a bot turns and runs where its navigation agent leads it. The component holds
+// the fighter's bomb status (playerState and the carried bomb always change together, through
+// SetThisBomber), keeps the director's bombed and safe lists fresh once a second, chooses a bot's
+// targets, grows the fighter, dresses it with its avatar, and handles the water, the fountains,
+// the player's loss and the return from the background.
+//
+// Contacts between fighters (player_contact.cpp): the punch duel decides who lands the punch,
+// the game director's exchange mode decides how the bomb passes, the puncher bounces back, the
+// punched one is stunned for 0.25 s and one collision counts once (a 0.35 s lock).
+//
+// One-shot guards: a bot is eliminated, and credits its eliminator, once; the player's loss
+// runs once and, from its first moment, the round stays lost (the director's playerLost).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/anim/anim.h"
+#include "engine/core/core.h"
+#include "engine/nav/nav.h"
+#include "engine/physics/physics.h"
+#include "game/arena/arena_rules.h"
+#include "game/shell/game_types.h"
+
+namespace sb::game {
+
+class LevelManager;
+class GameManager;
+
+class PlayerController final : public ComponentOf<PlayerController> {
+ public:
+  Ref<RigidBody> rb;
+  Ref<NavAgent> nav;
+  ObjRef target;
+  Ref<Animator> anim;
+  Ref<LevelManager> levelManager;
+  ObjRef avatarsGO;
+  ObjRef bombGO;
+  ObjRef hatGO;
+  ObjRef megaPunchParticles;
+  ObjRef Bitmoji;             // the player's downloaded-avatar store (first child: the model)
+  Ref<Animator> Animation;    // the player's stock avatar's animator
+  ObjRef planeGO;             // the player's stock avatar
+  bool isAi = false;
+  float moveSpeed = 5;        // forward run, units a second
+  float turnSpeed = 10;       // the player's steering rate
+  PlayersState playerState = PlayersState::bombed;
+  Vec3 startPos;
+  ObjRef lastTouch;           // the fighter that last punched this one
+  ObjRef indicatorGO;
+  ObjRef camMovePosGO;
+  bool canPunch = true;
+  float punchForce = 20;
+  ObjRef punchFx;
+  bool stunned = false;
+  bool resetBool = false;
+  int avatarIndex = 0;
+  bool avatarAssigned = false;
+  bool megaPunch = false;
+  bool weaponAttack = false;
+  bool highJumping = false;
+  bool dodging = false;
+  double lastLeave = 0;       // monotonic seconds when the app last lost focus
+  bool wasPaused = false;
+  PlayerAnimationType animType = PlayerAnimationType::None;
+  bool speedUpActive = false;
+  // The bot's re-think period, drawn once per bot at start (4 to 8.5 s).
+  float rethinkSeconds = 0;
+
+  // ---- status ----
+  void SetThisBomber(bool setBomber);
+  bool IsBombed() const;
+  void CheckSafe();
+
+  // ---- bot targets ----
+  void CheckIfSafeOrBombed();
+  void SetNewTargetEnemy(bool anyColor);
+  void SetNewTargetEnemy();
+  void SetNewTargetWavepoint();
+  Object* GetClossestEnemy(const std::vector<ObjRef>& list);
+  Object* GetDistantWavepoint(const std::vector<ObjRef>& list);
+
+  // ---- growth ----
+  void IncreaseSize();
+  void IncreaseSize(bool dontChangeSpeed);
+  void IncreaseSize(bool speedChange, bool vibrate, int vibAmount);
+
+  // ---- dressing (fighter_dressing.cpp) ----
+  void LoadRandomAvatar();
+  void BitmojiL();
+
+  // ---- animation ----
+  void PlayRunAnimation();
+  void PlayIdleAnimation();
+
+  // ---- contact (player_contact.cpp) ----
+  bool ThisShallPunch(Object* other);
+  void Punch(PlayerController* other);
+  void Punch(PlayerController* other, bool switched);
+  void Recoil(PlayerController* other);
+  void RecoilPlayerBack(float power, Vec3 recoilVector, bool changeDirection);
+  void StartStun();
+  void SwitchBombs(PlayerController* other);
+  void PlayerStateChangeFx();
+
+  // ---- eliminations and the player's loss ----
+  // The player's loss during play (`how` names it in the log); runs once.
+  void StartGameLost(const char* how);
+  void DistanceCheck();
+  void Dodge();
+  bool Eliminated() const { return eliminated_; }
+  bool Grounded() const;
+
+  // ---- lifecycle ----
+  void OnCreate() override;
+  void Start() override;
+  void Update() override;
+  void LateUpdate() override;
+  void OnCollisionEnter(const Collision& c) override;
+  void OnTriggerEnter(Object& other) override;
+  void OnFocus(bool focused) override;
+
+ private:
+  GameManager* Gm() const;
+  void SetTimeScale(float s) const;
+  void Steer(float dt);
+  void SteerBot();
+  void MatchBombAnimation();
+  void Grow(bool speedStep);
+  void GrowthEffect();
+  void Eliminate();
+  void ThrowBack();
+  void ApplyExchange(PlayerController* other, const arena::ExchangeResult& r, bool playerPart);
+  void GiveUpRound();
+  void PlayState(PlayerAnimationType t);
+
+  Task CoinTossWaitCr();
+  Task RunWaitCr();
+  Task WalkingSoundCr();
+  Task PunchResetCr();
+  Task RecoilResetCr();
+  Task StunnedCr();
+  Task ContactLockCr();
+  Task GameLostCr();
+  Task DodgeCr();
+  Task CatchUpCr(float seconds);
+  Task SwapInDownloadedAvatarCr();
+
+  arena::AbsenceRule absence_;
+  bool eliminated_ = false;
+  bool lossStarted_ = false;
+  mutable Transient<uint64_t> groundedFrame_;  // frame + 1 of the cached look down (0: none)
+  mutable Transient<bool> groundedCache_;
+};
+
+}  // namespace sb::game
