@@ -16,6 +16,7 @@
 #include "engine/platform/platform.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
+#include "game/arena/autoplay.h"
 #include "game/scenes/scenes.h"
 
 namespace sb::app {
@@ -114,6 +115,9 @@ int Run(const Options& opt) {
     NavWorld::Install(engine);
     Ui::Install(engine);
     Ui::SetDrawing(renderer != nullptr);
+    if (opt.autoplay) game::arena::Autoplay::Install(engine);
+    // Headless runs measure absences (focus lost and back) on run time, like everything else.
+    if (opt.headless) Device::SetMonotonicSource([&engine] { return engine.GetTime().unscaledTime; });
     bool textInput = false;
     bool shotTaken = false;
     if (renderer) {
@@ -164,6 +168,7 @@ int Run(const Options& opt) {
     }
     if (player.Failed()) status = 3;
     if (!opt.showcase) game::ShutdownGameServices();
+    Device::SetMonotonicSource(nullptr);
     if (wantShot && !renderer->LastScreenshotOk()) {
       std::fprintf(stderr, "splashbrawl: the screenshot '%s' was not written\n", opt.screenshotPath.c_str());
       if (status == 0) status = 1;

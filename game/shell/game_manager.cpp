@@ -198,6 +198,8 @@ void GameManager::TapToPlayButton() {
   profile.SetLastLeague(Econ().GetLeague());
   if (Object* toss = TossGO()) toss->SetActive(true);
   if (TossCoinScript* tcs = GetTossCoinScript()) tcs->startToss = true;
+  // The first-time hint belongs to the main menu: it goes with the first tap, not over the match.
+  PanelActive(tutorialPanel.Get(), false);
   StartTask(MatchmakingCr());
   if (nameField) profile.SetNameField(widgets::GetFieldText(nameField.Get()));
   if (RoundOneDirector* lm = GetCurrentLevelManager()) lm->DestroyLobbyBitmoji();
