@@ -17,16 +17,20 @@ Task InterstitialCr() {
   if (GameManager* gm = GameManager::Instance()) gm->ShowInterstitial();
 }
 
-Task LossPanelsCr(float delay) {
-  co_await Wait{delay};
-  GameManager* gm = GameManager::Instance();
+void ShowLoss() {
   Engine::Current().SetTimeScale(0);
-  if (!gm) co_return;
+  GameManager* gm = GameManager::Instance();
+  if (!gm) return;
   gm->PanelActive(gm->levelFailedPanel.Get(), true);
   Hide(*gm, {gm->levelCompletePanel.Get(), gm->levelCompletePanelRoundTwo.Get(), gm->chestPanel.Get(),
              gm->joystickGO.Get(), StickObject(*gm), gm->inGamePanel.Get(), gm->inGamePanelRoundTwo.Get(),
              gm->startPanel.Get()});
   gm->LevelFail();
+}
+
+Task LossPanelsCr(float delay) {
+  co_await Wait{delay};
+  ShowLoss();
 }
 
 }  // namespace
@@ -91,14 +95,8 @@ bool RoundTwoResult::Lose(Component& owner, const char* how, float delay) {
   if (Decided()) return false;
   outcome_ = RoundTwoOutcome::lost;
   End(false, how);
-  if (!owner.StartTask(LossPanelsCr(delay))) {
-    // The fighter that lost cannot run the wait (it was switched off): the panels come at once.
-    Engine::Current().SetTimeScale(0);
-    if (GameManager* gm = GameManager::Instance()) {
-      gm->PanelActive(gm->levelFailedPanel.Get(), true);
-      gm->LevelFail();
-    }
-  }
+  // A director that cannot run the wait (switched off meanwhile) shows the loss at once.
+  if (!owner.StartTask(LossPanelsCr(delay))) ShowLoss();
   return true;
 }
 
