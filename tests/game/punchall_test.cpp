@@ -375,6 +375,19 @@ TEST_F(PunchAllTest, TheLastFighterStandingDancesThenThePanelShowsWithTheFlag) {
   EXPECT_FALSE(Shown(gm()->levelFailedPanel));
 }
 
+TEST_F(PunchAllTest, WithoutACloseUpPointTheCameraStaysAndTheWinGoesOn) {
+  Load();
+  Start();
+  engine->Destroy(player()->camMovePosGO.Get());
+  Frame();
+  Object* cam = lm()->levelCam.Get();
+  DropBotsTo(0);
+  Vec3 at = cam->Position();
+  RunFor(1.6);
+  EXPECT_TRUE(Approx(cam->Position(), at)) << "the follow stopped and no glide ran";
+  EXPECT_TRUE(Shown(gm()->levelCompletePanelRoundTwo));
+}
+
 TEST_F(PunchAllTest, ALostRoundStaysLost) {
   Load();
   Start();
