@@ -460,6 +460,39 @@ TEST_F(PunchAllTest, AShortAbsenceCatchesUpALongOneEndsTheMatch) {
 
 // ---- autoplay -------------------------------------------------------------------------------
 
+TEST_F(PunchAllTest, TwentySeedsOfTheBuiltInPlayerPlayTheRoundToItsEnd) {
+  int wins = 0;
+  for (uint64_t seed = 1; seed <= 20; ++seed) {
+    SCOPED_TRACE(seed);
+    Trace::ClearCaptured();
+    Load({.unlockPowerups = true}, seed);
+    Start(false);
+    punchall::InstallAutoplay(*engine, *lm());
+    float scale = lm()->groundPieces.front()->LocalScale().x;
+    double start = Now();
+    while (!lm()->result.Decided() && Now() - start < 90) Frame();
+    RunFor(2.5);
+    punchall::UninstallAutoplay();
+    ASSERT_TRUE(lm()->result.Decided()) << "the round ends";
+    EXPECT_EQ(Count({"\"ev\":\"round\"", "punchall", "start"}), 1u);
+    EXPECT_EQ(Count({"\"ev\":\"round\"", "punchall", "end"}), 1u);
+    EXPECT_LT(lm()->groundPieces.front()->LocalScale().x, scale) << "the platform shrank";
+    EXPECT_GE(lm()->bombsInGame, 1);
+    EXPECT_GE(lm()->powerupsInGame, 1);
+    if (lm()->result.Won()) {
+      ++wins;
+      EXPECT_TRUE(Shown(gm()->levelCompletePanelRoundTwo));
+      EXPECT_EQ(Count({"\"analytics\"", "completed_level"}), 1u);
+      EXPECT_FALSE(Shown(gm()->levelFailedPanel));
+    } else {
+      EXPECT_TRUE(Shown(gm()->levelFailedPanel));
+      EXPECT_FALSE(Shown(gm()->levelCompletePanelRoundTwo));
+    }
+    TearDown();
+  }
+  EXPECT_GE(wins, 5) << "the built-in player wins its share";
+}
+
 TEST_F(PunchAllTest, TheBuiltInPlayerKeepsToThePlatform) {
   Load();
   Start(false);
