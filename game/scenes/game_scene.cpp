@@ -5,6 +5,9 @@
 // Components react the moment they are added to an active object, so every root is built
 // hidden and the director is switched on last: its creation then finds the arenas, and its
 // start-up shows the main menu.
+#include "game/arena/level_manager.h"
+#include "game/minigames/punchall/punchall_scene.h"
+#include "game/powerups/powerup_scene.h"
 #include "game/scenes/arenas.h"
 #include "game/scenes/kit.h"
 #include "game/scenes/panels.h"
@@ -32,6 +35,11 @@ void BuildGameScene(Engine& e) {
   BuildSky(e);
 
   BuildArenas(e, *gm, DefaultGroundData());
+  // The power-up catalogue; every round-one arena places its pickups from it and hides a key.
+  BuildPowerupCatalogue(e, *gm);
+  if (gm->levelsGO)
+    for (Object* arena : gm->levelsGO->Children())
+      if (auto* lm = arena->GetInChildren<LevelManager>(true)) DressArenaPowerups(e, *lm);
 
   // The elimination show and the six mini-games fill these roots in their own builders.
   Object* fallwick = e.Create("Fallwick");
@@ -45,6 +53,7 @@ void BuildGameScene(Engine& e) {
     root->SetTraceName(std::string("roundTwo_") + name);
     gm->roundTwoGOList.push_back(root);
   }
+  BuildPunchAllArena(e, *gm, gm->roundTwoGOList[0]);
 
   BuildPanels(e, *gm);
   director->SetActive(true);

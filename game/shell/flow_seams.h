@@ -11,6 +11,9 @@
 //   LevelFailedPanelBase the level-failed panel's roundTwo flag
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/core/core.h"
 
 namespace sb::game {
@@ -40,8 +43,26 @@ class MiniGameDirector : public Component {
  public:
   bool startGame = false;
   bool completed = false;
+  // The bots still in the round, in scene order (the round-two result panel ranks them), and
+  // the arena's marker points (spawn points and roaming targets).
+  std::vector<ObjRef> allBots;
+  std::vector<ObjRef> wavepoints;
   virtual void BringBomb() {}
   virtual void BringPowerup() {}
+  // True when no bot is left in the round.
+  bool IsGameCompleted() const {
+    for (const ObjRef& b : allBots)
+      if (b) return false;
+    return true;
+  }
+  // The display names of the bots still in, in list order (the round-two result panel's
+  // survivors). A mini-game whose fighters carry their own names answers with those.
+  virtual std::vector<std::string> SurvivorNames() const {
+    std::vector<std::string> out;
+    for (const ObjRef& b : allBots)
+      if (b) out.push_back(b->Name());
+    return out;
+  }
 };
 
 class MatchmakingPanelBase : public Component {

@@ -371,6 +371,7 @@ TEST_F(GameSceneTest, RoundTwoStartsThePickedGameAfterItsCountdown) {
     LoadGame();
     RunFor(0.5);
     std::vector<RecordingMiniGame*> games;
+    gm()->roundTwoDirectors.clear();  // recording stand-ins take the places of the scene's directors
     for (ObjRef& root : gm()->roundTwoGOList) {
       games.push_back(root->Add<RecordingMiniGame>());
       gm()->roundTwoDirectors.push_back(games.back());

@@ -1,0 +1,16 @@
+// What every second-round mini-game director is built from (one include for all of it).
+//
+// The pattern: a director derives from MiniGameDirector (game/shell/flow_seams.h), which holds
+// startGame, completed, allBots, wavepoints, IsGameCompleted and SurvivorNames, and composes:
+//   bot_roster.h        the bots' arrival (one a frame, each after 0..2 s, once tapped is set)
+//                       and RemoveBot (a bot leaves the roster and the scene once: BotDead)
+//   spawn_points.h      spawn points for bombs and pickups: never the last wavepoint, never one
+//                       of the two before, always answering
+//   round_two_result.h  the end of the round, once: last fighter standing, won in place, lost or
+//                       given up; the level-complete panel's eliminated names and last-man flag;
+//                       the time scale a lost round keeps at 0
+#pragma once
+
+#include "game/minigames/common/bot_roster.h"
+#include "game/minigames/common/round_two_result.h"
+#include "game/minigames/common/spawn_points.h"

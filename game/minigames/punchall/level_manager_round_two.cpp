@@ -1,0 +1,149 @@
+#include "game/minigames/punchall/level_manager_round_two.h"
+
+#include "game/arena/arena_camera.h"
+#include "game/arena/arena_theme.h"
+#include "game/arena/autoplay.h"
+#include "game/minigames/punchall/bomber_script_round_two.h"
+#include "game/minigames/punchall/player_controller_round_two.h"
+#include "game/minigames/punchall/punchall_autoplay.h"
+#include "game/powerups/powerup_manager.h"
+#include "game/powerups/powerup_script.h"
+#include "game/shell/game_manager.h"
+
+namespace sb::game {
+
+void LevelManagerRoundTwo::OnCreate() {
+  result.SetTimeScale(1);
+  startGame = false;
+}
+
+void LevelManagerRoundTwo::Start() {
+  bombsInGame = 0;
+  DressGround();
+  // The runner's built-in player carries on into punch-all.
+  if (arena::Autoplay::Installed()) punchall::InstallAutoplay(Obj().GetEngine(), *this);
+  minigames::ArrivalOptions arrival;
+  arrival.ready = [] {
+    GameManager* gm = GameManager::Instance();
+    return !gm || gm->tapped;
+  };
+  arrival.dress = [](Object* bot) {
+    if (auto* pc = bot->Get<PlayerControllerRoundTwo>()) pc->LoadRandomAvatar();
+  };
+  StartTask(minigames::BotArrivalCr(*this, allBots, arrival));
+  StartTask(result.LastFighterStandingCr(*this, [this] { Celebrate(); }));
+  StartTask([](LevelManagerRoundTwo* self) -> Task {
+    co_await WaitUntil{[self] { return self->startGame; }};
+    self->result.Started();
+  }(this));
+}
+
+void LevelManagerRoundTwo::OnDestroy() { punchall::UninstallAutoplay(); }
+
+void LevelManagerRoundTwo::DressGround() {
+  GameManager* gm = GameManager::Instance();
+  if (!gm) return;
+  if (groundPieces.empty()) {
+    LogWarn("punchall", "the arena has no ground piece to dress");
+    return;
+  }
+  GroundMaterialController& ground = gm->groundMaterialController();
+  const std::string& material = ground.GetMaterial(roundIndex, gm->roundOneEnvironment);
+  for (const ObjRef& piece : groundPieces)
+    if (piece) arena::ApplyGroundMaterial(piece.Get(), material);
+  // The theme's scenery stands around the platform. It goes under the arena rather than under
+  // the ground piece: the piece is scaled to its radius and shrinks, and the scenery must not.
+  if (groundPieces.front()) {
+    const std::string& scenery = ground.GetGameObjectByLevel(roundIndex, gm->roundOneEnvironment);
+    arena::BuildScenery(Obj().GetEngine(), scenery, Obj().Parent() ? Obj().Parent() : GetObject());
+  }
+}
+
+void LevelManagerRoundTwo::Celebrate() {
+  PlayerControllerRoundTwo* player = Player();
+  GameManager* gm = GameManager::Instance();
+  if (player && player->anim && gm) player->anim->SetBool(gm->GetEconomy().GetCurrentDanceAnimation(), true);
+  if (playerObj) playerObj->SetLocalEuler({0, 180, 0});
+  auto* cc = levelCam ? levelCam->Get<CameraController>() : nullptr;
+  if (!cc) return;
+  cc->FocusCameraOnPlayer();
+  // The arena camera knows round one's close-up points; for this fighter the glide to its own
+  // point runs here. Without a point the camera simply stays where the follow left it.
+  if (!cc->GetTarget() && player && player->camMovePosGO) StartTask(GlideCr(levelCam, player->camMovePosGO));
+}
+
+Task LevelManagerRoundTwo::GlideCr(ObjRef cam, ObjRef point) {
+  auto* cc = cam ? cam->Get<CameraController>() : nullptr;
+  float speed = cc ? cc->cameraFocusSpeed : 5.0f;
+  while (cam && point && Distance(cam->Position(), point->Position()) >= 0.05f) {
+    cam->SetPosition(MoveTowards(cam->Position(), point->Position(), speed * GameTime().deltaTime));
+    co_await NextFrame();
+  }
+  if (cam && point) cam->SetPosition(point->Position());
+}
+
+PlayerControllerRoundTwo* LevelManagerRoundTwo::Player() const {
+  return playerObj ? playerObj->Get<PlayerControllerRoundTwo>() : nullptr;
+}
+
+Object* LevelManagerRoundTwo::GetUniqueWavepoint() {
+  Object* w = minigames::PickSpawnPoint(wavepoints, picker_, Obj().GetEngine().Rand());
+  if (!w) return nullptr;
+  if (uniquePoints.size() >= 2) uniquePoints.erase(uniquePoints.begin());
+  uniquePoints.push_back(w);
+  return w;
+}
+
+void LevelManagerRoundTwo::BringBomb() {
+  if (bombsInGame >= totalBombs || completed || result.Decided()) return;
+  ++bombsInGame;
+  StartTask(BringBombCr());
+}
+
+Task LevelManagerRoundTwo::BringBombCr() {
+  co_await Wait{1.0f};
+  if (!bombGO) co_return;
+  Object* w = GetUniqueWavepoint();
+  if (!w) co_return;
+  Object* tmpl = bombGO.Get();
+  Vec3 p = w->Position();
+  Object* bomb = Obj().GetEngine().CloneAt(tmpl, {p.x, tmpl->Position().y, p.z}, tmpl->Rotation());
+  if (auto* bs = bomb ? bomb->Get<BomberScriptRoundTwo>() : nullptr) bs->levelManager = this;
+}
+
+void LevelManagerRoundTwo::BringPowerup() {
+  PowerupManager* pm = PowerupManager::Instance();
+  if (!pm || !pm->IsPowerupUnlockedOfType(Powerups::megaPunch)) return;
+  if (powerupsInGame >= totalPowerups || completed || result.Decided()) return;
+  ++powerupsInGame;
+  StartTask(BringPowerupCr());
+}
+
+Task LevelManagerRoundTwo::BringPowerupCr() {
+  co_await Wait{2.5f};
+  if (!punchPowerupGO) co_return;
+  Object* w = GetUniqueWavepoint();
+  if (!w) co_return;
+  Object* tmpl = punchPowerupGO.Get();
+  Vec3 p = w->Position();
+  Object* pu = Obj().GetEngine().CloneAt(tmpl, {p.x, tmpl->Position().y, p.z}, tmpl->Rotation(), Obj().Parent());
+  if (auto* ps = pu ? pu->Get<PowerUpScript>() : nullptr) {
+    ps->roundOne = false;
+    ps->levelManagerRoundTwo = this;
+  }
+}
+
+std::vector<std::string> LevelManagerRoundTwo::SurvivorNames() const {
+  std::vector<std::string> out;
+  for (const ObjRef& b : allBots)
+    if (b)
+      if (auto* pc = b->Get<PlayerControllerRoundTwo>()) out.push_back(pc->playerName);
+  return out;
+}
+
+void LevelManagerRoundTwo::BotDead(PlayerControllerRoundTwo* deadBotPC) {
+  if (!deadBotPC) return;
+  minigames::RemoveBot(*this, deadBotPC->GetObject());
+}
+
+}  // namespace sb::game

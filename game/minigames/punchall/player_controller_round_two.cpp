@@ -1,0 +1,305 @@
+#include "game/minigames/punchall/player_controller_round_two.h"
+
+#include <cmath>
+
+#include "engine/input/input.h"
+#include "engine/platform/platform.h"
+#include "engine/render/effects.h"
+#include "engine/ui/ui.h"
+#include "game/arena/arena_anim.h"
+#include "game/arena/arena_scene.h"
+#include "game/arena/avatar_kit.h"
+#include "game/arena/dressing.h"
+#include "game/minigames/punchall/level_manager_round_two.h"
+#include "game/shell/game_manager.h"
+#include "game/shell/profile.h"
+#include "game/ui/in_game_panel.h"
+
+namespace sb::game {
+
+GameManager* PlayerControllerRoundTwo::Gm() const { return GameManager::Instance(); }
+
+bool PlayerControllerRoundTwo::RoundOver() const {
+  return !levelManager || levelManager->result.Complete(*levelManager);
+}
+
+void PlayerControllerRoundTwo::OnCreate() {
+  if (!rb) rb = Get<RigidBody>();
+  if (levelManager) levelManager->result.SetTimeScale(1);
+}
+
+void PlayerControllerRoundTwo::Start() {
+  if (isAi) LoadRandomAvatar();
+  lastTouch.Reset();
+  megaPunch = false;
+  resetBool = false;
+  if (levelManager) levelManager->result.SetTimeScale(1);
+  if (megaPunchParticles) megaPunchParticles->SetActive(false);
+  if (isAi && !nav) nav = Get<NavAgent>();
+  StartTask(RunningSoundCr());
+  StartTask(RunWaitCr());
+  if (isAi) {
+    thinkRepeat_ = Repeat(3.0f, [this] { SetNewTargetEnemy(); });
+  } else {
+    thinkRepeat_ = Repeat(3.0f, [this] { DistanceCheck(); });
+    BitmojiL();
+  }
+  // The name tag: the player's display name, a bot a name other than the player's.
+  if (Object* tag = Obj().Find("NameTag")) {
+    auto* script = tag->Get<PlayerNameTextScript>();
+    if (script) {
+      script->roundTwo = true;
+      if (levelManager) script->cameraToLookAt = levelManager->levelCam;
+    }
+    std::string own = Profile().DisplayName();
+    playerName = isAi ? arena::DrawBotName(BotNames(), own, Obj().GetEngine().Rand()) : own;
+    Object* text = tag->FindDeep("Text");
+    if (auto* wt = text ? text->Get<WorldText>() : nullptr) wt->text = playerName;
+  }
+  GameManager* gm = Gm();
+  if (gm && !gm->hatShopActive && hatGO && hatGO->ActiveSelf()) hatGO->SetActive(false);
+}
+
+std::string PlayerControllerRoundTwo::DisplayName() const { return playerName; }
+
+void PlayerControllerRoundTwo::PlayState(const char* state) {
+  if (anim && anim->HasState(state)) anim->Play(state);
+}
+
+Task PlayerControllerRoundTwo::RunWaitCr() {
+  co_await WaitUntil{[this] { return levelManager && levelManager->startGame; }};
+  PlayState("Run");
+  if (anim) anim->SetBool("Run", true);
+}
+
+Task PlayerControllerRoundTwo::RunningSoundCr() {
+  co_await WaitUntil{[this] { return anim && anim->GetBool("Run"); }};
+  if (GameManager* gm = Gm()) gm->PlaySound("Run1");
+  co_await WaitUntil{[this] { return !levelManager || levelManager->completed; }};
+  if (GameManager* gm = Gm()) gm->StopSound("Run1");
+}
+
+// ---- dressing ----
+
+void PlayerControllerRoundTwo::LoadRandomAvatar() {
+  if (avatarAssigned) return;
+  avatarAssigned = true;
+  GameManager* gm = Gm();
+  AvatarHolder* holder = gm && gm->avatarHolder ? gm->avatarHolder->Get<AvatarHolder>() : nullptr;
+  if (!holder || holder->avatarPrefabs.empty() || !avatarsGO) {
+    LogWarn("punchall", Obj().Name(), " has no stock avatar to wear");
+    return;
+  }
+  Engine& e = Obj().GetEngine();
+  avatarIndex = e.Rand().Range(0, int(holder->avatarPrefabs.size()));
+  for (Object* c : std::vector<Object*>(avatarsGO->Children())) e.DestroyImmediate(c);
+  Object* tmpl = holder->avatarPrefabs[size_t(avatarIndex)].Get();
+  if (!tmpl) return;
+  Object* model = e.CloneUnder(tmpl, avatarsGO.Get(), true);
+  model->SetActive(true);
+  anim = model->GetInChildren<Animator>(true);
+  if (anim && !anim->HasState("Run")) anim->SetController(arena::FighterController(&arena::ClipsOf(tmpl)));
+  if (auto* ac = model->Get<AvatarComponents>()) {
+    hatGO = ac->hatGO;
+    megaPunchParticles = ac->megaPunchParticlesGO;
+    if (ac->bombGO) ac->bombGO->SetActive(false);
+  }
+  if (megaPunchParticles) megaPunchParticles->SetActive(false);
+}
+
+void PlayerControllerRoundTwo::BitmojiL() {
+  // The player wears its stock avatar (planeGO); a downloaded model replaces it through the
+  // avatar swap-in of the avatars folder when the profile is linked.
+  if (auto* own = Get<Animator>()) own->SetEnabled(false);
+  if (planeGO) {
+    anim = planeGO->GetInChildren<Animator>(true);
+    if (anim) anim->SetEnabled(true);
+    if (auto* ac = planeGO->Get<AvatarComponents>()) {
+      if (!hatGO) hatGO = ac->hatGO;
+      if (!megaPunchParticles) megaPunchParticles = ac->megaPunchParticlesGO;
+      if (ac->bombGO) ac->bombGO->SetActive(false);
+    }
+  }
+  if (megaPunchParticles) megaPunchParticles->SetActive(false);
+}
+
+// ---- movement ----
+
+bool PlayerControllerRoundTwo::IsGrounded() const {
+  uint64_t frame = Obj().GetEngine().GetTime().frame;
+  if (groundedFrame_.value == frame + 1) return groundedCache_.value;
+  PhysicsWorld* world = PhysicsWorld::Of(Obj().GetEngine());
+  bool grounded = world && world->Raycast(Obj().Position() + Vec3{0, 2, 0}, Vec3::Down(), 5.0f,
+                                          LayerBit(kWalkableLayer), nullptr, false);
+  groundedFrame_.value = frame + 1;
+  groundedCache_.value = grounded;
+  return grounded;
+}
+
+void PlayerControllerRoundTwo::Update() { Steer(GameTime().deltaTime); }
+
+void PlayerControllerRoundTwo::Steer(float dt) {
+  if (!levelManager) return;
+  if (!levelManager->startGame || levelManager->IsGameCompleted()) {
+    if (isAi && nav && nav->HasDestination() && levelManager->IsGameCompleted()) nav->ResetPath();
+    return;
+  }
+  if (rb) rb->SetAngularVelocity({});
+  Obj().SetPosition(Obj().Position() + Obj().Forward() * (moveSpeed * dt));
+  if (isAi) {
+    SteerBot();
+    return;
+  }
+  if (!Input::ScreenHeld() || !IsGrounded()) return;
+  float h = 0, v = 0;
+  GameManager* gm = Gm();
+  Joystick* stick = gm && gm->dynamicJoystickRoundTwo ? gm->dynamicJoystickRoundTwo->GetInChildren<Joystick>(true) : nullptr;
+  if (stick && (stick->Horizontal() != 0.0f || stick->Vertical() != 0.0f)) {
+    h = stick->Horizontal();
+    v = stick->Vertical();
+  } else {
+    Vec2 s = Input::VirtualStick();
+    h = s.x;
+    v = s.y;
+  }
+  if (h == 0.0f || v == 0.0f) return;
+  Vec2 n = Vec2{h, v}.Normalized();
+  float yaw = 90.0f - std::atan2(n.y, n.x) * kRad2Deg;
+  float t = Clamp01(turnSpeed * std::min(dt, 0.04f));
+  Obj().SetRotation(Nlerp(Obj().Rotation(), Quat::Euler(0, yaw, 0), t));
+}
+
+void PlayerControllerRoundTwo::SteerBot() {
+  if (!IsGrounded() || stunned) return;
+  if (nav) nav->SetEnabled(true);
+  if (!target) SetNewTargetEnemy();
+  if (target) {
+    Vec3 a = Obj().Position(), b = target->Position();
+    float dx = a.x - b.x, dy = a.y - b.y;  // x and y, as the bots have always measured it
+    if (std::sqrt(dx * dx + dy * dy) <= 3.0f) SetNewTargetEnemy();
+  }
+  if (target && nav && nav->Enabled()) nav->SetDestination(target->Position());
+}
+
+void PlayerControllerRoundTwo::LateUpdate() {
+  if (isAi && rb && canPunch && IsGrounded()) rb->SetVelocity({});
+}
+
+void PlayerControllerRoundTwo::SetNewTargetEnemy() {
+  if (!levelManager || RoundOver()) return;
+  Random& rnd = Obj().GetEngine().Rand();
+  const std::vector<ObjRef>* list = rnd.Range(0.0f, 100.0f) <= 50.0f ? &levelManager->wavepoints : &levelManager->allBots;
+  std::vector<Object*> live;
+  for (const ObjRef& r : *list)
+    if (r) live.push_back(r.Get());
+  if (live.empty()) {
+    for (const ObjRef& r : levelManager->wavepoints)
+      if (r) live.push_back(r.Get());
+  }
+  if (live.empty()) return;
+  target = live[size_t(rnd.Range(0, int(live.size())))];
+}
+
+// ---- falls ----
+
+void PlayerControllerRoundTwo::OnTriggerEnter(Object& other) {
+  if (other.CompareTag("OceanBed")) FellInWater();
+}
+
+void PlayerControllerRoundTwo::FellInWater() {
+  if (!levelManager || eliminated_) return;
+  LevelManagerRoundTwo& lm = *levelManager;
+  GameManager* gm = Gm();
+  if (lm.result.Complete(lm)) {
+    // The round is already decided: the player simply leaves the field; a bot stays where it is.
+    if (!isAi) Obj().SetActive(false);
+    return;
+  }
+  eliminated_ = true;
+  if (isAi) {
+    if (lastTouch && lastTouch.Get() != GetObject())
+      if (auto* by = lastTouch->Get<PlayerControllerRoundTwo>(); by && !by->isAi && gm && gm->inGamePanelRoundTwo)
+        if (auto* igp = gm->inGamePanelRoundTwo->GetInChildren<InGamePanelController>(true)) igp->IncreaseKill();
+    lm.result.AddEliminated(playerName);
+    lm.BotDead(this);
+    return;
+  }
+  int botsLeft = int(minigames::LiveBots(lm).size());
+  if (botsLeft <= kWinInPlaceBots) {
+    lm.result.WinInPlace(lm, GetObject());
+    return;
+  }
+  lm.result.AddEliminated(playerName);
+  if (gm) {
+    gm->PlaySound("WaterSplash");
+    gm->StopSound("BackgroundMusic3");
+  }
+  lm.result.Lose(lm, "fell in the water");
+}
+
+void PlayerControllerRoundTwo::DistanceCheck() {
+  if (!levelManager || eliminated_ || Obj().GetEngine().TimeScale() == 0) return;
+  if (Obj().Position().y > -150.0f) return;
+  eliminated_ = true;
+  levelManager->result.Lose(*levelManager, "fell out of the world");
+}
+
+// ---- pickups ----
+
+void PlayerControllerRoundTwo::TakePowerup(PowerUpScript& pickup) {
+  if (pickup.powerupType == Powerups::megaPunch) MegaPunchPowerup();
+}
+
+void PlayerControllerRoundTwo::MegaPunchPowerup() { StartTask(MegaPunchCr()); }
+
+Task PlayerControllerRoundTwo::MegaPunchCr() {
+  megaPunch = true;
+  punchForce *= kMegaPunchFactor;
+  if (megaPunchParticles) megaPunchParticles->SetActive(true);
+  co_await WaitUntil{[this] { return !megaPunch; }};
+  punchForce /= kMegaPunchFactor;
+  if (megaPunchParticles) megaPunchParticles->SetActive(false);
+}
+
+// ---- the background ----
+
+void PlayerControllerRoundTwo::OnFocus(bool focused) {
+  if (isAi || !levelManager || RoundOver()) return;
+  minigames::RoundTwoResult& result = levelManager->result;
+  if (!focused) {
+    wasPaused = true;
+    lastLeave = Device::MonotonicSeconds();
+    absence_.Left(lastLeave);
+    result.SetTimeScale(0);
+    return;
+  }
+  if (!wasPaused) return;
+  wasPaused = false;
+  result.SetTimeScale(1);
+  arena::ReturnAction r = absence_.Returned(Device::MonotonicSeconds());
+  switch (r.kind) {
+    case arena::ReturnAction::Kind::giveUp: result.GiveUp("away too long"); break;
+    case arena::ReturnAction::Kind::catchUp: StartTask(CatchUpCr(r.seconds)); break;
+    case arena::ReturnAction::Kind::resume:
+    case arena::ReturnAction::Kind::none: break;
+  }
+}
+
+Task PlayerControllerRoundTwo::CatchUpCr(float seconds) {
+  minigames::RoundTwoResult& result = levelManager->result;
+  result.SetTimeScale(1 + seconds);
+  moveSpeed *= seconds;
+  std::vector<Ref<NavAgent>> agents;
+  for (Object* b : minigames::LiveBots(*levelManager))
+    if (auto* pc = b->Get<PlayerControllerRoundTwo>(); pc && pc->nav) {
+      pc->nav->speed *= seconds;
+      agents.push_back(pc->nav);
+    }
+  co_await Wait{1.0f};
+  if (levelManager) levelManager->result.SetTimeScale(1);
+  moveSpeed /= seconds;
+  for (const Ref<NavAgent>& a : agents)
+    if (a) a->speed /= seconds;
+}
+
+}  // namespace sb::game

@@ -1,0 +1,261 @@
+#include "game/minigames/punchall/punchall_scene.h"
+
+#include <cmath>
+
+#include "engine/nav/nav.h"
+#include "engine/physics/physics.h"
+#include "engine/render/camera.h"
+#include "engine/render/effects.h"
+#include "engine/render/primitives.h"
+#include "engine/render/renderers.h"
+#include "engine/ui/ui.h"
+#include "game/arena/arena_camera.h"
+#include "game/arena/arena_theme.h"
+#include "game/arena/avatar_kit.h"
+#include "game/arena/dressing.h"
+#include "game/minigames/punchall/bomber_script_round_two.h"
+#include "game/minigames/punchall/ground_shrink.h"
+#include "game/minigames/punchall/level_manager_round_two.h"
+#include "game/minigames/punchall/player_controller_round_two.h"
+#include "game/powerups/powerup_scene.h"
+#include "game/shell/game_manager.h"
+
+namespace sb::game {
+
+namespace {
+
+using arena::ShapeCylinder;
+using arena::ShapeSphere;
+
+constexpr float kGroundScale = 10;  // the platform's radius at the start, in world units
+constexpr Vec3 kPlayerStart{0, 0.05f, -7.5f};
+
+// Keeps the water's foam ring on the platform's edge as the platform shrinks.
+class PlatformFoam final : public ComponentOf<PlatformFoam> {
+ public:
+  ObjRef ground;
+  void LateUpdate() override {
+    auto* ws = Get<WaterSurface>();
+    if (!ws || !ground || ws->foam.empty()) return;
+    ws->foam[0].radius = ground->LossyScale().x;
+  }
+};
+
+Object* EffectTemplate(Engine& e, const std::string& name, void (*preset)(ParticleSystem&), float lifetime) {
+  Object* t = e.CreateTemplate(name);
+  auto* ps = t->Add<ParticleSystem>();
+  preset(*ps);
+  ps->endAction = ParticleEnd::Destroy;
+  if (lifetime > 0) ps->lifetime = lifetime;
+  return t;
+}
+
+Object* BombTemplate(Engine& e, GameManager& gm, bool balloon) {
+  Object* t = e.CreateTemplate(balloon ? "PunchAllBalloon" : "PunchAllBomb");
+  t->SetLocalPosition({0, 0.05f, 0});
+  auto* bs = t->Add<BomberScriptRoundTwo>();
+  bs->isBalloon = balloon;
+  bs->radius = 5;
+  bs->scaleFactorBalloon = 0.35f;
+  bs->explosionFx = gm.explosionFx;
+  bs->waterExplosionFx = gm.waterExplosionFx;
+  auto* trigger = t->Add<SphereCollider>();
+  trigger->SetTrigger(true);
+  trigger->SetRadius(0.7f);
+  trigger->SetCenter({0, 0.5f, 0});
+  Object* holder = Create("Holder", t);
+  holder->SetLocalPosition({0, 0.5f, 0});
+  ShapeSphere(holder, "Model", {}, 0.45f, balloon ? Color::Hex(0x5ab0ff) : Color::White());
+  ShapeCylinder(holder, "Fuse", {0, 0.5f, 0}, 0.05f, 0.18f, Color::Hex(0xc9a66b), false);
+  Object* area = Create("Area", t);
+  area->SetLocalPosition({0, 0.04f, 0});
+  auto* ws = area->Add<WorldSprite>();
+  ws->texture = BuiltinTextures::Disc().id;
+  ws->size = {bs->radius * 2, bs->radius * 2};
+  ws->color = balloon ? Color::Hex(0x3fa0ff, 0.22f) : Color::Hex(0xff3b3b, 0.22f);
+  ws->facing = SpriteFacing::Flat;
+  bs->areaSprite = area;
+  return t;
+}
+
+PlayerControllerRoundTwo* BuildFighter(Engine& e, Object* parent, const std::string& name, bool isAi, Vec3 pos,
+                                       float yaw, LevelManagerRoundTwo* lm, Object* stockAvatar) {
+  arena::FighterTuning t;
+  Object* f = e.Create(name, parent);
+  f->SetTag(isAi ? "Bot" : "Player");
+  f->SetLocalPosition(pos);
+  f->SetLocalEuler({0, yaw, 0});
+  auto* rb = f->Add<RigidBody>();
+  rb->SetMass(t.mass);
+  rb->SetDrag(t.drag);
+  rb->SetFriction(0.2f);
+  rb->SetFreezeRotation(true, false, true);
+  auto* cap = f->Add<CapsuleCollider>();
+  cap->SetRadius(t.radius);
+  cap->SetHeight(t.height);
+  cap->SetCenter({0, t.height * 0.5f, 0});
+
+  auto* pc = f->Add<PlayerControllerRoundTwo>();
+  pc->rb = rb;
+  pc->isAi = isAi;
+  pc->levelManager = lm;
+  pc->moveSpeed = isAi ? 1.5f : 5.0f;
+  pc->turnSpeed = t.turnSpeed;
+  pc->punchForce = isAi ? 16.0f : 18.0f;
+
+  Object* avatars = Create("Avatars", f);
+  pc->avatarsGO = avatars;
+  if (!isAi && stockAvatar) {
+    Object* plane = e.CloneUnder(stockAvatar, avatars, true);
+    plane->SetActive(true);
+    pc->planeGO = plane;
+  }
+
+  Object* indicator = Create("Indicator", f);
+  indicator->SetLocalPosition({0, 0.05f, 0});
+  auto* ring = Create("Ring", indicator)->Add<WorldSprite>();
+  ring->texture = BuiltinTextures::Ring().id;
+  ring->size = {1.4f, 1.4f};
+  ring->color = isAi ? Color::Hex(0xffffff, 0.55f) : Color::Hex(0xffe14d);
+  ring->facing = SpriteFacing::Flat;
+
+  Object* tag = Create("NameTag", f);
+  tag->SetLocalPosition({0, 2.5f, 0});
+  auto* tagScript = tag->Add<PlayerNameTextScript>();
+  tagScript->isPlayer = !isAi;
+  tagScript->roundTwo = true;
+  Object* holder = Create("Holder", tag);
+  Object* text = Create("Text", holder);
+  auto* wt = text->Add<WorldText>();
+  wt->style.fontSize = isAi ? 30 : 36;
+  wt->style.color = isAi ? Color::White() : Color::Hex(0xffe14d);
+  tagScript->nameTxt = text;
+
+  Object* punch = Create("PunchFx", f);
+  ParticlePresets::Explosion(*punch->Add<ParticleSystem>());
+  punch->SetLocalPosition({0, 1.0f, 0.7f});
+  punch->SetLocalScale({0.4f, 0.4f, 0.4f});
+  punch->SetActive(false);
+  pc->punchFx = punch;
+
+  Object* closeUp = Create("CamMovePos", f);
+  closeUp->SetLocalPosition({0, 4.8f, 3.2f});
+  pc->camMovePosGO = closeUp;
+
+  if (isAi) {
+    auto* agent = f->Add<NavAgent>();
+    agent->speed = t.botAgentSpeed;
+    agent->radius = t.radius;
+    agent->height = t.height;
+    agent->acceleration = 20;
+    agent->angularSpeed = 360;
+    pc->nav = agent;
+  }
+  return pc;
+}
+
+}  // namespace
+
+LevelManagerRoundTwo* BuildPunchAllArena(Engine& e, GameManager& gm, Object* root, const PunchAllOptions& options) {
+  if (!gm.explosionFx) gm.explosionFx = EffectTemplate(e, "ExplosionFx", ParticlePresets::Explosion, 3);
+  if (!gm.waterExplosionFx) gm.waterExplosionFx = EffectTemplate(e, "WaterExplosionFx", ParticlePresets::Splash, 3);
+  if (!gm.avatarHolder) gm.avatarHolder = arena::BuildAvatarHolder(e, 8, options.useAvatarModels);
+
+  Object* lmObj = Create("LevelManagerRoundTwo", root);
+  auto* lm = lmObj->Add<LevelManagerRoundTwo>();
+  lm->result.game = "punchall";
+  if (gm.roundTwoDirectors.empty()) gm.roundTwoDirectors.resize(6);
+  gm.roundTwoDirectors[0] = lm;
+
+  // The platform: a flat cylinder whose scale is its radius; its collider follows the scale.
+  Object* ground = Create("Ground0", root);
+  ground->SetLayer(kWalkableLayer);
+  ground->SetLocalPosition({0, -0.3f, 0});
+  ground->SetLocalScale({kGroundScale, 1, kGroundScale});
+  static std::shared_ptr<MeshData> disc = MakeCylinder(1.0f, 0.6f, 48);
+  auto* r = ground->Add<MeshRenderer>();
+  r->mesh = disc;
+  r->material = MakeMaterial(Color::Hex(0x7bd389));
+  auto* mc = ground->Add<MeshCollider>();
+  mc->SetMesh(disc);
+  mc->SetConvex(true);
+  Object* rim = Create("Rim", ground);
+  rim->SetLocalPosition({0, -0.55f, 0});
+  rim->SetLocalScale({1.02f, 0.5f, 1.02f});
+  auto* rr = rim->Add<MeshRenderer>();
+  rr->mesh = disc;
+  rr->material = MakeMaterial(Color::Hex(0xc9a66b));
+  lm->groundPieces.push_back(ground);
+  auto* surface = ground->Add<NavSurface>();
+  surface->settings.agentRadius = 0.45f;
+  surface->settings.cellSize = 0.2f;
+  auto* shrink = ground->Add<GroundShrink>();
+  shrink->type = GameType::punchall;
+  shrink->surface = surface;
+  shrink->levelManager = lm;
+
+  // Wavepoints ride on the platform (children of the ground), so they shrink in with it: two
+  // rings and the middle last (the last one never receives a bomb or pickup).
+  Object* wps = Create("Wavepoints", ground);
+  wps->SetLocalPosition({0, 0.35f, 0});
+  int wi = 0;
+  for (int ring = 0; ring < 2; ++ring) {
+    int n = ring == 0 ? 8 : 4;
+    float rad = ring == 0 ? 0.6f : 0.3f;
+    for (int i = 0; i < n; ++i) {
+      float a = (float(i) + 0.5f * float(ring)) / float(n) * 2 * kPi;
+      Object* w = Create("Wavepoint" + std::to_string(wi++), wps);
+      w->SetLocalPosition({std::sin(a) * rad, 0, std::cos(a) * rad});
+      lm->wavepoints.push_back(w);
+    }
+  }
+  Object* middle = Create("Wavepoint" + std::to_string(wi), wps);
+  lm->wavepoints.push_back(middle);
+
+  // The water around and below.
+  Object* water = Create("Water", root);
+  water->SetLocalPosition({0, -0.85f, 0});
+  auto* ws = water->Add<WaterSurface>();
+  ws->deepColor = Color::Hex(0x1d6fb8);
+  ws->shallowColor = Color::Hex(0x4fc3e8);
+  ws->foam.push_back({0, 0, kGroundScale});
+  water->Add<PlatformFoam>()->ground = ground;
+  Object* ocean = Create("OceanBed", root);
+  ocean->SetTag("OceanBed");
+  ocean->SetLocalPosition({0, -2.6f, 0});
+  auto* oceanBox = ocean->Add<BoxCollider>();
+  oceanBox->SetSize({240, 2, 240});
+  oceanBox->SetTrigger(true);
+
+  lm->bombGO = BombTemplate(e, gm, options.balloonBomb);
+  lm->punchPowerupGO = BuildPickupTemplate(e, Powerups::megaPunch, false);
+
+  AvatarHolder* holder = gm.avatarHolder ? gm.avatarHolder->Get<AvatarHolder>() : nullptr;
+  Object* stock = holder && !holder->avatarPrefabs.empty() ? holder->avatarPrefabs[0].Get() : nullptr;
+
+  // Bots on a ring facing the middle (between the wavepoints' rings, so no bomb lands on a bot
+  // standing still), hidden until the arrival; the player at the front.
+  Object* bots = Create("AIBots", root);
+  for (int i = 0; i < options.bots; ++i) {
+    float a = (float(i) + 1) / float(options.bots + 1) * 2 * kPi;
+    Vec3 p{std::sin(a) * 8.0f, 0.05f, -std::cos(a) * 8.0f};
+    float yaw = std::atan2(-p.x, -p.z) * kRad2Deg;
+    PlayerControllerRoundTwo* bot = BuildFighter(e, bots, "Bot" + std::to_string(i + 1), true, p, yaw, lm, nullptr);
+    bot->GetObject()->SetActive(false);
+    lm->allBots.push_back(bot->GetObject());
+  }
+  PlayerControllerRoundTwo* player = BuildFighter(e, root, "Player", false, kPlayerStart, 0, lm, stock);
+  lm->playerObj = player->GetObject();
+
+  Object* cam = Create("LevelCam", root);
+  cam->SetLocalPosition(kPlayerStart + Vec3{0, 15, -12.5f});
+  cam->SetLocalEuler({50, 0, 0});
+  auto* camera = cam->Add<Camera>();
+  camera->fieldOfView = 60;
+  auto* cc = cam->Add<CameraController>();
+  cc->target = player->GetObject();
+  lm->levelCam = cam;
+  return lm;
+}
+
+}  // namespace sb::game

@@ -1,0 +1,31 @@
+// The power-ups as scene data: the catalogue with one pickup model per type, the pickup template
+// of a single type (punch-all's mega punch), and the key of a round-one arena.
+//
+// Pickup models are small shaped props floating over a glowing ring: a yellow bolt (speed up), a
+// red glove (mega punch), a hammer (ground hit), a big blue glove (boxing glove), a green spring
+// (high jump) and a purple mushroom (size up). Every pickup bobs and spins.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/core.h"
+#include "game/shell/game_types.h"
+
+namespace sb::game {
+
+class GameManager;
+class LevelManager;
+class PowerupManager;
+
+// A pickup template of `type` (hidden, to be cloned), with its trigger and PowerUpScript.
+Object* BuildPickupTemplate(Engine& e, Powerups type, bool roundOne);
+
+// The catalogue object with every record; also fills the director's powerupPrefabs and its
+// key-sparkle template when it has none.
+PowerupManager* BuildPowerupCatalogue(Engine& e, GameManager& gm);
+
+// Dresses a round-one arena for power-ups: its director asks the catalogue for templates, and a
+// key lies on one of the arena's wavepoints (all of them are key positions).
+void DressArenaPowerups(Engine& e, LevelManager& lm);
+
+}  // namespace sb::game
