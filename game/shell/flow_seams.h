@@ -11,7 +11,6 @@
 //   LevelFailedPanelBase the level-failed panel's roundTwo flag
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "engine/core/core.h"
@@ -54,14 +53,6 @@ class MiniGameDirector : public Component {
     for (const ObjRef& b : allBots)
       if (b) return false;
     return true;
-  }
-  // The display names of the bots still in, in list order (the round-two result panel's
-  // survivors). A mini-game whose fighters carry their own names answers with those.
-  virtual std::vector<std::string> SurvivorNames() const {
-    std::vector<std::string> out;
-    for (const ObjRef& b : allBots)
-      if (b) out.push_back(b->Name());
-    return out;
   }
 };
 

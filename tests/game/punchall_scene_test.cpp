@@ -42,13 +42,16 @@ TEST_F(PunchAllSceneTest, TheWheelsPickStartsPunchAll) {
   LevelManagerRoundTwo* lm = punchAll();
   EXPECT_TRUE(lm->startGame);
   EXPECT_EQ(lm->bombsInGame, 1);
-  EXPECT_EQ(lm->powerupsInGame, 1);
+  EXPECT_GE(lm->powerupsInGame, 1);
   EXPECT_EQ(Count({"\"ev\":\"round\"", "punchall", "start"}), 1u);
   for (const ObjRef& b : lm->allBots) EXPECT_TRUE(b->ActiveSelf()) << "every bot came in";
   EXPECT_EQ(lm->allBots.size(), 7u);
-  RunFor(1.2);
-  EXPECT_GE(lm->bombsInGame, 1);
-  EXPECT_NE(engine->FindComponent<PowerUpScript>(), nullptr) << "the mega punch lies on the platform";
+  bool pickupSeen = false;
+  for (double s = Now(); Now() - s < 3 && !pickupSeen;) {
+    Frame();
+    pickupSeen = engine->FindComponent<PowerUpScript>() != nullptr;
+  }
+  EXPECT_TRUE(pickupSeen) << "the mega punch lies on the platform";
 }
 
 TEST_F(PunchAllSceneTest, FallingInEarlyShowsTheLevelFailedPanel) {

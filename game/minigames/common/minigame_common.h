@@ -1,7 +1,8 @@
 // What every second-round mini-game director is built from (one include for all of it).
 //
 // The pattern: a director derives from MiniGameDirector (game/shell/flow_seams.h), which holds
-// startGame, completed, allBots, wavepoints, IsGameCompleted and SurvivorNames, and composes:
+// startGame, completed, allBots, wavepoints and IsGameCompleted, implements RoundTwoRoster
+// (game/ui/results_host.h: the survivors' names the result panel ranks), and composes:
 //   bot_roster.h        the bots' arrival (one a frame, each after 0..2 s, once tapped is set)
 //                       and RemoveBot (a bot leaves the roster and the scene once: BotDead)
 //   spawn_points.h      spawn points for bombs and pickups: never the last wavepoint, never one

@@ -1,6 +1,7 @@
 #include "game/minigames/common/round_two_result.h"
 
 #include "game/shell/game_manager.h"
+#include "game/ui/lc_panel.h"
 
 namespace sb::game::minigames {
 
@@ -11,6 +12,12 @@ void Hide(GameManager& gm, std::initializer_list<Object*> objs) {
 }
 
 Object* StickObject(GameManager& gm) { return gm.dynamicJoystickRoundTwo.Get(); }
+
+LCPanelController* RoundTwoPanel() {
+  GameManager* gm = GameManager::Instance();
+  Object* p = gm ? gm->levelCompletePanelRoundTwo.Get() : nullptr;
+  return p ? p->GetInChildren<LCPanelController>(true) : nullptr;
+}
 
 Task InterstitialCr() {
   co_await Wait{1.0f};
@@ -38,7 +45,11 @@ Task LossPanelsCr(float delay) {
 void RoundTwoResult::AddEliminated(const std::string& name) {
   if (names_.size() >= kNamesKept) names_.erase(names_.begin());
   names_.push_back(name);
-  if (panel.addEliminated) panel.addEliminated(name);
+  if (panel.addEliminated) {
+    panel.addEliminated(name);
+  } else if (LCPanelController* lc = RoundTwoPanel()) {
+    lc->AddEliminated(name);
+  }
 }
 
 void RoundTwoResult::Started() {
@@ -67,7 +78,11 @@ Task RoundTwoResult::LastFighterStandingCr(MiniGameDirector& d, std::function<vo
   gm = GameManager::Instance();
   if (!gm) co_return;
   gm->StopSound(music);
-  if (panel.setLastManStanding) panel.setLastManStanding();
+  if (panel.setLastManStanding) {
+    panel.setLastManStanding();
+  } else if (LCPanelController* lc = RoundTwoPanel()) {
+    lc->lastManStanding = true;
+  }
   gm->PanelActive(gm->levelCompletePanelRoundTwo.Get(), true);
   Hide(*gm, {gm->inGamePanel.Get(), gm->inGamePanelRoundTwo.Get(), gm->startPanel.Get(),
              gm->matchmakingPanelRoundTwo.Get(), gm->matchmakingPanel.Get(), gm->joystickGO.Get(), StickObject(*gm)});

@@ -15,9 +15,11 @@
 // at 0), a won round is never lost, and the win runs only while the round is not complete, so a
 // player who falls in after the field is already won only leaves it.
 //
-// The level-complete panel of round two learns the outcome through `panel`: the names of the
-// fighters who dropped out (it keeps the five newest) and the last-man flag. The result keeps
-// its own copy of the names, five newest, oldest first.
+// The level-complete panel of round two (the LCPanelController on the game director's
+// levelCompletePanelRoundTwo) learns the outcome from here: the names of the fighters who
+// dropped out (it keeps the five newest) and the last-man flag. `panel` may redirect both (tests,
+// a mini-game with a panel of its own). The result keeps its own copy of the names, five
+// newest, oldest first.
 #pragma once
 
 #include <functional>

@@ -13,13 +13,14 @@
 #include "game/minigames/common/round_two_result.h"
 #include "game/minigames/common/spawn_points.h"
 #include "game/shell/flow_seams.h"
+#include "game/ui/results_host.h"
 
 namespace sb::game {
 
 class GameManager;
 class PlayerControllerRoundTwo;
 
-class LevelManagerRoundTwo final : public ComponentOf<LevelManagerRoundTwo, MiniGameDirector> {
+class LevelManagerRoundTwo final : public ComponentOf<LevelManagerRoundTwo, MiniGameDirector>, public RoundTwoRoster {
  public:
   // startGame, completed, allBots and wavepoints live on MiniGameDirector.
   ObjRef levelCam;
@@ -36,6 +37,7 @@ class LevelManagerRoundTwo final : public ComponentOf<LevelManagerRoundTwo, Mini
   minigames::RoundTwoResult result;
 
   void BringBomb() override;
+  // RoundTwoRoster: the bots still in, by their tags' names (the result panel's survivors).
   std::vector<std::string> SurvivorNames() const override;
   void BringPowerup() override;
   // A bot fell in: it leaves the roster and the scene (once).
