@@ -18,6 +18,7 @@ With no flags the game opens its window. Flags:
                            "at T release", "at T focus lost|back", "at T type NAME TEXT",
                            "at T offline|online", "at T quit"; '#' starts a comment
   --autoplay               a built-in policy plays and taps through every screen
+  --unlock-powerups        unlock every power-up in the profile (they appear in round one and punch-all)
   --trace FILE             write the trace, one JSON object a line ('-' for standard output)
   --profile-dir DIR        profile, cache and state folders under DIR instead of the XDG folders
   --screenshot FILE        render offscreen and save a PNG ...
@@ -71,6 +72,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options* o, std::string*
     std::string v;
     if (a == "--headless") o->headless = true;
     else if (a == "--autoplay") o->autoplay = true;
+    else if (a == "--unlock-powerups") o->unlockPowerups = true;
     else if (a == "--offline") o->offline = true;
     else if (a == "--fullscreen") o->fullscreen = true;
     else if (a == "--showcase") o->showcase = true;

@@ -15,6 +15,7 @@ struct Options {
   std::optional<uint64_t> seed;
   std::string scriptPath;
   bool autoplay = false;
+  bool unlockPowerups = false;  // every power-up unlocked in the profile before the game starts
   std::string tracePath;
   std::string profileDir;
   std::string screenshotPath;

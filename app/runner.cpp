@@ -146,6 +146,7 @@ int Run(const Options& opt) {
       g.offline = opt.offline;
       g.stateFolder = Paths::State();
       g.headless = opt.headless;
+      g.unlockPowerups = opt.unlockPowerups;
       game::RegisterGameScenes(engine, g);
     }
     engine.LoadScene(0);

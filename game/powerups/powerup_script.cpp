@@ -34,6 +34,7 @@ bool PowerUpScript::TakeBy(Object& fighter) {
   if (!r && fighter.Get<PlayerController>()) r = fighter.Add<RoundOnePowerups>();
   if (!r) return false;
   taken_ = true;
+  LogInfo("powerups", fighter.Name(), " took ", PowerupsName(powerupType));
   r->TakePowerup(*this);
   PickedUp();
   Obj().GetEngine().Destroy(GetObject());

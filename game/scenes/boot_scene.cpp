@@ -6,6 +6,7 @@
 #include "game/scenes/scenes.h"
 #include "game/scenes/sound_bank.h"
 #include "game/services/services.h"
+#include "game/powerups/powerup_manager.h"
 #include "game/shell/profile.h"
 #include "game/shell/audio_manager.h"
 
@@ -97,6 +98,8 @@ void RegisterGameScenes(Engine& engine, const GameStartOptions& options) {
   InstalledServices() = std::move(s);
   if (options.offline) Device::SetOffline(true);
   AudioManager::SetBankFactory(MakeGameSoundBank);
+  if (options.unlockPowerups)
+    for (const PowerupInfo& p : PowerupTable()) Profile().SetPowerupUnlocked(p.id);
 
   engine.RegisterScene(kBootScene, "boot", BuildBootScene);
   engine.RegisterScene(kGameScene, "game", BuildGameScene);

@@ -26,6 +26,7 @@ struct GameStartOptions {
   bool offline = false;     // the device reports no network
   std::string stateFolder;  // the publisher layer's files; empty keeps them in memory
   bool headless = false;
+  bool unlockPowerups = false;  // write every power-up's unlock key into the profile first
 };
 
 inline constexpr int kBootScene = 0;
