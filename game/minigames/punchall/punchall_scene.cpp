@@ -127,6 +127,7 @@ PlayerControllerRoundTwo* BuildFighter(Engine& e, Object* parent, const std::str
   Object* holder = Create("Holder", tag);
   Object* text = Create("Text", holder);
   auto* wt = text->Add<WorldText>();
+  wt->offset = {};  // the tag object already stands over the head
   wt->style.fontSize = isAi ? 30 : 36;
   wt->style.color = isAi ? Color::White() : Color::Hex(0xffe14d);
   tagScript->nameTxt = text;
