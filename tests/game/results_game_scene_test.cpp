@@ -16,10 +16,11 @@ TEST_F(ResultsGameScene, WonRoundOneRunsTheShowAndTheWheelIntoPunchAll) {
   for (int i = 0; i < 30 && !gm()->levelCompletePanel->ActiveSelf(); ++i) Frame();
   ASSERT_TRUE(gm()->levelCompletePanel->ActiveSelf()) << "shown 1 s after the end";
   double shown = Now();
-  RunFor(36);
+  RunFor(1.0);
   // Five kills: first place, 100 coins and 10 points.
   EXPECT_EQ(prefs.GetInt("Coins", 0) - coinsBefore, 100);
   EXPECT_EQ(prefs.GetInt("Points", 0), 10);
+  RunFor(35);
   auto counts = trace.Lines("\"obj\":\"nextRoundStartText\"");
   ASSERT_EQ(counts.size(), 5u);
   for (int i = 0; i < 5; ++i) {
