@@ -25,9 +25,8 @@ class PunchAllSceneTest : public GameSceneTest {
     gm()->StartFallDisplay();
     gm()->BeginRoundSelection();
     gm()->StartRoundTwo(GameType::punchall);
-    RunFor(2.8);
-    gm()->MatchmakingCountdownRoundTwo();
-    RunFor(4.2);
+    // The second-round matchmaking panel calls the director's countdown itself once it has loaded.
+    RunFor(7.0);
   }
   void FallIn(Object* f) { Engine::DispatchTriggerEnter(f, engine->FindWithTag("OceanBed")); }
 };
@@ -42,13 +41,17 @@ TEST_F(PunchAllSceneTest, TheWheelsPickStartsPunchAll) {
   LevelManagerRoundTwo* lm = punchAll();
   EXPECT_TRUE(lm->startGame);
   EXPECT_EQ(lm->bombsInGame, 1);
-  EXPECT_EQ(lm->powerupsInGame, 1);
+  // One mega punch came in with the countdown; a fighter may already have taken it, which
+  // brings exactly one successor.
+  EXPECT_GE(lm->powerupsInGame, 1);
+  EXPECT_LE(lm->powerupsInGame, 2);
   EXPECT_EQ(Count({"\"ev\":\"round\"", "punchall", "start"}), 1u);
   for (const ObjRef& b : lm->allBots) EXPECT_TRUE(b->ActiveSelf()) << "every bot came in";
   EXPECT_EQ(lm->allBots.size(), 7u);
   RunFor(1.2);
   EXPECT_GE(lm->bombsInGame, 1);
-  EXPECT_NE(engine->FindComponent<PowerUpScript>(), nullptr) << "the mega punch lies on the platform";
+  EXPECT_TRUE(engine->FindComponent<PowerUpScript>() != nullptr || lm->powerupsInGame > 1)
+      << "the mega punch lies on the platform, or was taken and its successor is on the way";
 }
 
 TEST_F(PunchAllSceneTest, FallingInEarlyShowsTheLevelFailedPanel) {

@@ -16,8 +16,9 @@ TEST_F(ResultsGameScene, WonRoundOneRunsTheShowAndTheWheelIntoPunchAll) {
   for (int i = 0; i < 30 && !gm()->levelCompletePanel->ActiveSelf(); ++i) Frame();
   ASSERT_TRUE(gm()->levelCompletePanel->ActiveSelf()) << "shown 1 s after the end";
   double shown = Now();
-  RunFor(1.0);
-  // Five kills: first place, 100 coins and 10 points.
+  RunFor(1);
+  // Five kills: first place, 100 coins and 10 points (read before the real punch-all round can
+  // end and pay on its own).
   EXPECT_EQ(prefs.GetInt("Coins", 0) - coinsBefore, 100);
   EXPECT_EQ(prefs.GetInt("Points", 0), 10);
   RunFor(35);
