@@ -126,7 +126,7 @@ void Header(LCPanelController* lc, Object* p, const std::string& levelTrace) {
   lc->levelText = Txt(p, "LevelText", "ROUND 1", 84, kGold, kTop, {0, 120}, {900, 120}, levelTrace);
   Object* ribbon = Img(p, "Ribbon", "pill", kPink, kTop, {0, 250}, {760, 150});
   ribbon->Get<Image>()->borderScale = 2;
-  lc->numberText = Txt(ribbon, "NumberText", "You Are #1", 92, Color::White(), kCenter, {40, -4}, {560, 130},
+  lc->numberText = Txt(ribbon, "NumberText", "", 92, Color::White(), kCenter, {40, -4}, {560, 130},
                        levelTrace == "levelText" ? "numberText" : "numberTextRoundTwo");
   lc->badgeImg = Img(ribbon, "Badge", "Sprites/Leagues/amethyst", Color::White(), kLeft, {-40, 0}, {190, 190});
   lc->badgeImg->Get<Image>()->preserveAspect = true;

@@ -138,6 +138,7 @@ TEST(FallShow, EliminatesNineteenToTwentyThreeAndHandsOverToTheWheel) {
     ShowScene s(seed);
     TraceCapture trace;
     s.root->SetActive(true);
+    s.engine.Frame(1.0 / 60.0);  // the show starts on the frame after it is shown
     Object* mine = s.show->playersPlace.Get();
     ASSERT_NE(mine, nullptr);
     EXPECT_NE(mine->Parent(), s.show->placesParent.Get()) << "the player's spot leaves the crowd";
@@ -197,8 +198,19 @@ TEST(FallShow, StockAvatarForAPlayerWithoutADownloadedOne) {
   s.host.bitmoji = holder;
   s.host.linked = false;  // a model in the holder but no linked profile: the stock template
   s.root->SetActive(true);
+  s.engine.Frame(1.0 / 60.0);
   Object* avatar = s.show->playersPlace->Child(0);
   EXPECT_EQ(avatar->Name(), s.show->normalPlayerBitmojiPrefab->Name());
+}
+
+TEST(FallShow, EndsAtOnceWhenRoundTwoWasChosenMeanwhile) {
+  ShowScene s(4);
+  s.root->SetActive(true);
+  s.host.currentGame = GameType::punchall;  // the director went straight on to round two
+  s.Run(8);
+  EXPECT_FALSE(s.root->ActiveSelf());
+  EXPECT_EQ(s.host.Count("BeginRoundSelection"), 0);
+  EXPECT_EQ(s.show->EliminatedCount(), 0);
 }
 
 TEST(EliminationPallet, AnEmptyNameBecomesPlayerAndANumber) {

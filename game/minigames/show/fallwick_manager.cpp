@@ -83,6 +83,14 @@ void FallwickManager::PlaceCrowd() {
 
 Task FallwickManager::ShowCr() {
   Engine& e = Obj().GetEngine();
+  // The show starts on the next frame: a round two chosen meanwhile (the director went straight
+  // on) ends it before it draws anything, instead of leaving it running behind the mini-game.
+  co_await NextFrame();
+  if (ResultsHost* h = ResultsHost::Current(); h && h->CurrentGame() != GameType::none) {
+    results::SetActive(hudGO.Get(), false);
+    if (Object* root = h->FallShowRoot()) h->PanelActive(root, false);
+    co_return;
+  }
   eliminationList.clear();
   Object* places = placesParent.Get();
   if (!places || places->ChildCount() == 0) {

@@ -6,6 +6,7 @@
 // Then confetti, the survivors dance, the show's camera closes in on the player, and 2.5 s later
 // the director shows the wheel, the round-one arena comes back with the player's fighter
 // dancing, and the show root hides. The marking never picks more spots than the crowd has.
+// A show overtaken by the start of round two (the wheel skipped) ends at once.
 //
 // EliminationPalletScript: the elimination notice of the round-two in-game panel.
 #pragma once
