@@ -1,6 +1,7 @@
 // The game scene drawn offscreen at phone size: the main menu over the arena, settings, the coin
 // toss, the matchmaking wait and the round-one countdown each render a frame with the 3D scene and the UI in it. With
 // SB_SCREENSHOT_DIR set the frames are kept there as PNGs (the docs keep a set).
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -29,7 +30,7 @@ TEST(GameScreens, MenuTossAndCountdownDrawTheArenaAndTheirPanels) {
   prefs.SetInt("Points", 140);
   prefs.SetString("NameField", "Alex");
   const char* keep = std::getenv("SB_SCREENSHOT_DIR");
-  std::string dir = keep ? keep : (std::filesystem::temp_directory_path() / "sb_game_screens").string();
+  std::string dir = keep ? keep : (std::filesystem::temp_directory_path() / ("sb_game_screens_" + std::to_string(::getpid()))).string();
   std::filesystem::create_directories(dir);
   {
     Engine engine(7);

@@ -1,6 +1,7 @@
 // A whole headless run the way the runner does it: platform, sound, physics, navigation and the
 // UI installed, scene 0 first, a scripted tap on the play button at 2 s, nothing injected. The
 // trace shows the road to round one in order, with the matchmaking panel up 6.5 s.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,7 +22,7 @@ namespace {
 TEST(HeadlessMatch, TapAtTwoSecondsLeadsIntoRoundOne) {
   LogCapture quiet;
   TraceCapture trace;
-  std::string dir = (std::filesystem::temp_directory_path() / "sb_headless_match").string();
+  std::string dir = (std::filesystem::temp_directory_path() / ("sb_headless_match_" + std::to_string(::getpid()))).string();
   std::filesystem::remove_all(dir);
   {
     Engine engine(3);

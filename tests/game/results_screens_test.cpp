@@ -3,6 +3,7 @@
 // second-round matchmaking panel, the round-two result with its unlock fill, and the level-failed
 // panel each render a frame with their panels in it. With SB_SCREENSHOT_DIR set the frames are
 // kept there as PNGs.
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 
@@ -18,7 +19,7 @@ namespace {
 
 TEST_F(ResultsGameScene, ScreensDrawTheirPanels) {
   const char* keep = std::getenv("SB_SCREENSHOT_DIR");
-  std::string dir = keep ? keep : (std::filesystem::temp_directory_path() / "sb_result_screens").string();
+  std::string dir = keep ? keep : (std::filesystem::temp_directory_path() / ("sb_result_screens_" + std::to_string(::getpid()))).string();
   std::filesystem::create_directories(dir);
   Renderer renderer;
   RenderConfig cfg;
