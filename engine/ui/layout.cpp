@@ -244,94 +244,94 @@ bool RectTransform::ContainsWindowPoint(Vec2 px) const {
   return LocalRect().Contains(inv.Apply(px));
 }
 
-// ---- vertical layout -----------------------------------------------------------------------------
+// ---- list layouts ---------------------------------------------------------------------------------
+// Both lists stack their shown children along one axis (0 = x, 1 = y) and place them across the
+// other: stretched between the paddings, or aligned at 0 (start), 0.5 (middle) or 1 (end).
 
-float VerticalLayout::ContentHeight() const {
-  float h = padTop + padBottom;
-  int n = 0;
-  for (Object* ch : Obj().Children()) {
+namespace {
+
+float& Along(Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
+
+template <class Fn>
+void ForEachListed(const Object& list, Fn fn) {
+  for (Object* ch : list.Children()) {
     if (!ch->ActiveSelf() || ch->IsDestroying()) continue;
-    RectTransform* rt = ch->Get<RectTransform>();
-    if (!rt) continue;
-    h += rt->sizeDelta.y;
-    ++n;
+    if (RectTransform* rt = ch->Get<RectTransform>()) fn(*rt);
   }
-  if (n > 1) h += spacing * float(n - 1);
-  return h;
 }
+
+float ContentAlong(const Object& list, int axis, float padStart, float padEnd, float spacing) {
+  float size = padStart + padEnd;
+  int n = 0;
+  ForEachListed(list, [&](RectTransform& rt) {
+    size += Along(rt.sizeDelta, axis);
+    ++n;
+  });
+  if (n > 1) size += spacing * float(n - 1);
+  return size;
+}
+
+struct ListPlacement {
+  int axis;            // the stacking axis
+  float padStart;      // padding before the first child along the axis
+  float spacing;
+  bool stretchAcross;  // children fill the other axis between the paddings
+  float alignAcross;   // otherwise: 0 start, 0.5 middle, 1 end
+  float crossPadStart, crossPadEnd;
+};
+
+void StackChildren(const Object& list, const ListPlacement& p) {
+  const int across = 1 - p.axis;
+  float at = p.padStart;
+  ForEachListed(list, [&](RectTransform& rt) {
+    Along(rt.anchorMin, p.axis) = Along(rt.anchorMax, p.axis) = 0;
+    Along(rt.pivot, p.axis) = 0;
+    Along(rt.anchoredPosition, p.axis) = at;
+    float& pos = Along(rt.anchoredPosition, across);
+    if (p.stretchAcross) {
+      Along(rt.anchorMin, across) = 0;
+      Along(rt.anchorMax, across) = 1;
+      Along(rt.pivot, across) = 0.5f;
+      Along(rt.sizeDelta, across) = -(p.crossPadStart + p.crossPadEnd);
+      pos = (p.crossPadStart - p.crossPadEnd) * 0.5f;
+    } else {
+      Along(rt.anchorMin, across) = Along(rt.anchorMax, across) = Along(rt.pivot, across) = p.alignAcross;
+      pos = p.alignAcross == 0.0f   ? p.crossPadStart
+            : p.alignAcross == 1.0f ? -p.crossPadEnd
+                                    : (p.crossPadStart - p.crossPadEnd) * 0.5f;
+    }
+    at += Along(rt.sizeDelta, p.axis) + p.spacing;
+  });
+}
+
+// The list's own size along its axis follows its content (size delta measured against the
+// stretch its anchors already give it).
+void FitAlong(RectTransform& self, int axis, float content) {
+  UiRect parent = self.ParentRect();
+  float stretch = (Along(self.anchorMax, axis) - Along(self.anchorMin, axis)) * (axis == 0 ? parent.w : parent.h);
+  Along(self.sizeDelta, axis) = content - stretch;
+}
+
+}  // namespace
+
+float VerticalLayout::ContentHeight() const { return ContentAlong(Obj(), 1, padTop, padBottom, spacing); }
 
 void VerticalLayout::Arrange() {
   RectTransform* self = Get<RectTransform>();
   if (!self) return;
-  if (fitContentHeight) self->sizeDelta.y = ContentHeight() - (self->anchorMax.y - self->anchorMin.y) * self->ParentRect().h;
-  float y = padTop;
-  for (Object* ch : Obj().Children()) {
-    if (!ch->ActiveSelf() || ch->IsDestroying()) continue;
-    RectTransform* rt = ch->Get<RectTransform>();
-    if (!rt) continue;
-    rt->anchorMin.y = rt->anchorMax.y = 0;
-    rt->pivot.y = 0;
-    rt->anchoredPosition.y = y;
-    if (controlChildWidth) {
-      rt->anchorMin.x = 0;
-      rt->anchorMax.x = 1;
-      rt->pivot.x = 0.5f;
-      rt->sizeDelta.x = -(padLeft + padRight);
-      rt->anchoredPosition.x = (padLeft - padRight) * 0.5f;
-    } else {
-      float a = childAlignment == HAlign::Left ? 0.0f : childAlignment == HAlign::Right ? 1.0f : 0.5f;
-      rt->anchorMin.x = rt->anchorMax.x = rt->pivot.x = a;
-      rt->anchoredPosition.x = childAlignment == HAlign::Left    ? padLeft
-                               : childAlignment == HAlign::Right ? -padRight
-                                                                 : (padLeft - padRight) * 0.5f;
-    }
-    y += rt->sizeDelta.y + spacing;
-  }
+  if (fitContentHeight) FitAlong(*self, 1, ContentHeight());
+  float align = childAlignment == HAlign::Left ? 0.0f : childAlignment == HAlign::Right ? 1.0f : 0.5f;
+  StackChildren(Obj(), {1, padTop, spacing, controlChildWidth, align, padLeft, padRight});
 }
 
-// ---- horizontal layout ---------------------------------------------------------------------------
-
-float HorizontalLayout::ContentWidth() const {
-  float w = padLeft + padRight;
-  int n = 0;
-  for (Object* ch : Obj().Children()) {
-    if (!ch->ActiveSelf() || ch->IsDestroying()) continue;
-    RectTransform* rt = ch->Get<RectTransform>();
-    if (!rt) continue;
-    w += rt->sizeDelta.x;
-    ++n;
-  }
-  if (n > 1) w += spacing * float(n - 1);
-  return w;
-}
+float HorizontalLayout::ContentWidth() const { return ContentAlong(Obj(), 0, padLeft, padRight, spacing); }
 
 void HorizontalLayout::Arrange() {
   RectTransform* self = Get<RectTransform>();
   if (!self) return;
-  if (fitContentWidth) self->sizeDelta.x = ContentWidth() - (self->anchorMax.x - self->anchorMin.x) * self->ParentRect().w;
-  float x = padLeft;
-  for (Object* ch : Obj().Children()) {
-    if (!ch->ActiveSelf() || ch->IsDestroying()) continue;
-    RectTransform* rt = ch->Get<RectTransform>();
-    if (!rt) continue;
-    rt->anchorMin.x = rt->anchorMax.x = 0;
-    rt->pivot.x = 0;
-    rt->anchoredPosition.x = x;
-    if (controlChildHeight) {
-      rt->anchorMin.y = 0;
-      rt->anchorMax.y = 1;
-      rt->pivot.y = 0.5f;
-      rt->sizeDelta.y = -(padTop + padBottom);
-      rt->anchoredPosition.y = (padTop - padBottom) * 0.5f;
-    } else {
-      float a = childAlignment == VAlign::Top ? 0.0f : childAlignment == VAlign::Bottom ? 1.0f : 0.5f;
-      rt->anchorMin.y = rt->anchorMax.y = rt->pivot.y = a;
-      rt->anchoredPosition.y = childAlignment == VAlign::Top      ? padTop
-                               : childAlignment == VAlign::Bottom ? -padBottom
-                                                                  : (padTop - padBottom) * 0.5f;
-    }
-    x += rt->sizeDelta.x + spacing;
-  }
+  if (fitContentWidth) FitAlong(*self, 0, ContentWidth());
+  float align = childAlignment == VAlign::Top ? 0.0f : childAlignment == VAlign::Bottom ? 1.0f : 0.5f;
+  StackChildren(Obj(), {0, padLeft, spacing, controlChildHeight, align, padTop, padBottom});
 }
 
 }  // namespace sb
