@@ -29,7 +29,7 @@ test: build
 	cd $(BUILD) && ctest --no-tests=error --output-on-failure -j $(JOBS)
 
 demo: build
-	./$(BUILD)/splashbrawl --headless --autoplay --seed 1 --seconds 100 --profile-dir $(BUILD)/demo-profile --trace $(BUILD)/demo-trace.jsonl
+	./$(BUILD)/splashbrawl --headless --autoplay --seed 1 --seconds 160 --profile-dir $(BUILD)/demo-profile --trace $(BUILD)/demo-trace.jsonl
 	@bash scripts/trace_summary.sh $(BUILD)/demo-trace.jsonl
 
 bench: build

@@ -7,4 +7,4 @@ echo "trace: $f ($(wc -l < "$f") lines)"
 echo "lines by kind:"
 sed -n 's/.*"ev":"\([a-z_]*\)".*/\1/p' "$f" | sort | uniq -c | sort -rn | sed 's/^/  /'
 echo "the run:"
-grep -E '"ev":"(run|scene|active|round|advert|timescale|script_error)"' "$f" | head -n 60 | sed 's/^/  /'
+grep -E '"ev":"(run|scene|active|round|advert|timescale|script_error)"' "$f" | head -n 120 | sed 's/^/  /'
