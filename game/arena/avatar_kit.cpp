@@ -168,8 +168,8 @@ Object* BuildAvatarHolder(Engine& e, int count, bool useModels) {
   return holderObj;
 }
 
-PlayerController* BuildFighter(Engine& e, Object* parent, const std::string& name, bool isAi, Vec3 pos, float yaw,
-                               LevelManager* lm, const FighterTuning& t, Object* stockAvatar) {
+FighterBody BuildFighterBody(Engine& e, Object* parent, const std::string& name, bool isAi, Vec3 pos, float yaw,
+                             const FighterTuning& t) {
   Object* f = e.Create(name, parent);
   f->SetTag(isAi ? "Bot" : "Player");
   f->SetLocalPosition(pos);
@@ -183,9 +183,66 @@ PlayerController* BuildFighter(Engine& e, Object* parent, const std::string& nam
   cap->SetRadius(t.radius);
   cap->SetHeight(t.height);
   cap->SetCenter({0, t.height * 0.5f, 0});
+  return {f, rb};
+}
 
-  auto* pc = f->Add<PlayerController>();
-  pc->rb = rb;
+FighterDressing DressFighter(Engine& e, Object* f, bool isAi, const FighterTuning& t, Object* stockAvatar,
+                             Color ringColor) {
+  FighterDressing d;
+  d.avatars = Create("Avatars", f);
+  if (!isAi && stockAvatar) {
+    d.plane = e.CloneUnder(stockAvatar, d.avatars, true);
+    d.plane->SetActive(true);
+  }
+
+  // The indicator: a ring on the ground whose first child is the coloured marker.
+  d.indicator = Create("Indicator", f);
+  d.indicator->SetLocalPosition({0, 0.05f, 0});
+  auto* ws = Create("Ring", d.indicator)->Add<WorldSprite>();
+  ws->texture = BuiltinTextures::Ring().id;
+  ws->size = {1.4f, 1.4f};
+  ws->color = ringColor;
+  ws->facing = SpriteFacing::Flat;
+
+  // The name tag: tag -> holder -> text; the tag object already stands over the head.
+  Object* tag = Create("NameTag", f);
+  tag->SetLocalPosition({0, 2.5f, 0});
+  d.tag = tag->Add<PlayerNameTextScript>();
+  d.tag->isPlayer = !isAi;
+  Object* holder = Create("Holder", tag);
+  d.nameText = Create("Text", holder);
+  auto* wt = d.nameText->Add<WorldText>();
+  wt->offset = {0, 0, 0};
+  wt->style.fontSize = isAi ? 30 : 36;
+  wt->style.color = isAi ? Color::White() : Color::Hex(0xffe14d);
+  d.tag->nameTxt = d.nameText;
+
+  d.punchFx = Fx(f, "PunchFx", ParticlePresets::Explosion, false);
+  d.punchFx->SetLocalPosition({0, 1.0f, 0.7f});
+  d.punchFx->SetLocalScale({0.4f, 0.4f, 0.4f});
+  d.punchFx->SetActive(false);
+
+  d.closeUp = Create("CamMovePos", f);
+  // The winner turns to face the camera (yaw 180); the close-up point then sits 5 units back
+  // along the arena camera's 50-degree view from the fighter's chest, so the glide ends framing it.
+  d.closeUp->SetLocalPosition({0, 4.8f, 3.2f});
+
+  if (isAi) {
+    d.agent = f->Add<NavAgent>();
+    d.agent->speed = t.botAgentSpeed;
+    d.agent->radius = t.radius;
+    d.agent->height = t.height;
+    d.agent->acceleration = 20;
+    d.agent->angularSpeed = 360;
+  }
+  return d;
+}
+
+PlayerController* BuildFighter(Engine& e, Object* parent, const std::string& name, bool isAi, Vec3 pos, float yaw,
+                               LevelManager* lm, const FighterTuning& t, Object* stockAvatar) {
+  FighterBody body = BuildFighterBody(e, parent, name, isAi, pos, yaw, t);
+  auto* pc = body.object->Add<PlayerController>();
+  pc->rb = body.rb;
   pc->isAi = isAi;
   pc->levelManager = lm;
   pc->moveSpeed = isAi ? t.botMoveSpeed : t.playerMoveSpeed;
@@ -193,60 +250,16 @@ PlayerController* BuildFighter(Engine& e, Object* parent, const std::string& nam
   pc->punchForce = isAi ? t.botPunchForce : t.playerPunchForce;
   pc->playerState = PlayersState::safe;
 
-  Object* avatars = Create("Avatars", f);
-  pc->avatarsGO = avatars;
-  if (!isAi && stockAvatar) {
-    Object* plane = e.CloneUnder(stockAvatar, avatars, true);
-    plane->SetActive(true);
-    pc->planeGO = plane;
-    pc->Animation = plane->GetInChildren<Animator>(true);
+  FighterDressing d = DressFighter(e, body.object, isAi, t, stockAvatar, Color::Blue());
+  pc->avatarsGO = d.avatars;
+  if (d.plane) {
+    pc->planeGO = d.plane;
+    pc->Animation = d.plane->GetInChildren<Animator>(true);
   }
-
-  // The indicator: a ring on the ground whose first child is the coloured marker.
-  Object* indicator = Create("Indicator", f);
-  indicator->SetLocalPosition({0, 0.05f, 0});
-  Object* ring = Create("Ring", indicator);
-  auto* ws = ring->Add<WorldSprite>();
-  ws->texture = BuiltinTextures::Ring().id;
-  ws->size = {1.4f, 1.4f};
-  ws->color = Color::Blue();
-  ws->facing = SpriteFacing::Flat;
-  pc->indicatorGO = indicator;
-
-  // The name tag: tag -> holder -> text.
-  Object* tag = Create("NameTag", f);
-  tag->SetLocalPosition({0, 2.5f, 0});
-  auto* tagScript = tag->Add<PlayerNameTextScript>();
-  tagScript->isPlayer = !isAi;
-  Object* holder = Create("Holder", tag);
-  Object* text = Create("Text", holder);
-  auto* wt = text->Add<WorldText>();
-  wt->offset = {0, 0, 0};
-  wt->style.fontSize = isAi ? 30 : 36;
-  wt->style.color = isAi ? Color::White() : Color::Hex(0xffe14d);
-  tagScript->nameTxt = text;
-
-  Object* punch = Fx(f, "PunchFx", ParticlePresets::Explosion, false);
-  punch->SetLocalPosition({0, 1.0f, 0.7f});
-  punch->SetLocalScale({0.4f, 0.4f, 0.4f});
-  punch->SetActive(false);
-  pc->punchFx = punch;
-
-  Object* closeUp = Create("CamMovePos", f);
-  // The winner turns to face the camera (yaw 180); the close-up point then sits 5 units back
-  // along the arena camera's 50-degree view from the fighter's chest, so the glide ends framing it.
-  closeUp->SetLocalPosition({0, 4.8f, 3.2f});
-  pc->camMovePosGO = closeUp;
-
-  if (isAi) {
-    auto* agent = f->Add<NavAgent>();
-    agent->speed = t.botAgentSpeed;
-    agent->radius = t.radius;
-    agent->height = t.height;
-    agent->acceleration = 20;
-    agent->angularSpeed = 360;
-    pc->nav = agent;
-  }
+  pc->indicatorGO = d.indicator;
+  pc->punchFx = d.punchFx;
+  pc->camMovePosGO = d.closeUp;
+  if (d.agent) pc->nav = d.agent;
   return pc;
 }
 

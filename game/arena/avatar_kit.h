@@ -14,9 +14,15 @@
 #include "engine/anim/anim.h"
 #include "engine/core/core.h"
 
+namespace sb {
+class NavAgent;
+class RigidBody;
+}  // namespace sb
+
 namespace sb::game {
 class LevelManager;
 class PlayerController;
+class PlayerNameTextScript;
 }  // namespace sb::game
 
 namespace sb::game::arena {
@@ -49,6 +55,31 @@ struct FighterTuning {
   float radius = 0.42f;
   float height = 1.7f;
 };
+
+// What every fighter is made of, whichever round it plays in. The body: an object tagged
+// "Player" or "Bot" with a rigid body (x and z rotation frozen) and a capsule.
+struct FighterBody {
+  Object* object = nullptr;
+  RigidBody* rb = nullptr;
+};
+FighterBody BuildFighterBody(Engine& e, Object* parent, const std::string& name, bool isAi, Vec3 pos, float yaw,
+                             const FighterTuning& tuning);
+
+// The dressing, added after the fighter's controller: an avatar holder (the player wears a copy
+// of `stockAvatar`), the ring under it, the name tag, the punch effect (hidden), the camera's
+// close-up point and, for bots, a navigation agent.
+struct FighterDressing {
+  Object* avatars = nullptr;
+  Object* plane = nullptr;  // the player's stock avatar copy, or null
+  Object* indicator = nullptr;
+  PlayerNameTextScript* tag = nullptr;
+  Object* nameText = nullptr;
+  Object* punchFx = nullptr;
+  Object* closeUp = nullptr;
+  NavAgent* agent = nullptr;
+};
+FighterDressing DressFighter(Engine& e, Object* fighter, bool isAi, const FighterTuning& tuning, Object* stockAvatar,
+                             Color ringColor);
 
 // A fighter (player when !isAi, else a bot) under `parent` at `pos` facing `yaw`, with its
 // body, capsule, avatar holder, indicator, name tag, punch effect and close-up point. A bot also

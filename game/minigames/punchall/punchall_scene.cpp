@@ -81,77 +81,23 @@ Object* BombTemplate(Engine& e, GameManager& gm, bool balloon) {
 PlayerControllerRoundTwo* BuildFighter(Engine& e, Object* parent, const std::string& name, bool isAi, Vec3 pos,
                                        float yaw, LevelManagerRoundTwo* lm, Object* stockAvatar) {
   arena::FighterTuning t;
-  Object* f = e.Create(name, parent);
-  f->SetTag(isAi ? "Bot" : "Player");
-  f->SetLocalPosition(pos);
-  f->SetLocalEuler({0, yaw, 0});
-  auto* rb = f->Add<RigidBody>();
-  rb->SetMass(t.mass);
-  rb->SetDrag(t.drag);
-  rb->SetFriction(0.2f);
-  rb->SetFreezeRotation(true, false, true);
-  auto* cap = f->Add<CapsuleCollider>();
-  cap->SetRadius(t.radius);
-  cap->SetHeight(t.height);
-  cap->SetCenter({0, t.height * 0.5f, 0});
-
-  auto* pc = f->Add<PlayerControllerRoundTwo>();
-  pc->rb = rb;
+  arena::FighterBody body = arena::BuildFighterBody(e, parent, name, isAi, pos, yaw, t);
+  auto* pc = body.object->Add<PlayerControllerRoundTwo>();
+  pc->rb = body.rb;
   pc->isAi = isAi;
   pc->levelManager = lm;
   pc->moveSpeed = isAi ? 1.5f : 5.0f;
   pc->turnSpeed = t.turnSpeed;
   pc->punchForce = isAi ? 16.0f : 18.0f;
 
-  Object* avatars = Create("Avatars", f);
-  pc->avatarsGO = avatars;
-  if (!isAi && stockAvatar) {
-    Object* plane = e.CloneUnder(stockAvatar, avatars, true);
-    plane->SetActive(true);
-    pc->planeGO = plane;
-  }
-
-  Object* indicator = Create("Indicator", f);
-  indicator->SetLocalPosition({0, 0.05f, 0});
-  auto* ring = Create("Ring", indicator)->Add<WorldSprite>();
-  ring->texture = BuiltinTextures::Ring().id;
-  ring->size = {1.4f, 1.4f};
-  ring->color = isAi ? Color::Hex(0xffffff, 0.55f) : Color::Hex(0xffe14d);
-  ring->facing = SpriteFacing::Flat;
-
-  Object* tag = Create("NameTag", f);
-  tag->SetLocalPosition({0, 2.5f, 0});
-  auto* tagScript = tag->Add<PlayerNameTextScript>();
-  tagScript->isPlayer = !isAi;
-  tagScript->roundTwo = true;
-  Object* holder = Create("Holder", tag);
-  Object* text = Create("Text", holder);
-  auto* wt = text->Add<WorldText>();
-  wt->offset = {};  // the tag object already stands over the head
-  wt->style.fontSize = isAi ? 30 : 36;
-  wt->style.color = isAi ? Color::White() : Color::Hex(0xffe14d);
-  tagScript->nameTxt = text;
-
-  Object* punch = Create("PunchFx", f);
-  ParticlePresets::Explosion(*punch->Add<ParticleSystem>());
-  punch->SetLocalPosition({0, 1.0f, 0.7f});
-  punch->SetLocalScale({0.4f, 0.4f, 0.4f});
-  punch->SetActive(false);
-  pc->punchFx = punch;
-
-  Object* closeUp = Create("CamMovePos", f);
-  closeUp->SetLocalPosition({0, 4.8f, 3.2f});
-  pc->camMovePosGO = closeUp;
-
-  if (isAi) {
-    auto* agent = f->Add<NavAgent>();
-    agent->speed = t.botAgentSpeed;
-    agent->radius = t.radius;
-    agent->height = t.height;
-    agent->acceleration = 20;
-    agent->angularSpeed = 360;
-    pc->nav = agent;
-  }
+  arena::FighterDressing d = arena::DressFighter(e, body.object, isAi, t, stockAvatar,
+                                                 isAi ? Color::Hex(0xffffff, 0.55f) : Color::Hex(0xffe14d));
+  pc->avatarsGO = d.avatars;
+  if (d.plane) pc->planeGO = d.plane;
+  d.tag->roundTwo = true;
+  pc->punchFx = d.punchFx;
+  pc->camMovePosGO = d.closeUp;
+  if (d.agent) pc->nav = d.agent;
   return pc;
 }
 
