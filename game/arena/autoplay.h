@@ -20,7 +20,7 @@ namespace sb::game::arena {
 struct AutoplayConfig {
   // Buttons pressed whenever one is active and interactable, in this order of preference.
   std::vector<std::string> buttons = {"TapToPlayButton",     "ContinueButton",        "ContinueNewButton",
-                                      "ChestPanelNoThanks",  "SnapIncentiveCrossButton",
+                                      "ChestPanelNoThanks",  "RewardNoThanks", "SnapIncentiveCrossButton",
                                       "BitmojiLoadedPanelContinueButton", "RetryButton", "InternetRetryButton"};
   float pressDelay = 1.2f;    // real seconds a button is shown before it is pressed
   float lookEvery = 0.25f;    // real seconds between looks at the panels

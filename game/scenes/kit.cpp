@@ -53,6 +53,40 @@ bool Press(Engine& e, const std::string& name) {
   return Ui::Tap(e, name, &reason);
 }
 
+Object* ModelStage(Engine& e, const std::string& name, Vec3 position, int texW, int texH, float distance,
+                   float fieldOfView) {
+  Object* stage = e.Create(name);
+  stage->SetPosition(position);
+  Object* camObj = Create("StageCamera", stage);
+  auto* cam = camObj->Add<Camera>();
+  cam->clear = CameraClear::Color;
+  cam->clearColor = Color{0, 0, 0, 0};  // transparent: the panel shows through around the model
+  cam->fieldOfView = fieldOfView;
+  cam->nearClip = 0.1f;
+  cam->farClip = distance * 4 + 10;
+  cam->depth = -10;
+  cam->SetRenderTarget(texW, texH);
+  Object* models = Create("Models", stage);
+  models->SetLocalPosition({0, 0, distance});
+  return stage;
+}
+
+void ShowStage(Object* picture, Object* stage) {
+  if (!picture) return;
+  auto* raw = picture->Get<RawImage>();
+  Object* camObj = stage ? stage->Child(0) : nullptr;
+  Camera* cam = camObj ? camObj->Get<Camera>() : nullptr;
+  if (raw) raw->texture = cam ? cam->TargetTexture() : TextureHandle{};
+}
+
+Object* StagePicture(Object* parent, const std::string& name, Object* stage, Vec2 anchor, Vec2 pos, Vec2 size) {
+  Object* o = UiBuild::Node(parent, name, anchor, pos, size);
+  auto* raw = o->Add<RawImage>();
+  raw->raycastTarget = false;
+  ShowStage(o, stage);
+  return o;
+}
+
 Object* Box(Object* parent, const std::string& name, Vec3 pos, Vec3 size, Color color, bool solid) {
   Object* o = Create(name, parent);
   o->SetLocalPosition(pos);

@@ -30,6 +30,18 @@ Object* CanvasRoot(Engine& e, const std::string& name, int sortOrder);
 // Presses the active button named `name` (what a click does). False when there is none.
 bool Press(Engine& e, const std::string& name);
 
+// An off-screen model stage: a camera that films whatever sits under the stage's second child
+// ("Models") into a texture of texW x texH pixels, placed at `position`, far from the arenas so
+// no game camera sees it. Child 0 is the camera ("StageCamera", looking along +z at the models
+// `distance` ahead), child 1 the models holder. The stage starts active; hide it while its
+// picture is not on screen so its camera stops drawing. A clone gets a texture of its own.
+Object* ModelStage(Engine& e, const std::string& name, Vec3 position, int texW, int texH, float distance = 3.0f,
+                   float fieldOfView = 35.0f);
+// A UI picture (RawImage) that shows the film of `stage` (a stage made by ModelStage or a clone
+// of one); call again to point it at another stage.
+Object* StagePicture(Object* parent, const std::string& name, Object* stage, Vec2 anchor, Vec2 pos, Vec2 size);
+void ShowStage(Object* picture, Object* stage);
+
 // 3D shapes: a box or a flat cylinder with a colour; solid ones get a collider.
 Object* Box(Object* parent, const std::string& name, Vec3 pos, Vec3 size, Color color, bool solid);
 Object* Disc(Object* parent, const std::string& name, Vec3 pos, float radius, float height, Color color);

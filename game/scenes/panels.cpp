@@ -249,7 +249,9 @@ void BuildPanels(Engine& e, GameManager& gm) {
   gm.chestPanel = TitledPanel(canvas, gm, "chestPanel", "Open a Chest!", "Use your key on a chest.",
                               "ChestPanelNoThanks", "No Thanks", Call(gm, &GameManager::ChestPanelNoThanks));
   gm.rewardPanel = TitledPanel(canvas, gm, "rewardPanel", "Reward!", "A gift for you.", "RewardNoThanks",
-                               "No Thanks", Call(gm, &GameManager::ChestPanelNoThanks));
+                               "No Thanks", Call(gm, &GameManager::ShowPowerupPanel));
+  gm.powerupPanel = TitledPanel(canvas, gm, "powerupPanel", "Power-ups", "New power-ups are coming.",
+                                "ContinueButton", "Continue", Call(gm, &GameManager::ContinueButton));
   gm.rateUsPanel = TitledPanel(canvas, gm, "rateUsPanel", "Enjoying the game?", "Rate us on the store!",
                                "RateUsButton", "Rate", Call(gm, &GameManager::RateUsButton));
   ButtonObj(gm.rateUsPanel->Child(0), "RateUsCrossButton", "X", kPink, kTopRight, {-30, 30}, {110, 110},

@@ -10,7 +10,7 @@ constexpr PanelSwitch kManagePanels[] = {
     Show(P::startPanel), Hide(P::inGamePanel), Hide(P::inGamePanelRoundTwo), Hide(P::matchmakingPanel),
     Hide(P::matchmakingPanelRoundTwo), Hide(P::roundSelectionPanel), Hide(P::levelCompletePanel),
     Hide(P::levelCompletePanelRoundTwo), Hide(P::chestPanel), Hide(P::levelFailedPanel), Hide(P::rateUsPanel),
-    Hide(P::rewardPanel)};
+    Hide(P::rewardPanel), Hide(P::powerupPanel)};
 constexpr PanelSwitch kMatchmakingToss[] = {Show(P::tossGO), Hide(P::startPanel)};
 constexpr PanelSwitch kMatchmakingShown[] = {Hide(P::tossGO), Show(P::matchmakingPanel), Show(P::dynamicJoystick),
                                              Hide(P::startPanel), Hide(P::levelFailedPanel), Hide(P::inGamePanel)};
@@ -34,8 +34,11 @@ constexpr PanelSwitch kContinueNewButton[] = {
     Hide(P::levelCompletePanelCircleOfImmunity), Hide(P::startPanel), Hide(P::joystickGO),
     Hide(P::dynamicJoystickRoundTwo), Hide(P::matchmakingPanel), Hide(P::matchmakingPanelRoundTwo), Hide(P::chestPanel),
     Show(P::rewardPanel)};
+constexpr PanelSwitch kShowPowerupPanel[] = {Hide(P::rewardPanel), Show(P::powerupPanel)};
+// The chest panel also hides the power-up panel it came from and the loading panel, which the
+// power-up panel shows when it passes straight on: the chest must never sit under it.
 constexpr PanelSwitch kContinueButtonWithKey[] = {
-    Hide(P::inGamePanel), Hide(P::rewardPanel), Hide(P::inGamePanelRoundTwo), Hide(P::levelCompletePanel),
+    Hide(P::inGamePanel), Hide(P::rewardPanel), Hide(P::powerupPanel), Hide(P::loadingPanel), Hide(P::inGamePanelRoundTwo), Hide(P::levelCompletePanel),
     Hide(P::levelCompletePanelRoundTwo), Hide(P::startPanel), Hide(P::joystickGO), Hide(P::dynamicJoystick),
     Hide(P::dynamicJoystickRoundTwo), Hide(P::matchmakingPanel), Hide(P::matchmakingPanelRoundTwo),
     Show(P::chestPanel)};
@@ -46,7 +49,7 @@ std::string_view PanelName(PanelId id) {
       "startPanel", "tutorialPanel", "matchmakingPanel", "matchmakingPanelRoundTwo", "roundSelectionPanel",
       "rateUsPanel", "inGamePanel", "inGamePanelRoundTwo", "levelCompletePanel", "levelCompletePanelRoundTwo",
       "levelCompletePanelCircleOfImmunity", "chestPanel", "rewardPanel", "levelFailedPanel", "internetPanel",
-      "loadingPanel", "settingsPanelGO", "snapIncentive", "bitmojiLoadedPanel", "joystickGO", "dynamicJoystick",
+      "loadingPanel", "settingsPanelGO", "snapIncentive", "bitmojiLoadedPanel", "powerupPanel", "joystickGO", "dynamicJoystick",
       "dynamicJoystickRoundTwo", "levelsGO", "fallwickGO", "tossGO"};
   static_assert(std::size(kNames) == size_t(PanelId::Count));
   size_t i = size_t(id);
@@ -64,6 +67,7 @@ std::span<const PanelSwitch> FlowPanels(FlowStep step) {
     case FlowStep::StartRoundTwo: return kStartRoundTwo;
     case FlowStep::RoundTwoStarted: return kRoundTwoStarted;
     case FlowStep::ContinueNewButton: return kContinueNewButton;
+    case FlowStep::ShowPowerupPanel: return kShowPowerupPanel;
     case FlowStep::ContinueButtonWithKey: return kContinueButtonWithKey;
   }
   return {};

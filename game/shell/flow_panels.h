@@ -16,7 +16,7 @@ enum class PanelId {
   startPanel, tutorialPanel, matchmakingPanel, matchmakingPanelRoundTwo, roundSelectionPanel, rateUsPanel,
   inGamePanel, inGamePanelRoundTwo, levelCompletePanel, levelCompletePanelRoundTwo,
   levelCompletePanelCircleOfImmunity, chestPanel, rewardPanel, levelFailedPanel, internetPanel, loadingPanel,
-  settingsPanelGO, snapIncentive, bitmojiLoadedPanel,
+  settingsPanelGO, snapIncentive, bitmojiLoadedPanel, powerupPanel,
   // match objects switched with the panels
   joystickGO, dynamicJoystick, dynamicJoystickRoundTwo, levelsGO, fallwickGO, tossGO,
   Count
@@ -40,6 +40,7 @@ enum class FlowStep {
   StartRoundTwo,            // the second-round matchmaking panel (the mini-game root is shown too)
   RoundTwoStarted,          // the second-round HUD
   ContinueNewButton,        // after the round-two result: the reward panel
+  ShowPowerupPanel,         // after the reward scene: the power-up unlock panel
   ContinueButtonWithKey,    // after the power-up panel, with the arena's key: the chest panel
 };
 

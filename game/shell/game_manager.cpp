@@ -22,7 +22,7 @@ GameManager::GameManager(const GameManager& o) : ComponentOf<GameManager>(o), So
   rateUsPanel = o.rateUsPanel; inGamePanel = o.inGamePanel; inGamePanelRoundTwo = o.inGamePanelRoundTwo;
   levelCompletePanel = o.levelCompletePanel; levelCompletePanelRoundTwo = o.levelCompletePanelRoundTwo;
   levelCompletePanelCircleOfImmunity = o.levelCompletePanelCircleOfImmunity; chestPanel = o.chestPanel;
-  rewardPanel = o.rewardPanel; levelFailedPanel = o.levelFailedPanel; internetPanel = o.internetPanel;
+  rewardPanel = o.rewardPanel; levelFailedPanel = o.levelFailedPanel; internetPanel = o.internetPanel; powerupPanel = o.powerupPanel;
   loadingPanel = o.loadingPanel; settingsPanelGO = o.settingsPanelGO; snapIncentive = o.snapIncentive;
   bitmojiLoadedPanel = o.bitmojiLoadedPanel; joystickGO = o.joystickGO; dynamicJoystick = o.dynamicJoystick;
   dynamicJoystickRoundTwo = o.dynamicJoystickRoundTwo; levelsGO = o.levelsGO; fallwickGO = o.fallwickGO;
@@ -152,6 +152,7 @@ Object* GameManager::PanelObject(PanelId id) const {
     case PanelId::levelCompletePanelCircleOfImmunity: return levelCompletePanelCircleOfImmunity.Get();
     case PanelId::chestPanel: return chestPanel.Get();
     case PanelId::rewardPanel: return rewardPanel.Get();
+    case PanelId::powerupPanel: return powerupPanel.Get();
     case PanelId::levelFailedPanel: return levelFailedPanel.Get();
     case PanelId::internetPanel: return internetPanel.Get();
     case PanelId::loadingPanel: return loadingPanel.Get();
@@ -311,8 +312,8 @@ Task GameManager::RoundTwoStartCr() {
 // ---- continue paths ----
 
 void GameManager::ContinueNewButton() {
-  if (continuePressed_) return;
-  continuePressed_ = true;
+  if (continueNewPressed_) return;
+  continueNewPressed_ = true;
   if (levelCompletePanelRoundTwo) widgets::SetInteractable(levelCompletePanelRoundTwo->FindDeep("Continue"), false);
   RefreshCoinsTexts();
   Apply(FlowStep::ContinueNewButton);
@@ -320,6 +321,12 @@ void GameManager::ContinueNewButton() {
 
 void GameManager::ContinueAfterClaimCr(float waitTime) {
   Invoke(waitTime, [this] { ContinueNewButton(); });
+}
+
+void GameManager::ShowPowerupPanel() {
+  if (powerupPanelShown_ || reloading_) return;
+  powerupPanelShown_ = true;
+  Apply(FlowStep::ShowPowerupPanel);
 }
 
 void GameManager::ContinueButton() {

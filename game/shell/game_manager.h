@@ -50,6 +50,8 @@ class GameManager final : public ComponentOf<GameManager>, public SoundOut {
       inGamePanel, inGamePanelRoundTwo, levelCompletePanel, levelCompletePanelRoundTwo,
       levelCompletePanelCircleOfImmunity, chestPanel, rewardPanel, levelFailedPanel, internetPanel, loadingPanel,
       settingsPanelGO, snapIncentive, bitmojiLoadedPanel;
+  // The power-up unlock panel, shown after the reward scene; its continue is ContinueButton().
+  ObjRef powerupPanel;
   // ---- controls ----
   ObjRef joystickGO, dynamicJoystick, dynamicJoystickRoundTwo;
   // ---- match objects ----
@@ -114,6 +116,8 @@ class GameManager final : public ComponentOf<GameManager>, public SoundOut {
   void ContinueNewButton();
   void ContinueButton();
   void ContinueAfterClaimCr(float waitTime);
+  // The reward scene is done (claimed or declined): the power-up unlock panel takes over.
+  void ShowPowerupPanel();
   void RetryButton();
   void ChestPanelNoThanks();
   void FirstGameCompleted();
@@ -235,7 +239,9 @@ class GameManager final : public ComponentOf<GameManager>, public SoundOut {
   bool countdownStarted_ = false;
   bool roundTwoStarted_ = false;
   bool roundTwoCountdownStarted_ = false;
-  bool continuePressed_ = false;
+  bool continueNewPressed_ = false;  // the round-two result's continue (to the reward scene)
+  bool continuePressed_ = false;     // the power-up panel's continue (to the chest or the reload)
+  bool powerupPanelShown_ = false;
   bool reloading_ = false;
   RepeatHandle internetRepeat_;
 };

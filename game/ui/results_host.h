@@ -83,6 +83,19 @@ class ResultsHost {
   virtual void ContinueAfterClaim(float waitTime) = 0;
   // Shows or hides a panel (the director's PanelActive: traced).
   virtual void PanelActive(Object* panel, bool on) = 0;
+
+  // ---- after the match: reward scene, power-up panel, chest ----
+  // The reward scene is done: the power-up unlock panel takes over.
+  virtual void ShowPowerupPanel() = 0;
+  // The director's continue after the power-up panel: the chest panel when the arena's key was
+  // collected in round one, otherwise the scene reload.
+  virtual void ContinueButton() = 0;
+  // Leaves the chest panel: the scene reload.
+  virtual void ChestPanelNoThanks() = 0;
+  // The director's loading panel (shown when the power-up panel passes straight on), or null.
+  virtual Object* LoadingPanel() = 0;
+  // The director's toAnimate flag (set at a win), cleared by reading it.
+  virtual bool TakeToAnimate() = 0;
 };
 
 // What a mini-game director tells the round-two result panels. A director implements it beside

@@ -165,6 +165,25 @@ void GameManagerResultsHost::ContinueNewButton() {
 void GameManagerResultsHost::ContinueAfterClaim(float waitTime) {
   if (GameManager* gm = Gm()) gm->ContinueAfterClaimCr(waitTime);
 }
+void GameManagerResultsHost::ShowPowerupPanel() {
+  if (GameManager* gm = Gm()) gm->ShowPowerupPanel();
+}
+void GameManagerResultsHost::ContinueButton() {
+  if (GameManager* gm = Gm()) gm->ContinueButton();
+}
+void GameManagerResultsHost::ChestPanelNoThanks() {
+  if (GameManager* gm = Gm()) gm->ChestPanelNoThanks();
+}
+Object* GameManagerResultsHost::LoadingPanel() {
+  GameManager* gm = Gm();
+  return gm ? gm->loadingPanel.Get() : nullptr;
+}
+bool GameManagerResultsHost::TakeToAnimate() {
+  GameManager* gm = Gm();
+  if (!gm || !gm->toAnimate) return false;
+  gm->toAnimate = false;
+  return true;
+}
 void GameManagerResultsHost::PanelActive(Object* panel, bool on) {
   if (GameManager* gm = Gm()) gm->PanelActive(panel, on);
   else if (panel) panel->SetActive(on);

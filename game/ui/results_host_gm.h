@@ -50,6 +50,11 @@ class GameManagerResultsHost final : public ComponentOf<GameManagerResultsHost>,
   void ContinueNewButton() override;
   void ContinueAfterClaim(float waitTime) override;
   void PanelActive(Object* panel, bool on) override;
+  void ShowPowerupPanel() override;
+  void ContinueButton() override;
+  void ChestPanelNoThanks() override;
+  Object* LoadingPanel() override;
+  bool TakeToAnimate() override;
 
  private:
   GameManager* Gm() const;

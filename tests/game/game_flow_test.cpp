@@ -410,21 +410,28 @@ TEST_F(GameSceneTest, ContinuePathsLeadToRewardChestOrReload) {
   RunFor(0.5);
   gm()->ContinueNewButton();
   EXPECT_TRUE(gm()->rewardPanel->ActiveSelf());
-  ASSERT_TRUE(Tap("RewardNoThanks"));  // declining the reward reloads
-  RunFor(0.5);
-  EXPECT_EQ(Count({"\"ev\":\"scene\"", "\"index\":1}"}), 2u);
+  ASSERT_TRUE(Tap("RewardNoThanks"));  // declining the reward hands over to the power-up panel
+  RunFor(0.1);
+  EXPECT_FALSE(gm()->rewardPanel->ActiveSelf());
+  EXPECT_TRUE(gm()->powerupPanel->ActiveSelf());
+  EXPECT_EQ(Count({"\"ev\":\"scene\"", "\"index\":1}"}), 1u);
 
+  // With the key the chest panel opens, over nothing: the loading panel goes too.
   arena()->hasKey = true;
-  gm()->ContinueButton();
+  gm()->loadingPanel->SetActive(true);
+  ASSERT_TRUE(Tap("ContinueButton"));
   RunFor(0.1);
   EXPECT_TRUE(gm()->chestPanel->ActiveSelf());
+  EXPECT_FALSE(gm()->powerupPanel->ActiveSelf());
+  EXPECT_FALSE(gm()->loadingPanel->ActiveSelf());
   ASSERT_TRUE(Tap("ChestPanelNoThanks"));
   RunFor(0.5);
-  EXPECT_EQ(Count({"\"ev\":\"scene\"", "\"index\":1}"}), 3u);
+  EXPECT_EQ(Count({"\"ev\":\"scene\"", "\"index\":1}"}), 2u);
+  EXPECT_FALSE(gm()->chestPanel->ActiveSelf());
 
   gm()->ContinueButton();  // no key: straight to a fresh match
   RunFor(0.1);
-  EXPECT_EQ(Count({"\"ev\":\"scene\"", "\"index\":1}"}), 4u);
+  EXPECT_EQ(Count({"\"ev\":\"scene\"", "\"index\":1}"}), 3u);
   EXPECT_TRUE(gm()->startPanel->ActiveSelf());
 }
 

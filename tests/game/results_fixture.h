@@ -96,6 +96,17 @@ class FakeHost final : public ResultsHost {
   void PanelActive(Object* p, bool on) override {
     if (p) p->SetActive(on);
   }
+  Object* loadingPanel = nullptr;
+  bool toAnimate = false;
+  void ShowPowerupPanel() override { Step("ShowPowerupPanel"); }
+  void ContinueButton() override { Step("ContinueButton"); }
+  void ChestPanelNoThanks() override { Step("ChestPanelNoThanks"); }
+  Object* LoadingPanel() override { return loadingPanel; }
+  bool TakeToAnimate() override {
+    bool was = toAnimate;
+    toAnimate = false;
+    return was;
+  }
 };
 
 struct ResultsScene {
