@@ -79,6 +79,20 @@ void ShowStage(Object* picture, Object* stage) {
   if (raw) raw->texture = cam ? cam->TargetTexture() : TextureHandle{};
 }
 
+void StageFollowsPanel::OnEnable() {
+  if (Object* s = stage.Get()) s->SetActive(true);
+}
+
+void StageFollowsPanel::OnDisable() {
+  if (Object* s = stage.Get()) s->SetActive(false);
+}
+
+void LinkStage(Object* panel, Object* stage) {
+  if (!panel || !stage) return;
+  stage->SetActive(panel->ActiveInHierarchy());
+  panel->GetOrAdd<StageFollowsPanel>()->stage = stage;
+}
+
 Object* StagePicture(Object* parent, const std::string& name, Object* stage, Vec2 anchor, Vec2 pos, Vec2 size) {
   Object* o = UiBuild::Node(parent, name, anchor, pos, size);
   auto* raw = o->Add<RawImage>();

@@ -42,6 +42,17 @@ Object* ModelStage(Engine& e, const std::string& name, Vec3 position, int texW, 
 Object* StagePicture(Object* parent, const std::string& name, Object* stage, Vec2 anchor, Vec2 pos, Vec2 size);
 void ShowStage(Object* picture, Object* stage);
 
+// Keeps a model stage shown exactly while the panel it is linked to is shown, so its camera
+// draws only while its picture can be seen (the director shows and hides the panel).
+class StageFollowsPanel final : public ComponentOf<StageFollowsPanel> {
+ public:
+  ObjRef stage;
+  void OnEnable() override;
+  void OnDisable() override;
+};
+// Hides `stage` now and links it to `panel` (the stage follows the panel from then on).
+void LinkStage(Object* panel, Object* stage);
+
 // 3D shapes: a box or a flat cylinder with a colour; solid ones get a collider.
 Object* Box(Object* parent, const std::string& name, Vec3 pos, Vec3 size, Color color, bool solid);
 Object* Disc(Object* parent, const std::string& name, Vec3 pos, float radius, float height, Color color);

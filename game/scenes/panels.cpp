@@ -5,6 +5,7 @@
 #include "engine/anim/anim.h"
 #include "game/arena/arena_anim.h"
 #include "game/scenes/kit.h"
+#include "game/scenes/reward_scene.h"
 #include "game/shell/game_manager.h"
 #include "engine/ui/ui.h"
 #include "game/ui/ui.h"
@@ -248,8 +249,10 @@ void BuildPanels(Engine& e, GameManager& gm) {
   gm.Obj().GetOrAdd<GameManagerResultsHost>();
   gm.chestPanel = TitledPanel(canvas, gm, "chestPanel", "Open a Chest!", "Use your key on a chest.",
                               "ChestPanelNoThanks", "No Thanks", Call(gm, &GameManager::ChestPanelNoThanks));
-  gm.rewardPanel = TitledPanel(canvas, gm, "rewardPanel", "Reward!", "A gift for you.", "RewardNoThanks",
-                               "No Thanks", Call(gm, &GameManager::ShowPowerupPanel));
+  RewardPanelConfig reward;
+  if (gm.avatarHolder)
+    for (Object* a : gm.avatarHolder->Children()) reward.avatarTemplates.push_back(a);
+  gm.rewardPanel = BuildRewardPanel(e, canvas, reward).panel;
   gm.powerupPanel = TitledPanel(canvas, gm, "powerupPanel", "Power-ups", "New power-ups are coming.",
                                 "ContinueButton", "Continue", Call(gm, &GameManager::ContinueButton));
   gm.rateUsPanel = TitledPanel(canvas, gm, "rateUsPanel", "Enjoying the game?", "Rate us on the store!",

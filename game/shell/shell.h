@@ -7,6 +7,8 @@
 //   audio_manager.h   the surviving table of named sounds and the cross-scene flags
 //   arena_catalogue.h arena themes, ground materials and scenery by round kind, theme unlocks
 //   publisher_hooks.h the director's advert and analytics calls
+//   shop_items.h      the shop's dances in id order (names, prices, looks), shared by the
+//                     shop and the reward scene
 //   skybox_controller.h the slowly turning sky
 //   snap_incentive.h  the Snap login incentive across the login's scene reload
 //   flow_panels.h     which panels each step of a match shows and hides
@@ -31,6 +33,7 @@
 #include "game/shell/game_types.h"
 #include "game/shell/profile.h"
 #include "game/shell/publisher_hooks.h"
+#include "game/shell/shop_items.h"
 #include "game/shell/skybox_controller.h"
 #include "game/shell/snap_incentive.h"
 #include "game/shell/sound_rules.h"

@@ -10,6 +10,7 @@
 //   matchmaking_round_two.h MatchmakingPanelRoundTwo: the second-round matchmaking panel
 //   result_rules.h, wheel_rules.h  their rules without a scene
 //   result_panels.h       builds all of them into the game scene's canvas
+//   reward_scene.h        RewardSceneController, RewardSceneObjectScript: the gift after a won match
 #pragma once
 
 #include "game/ui/game_selection_panel.h"
@@ -23,6 +24,7 @@
 #include "game/ui/result_rules.h"
 #include "game/ui/results_host.h"
 #include "game/ui/results_host_gm.h"
+#include "game/ui/reward_scene.h"
 #include "game/ui/settings_panel.h"
 #include "game/ui/start_panel_badges.h"
 #include "game/ui/ui_effects.h"

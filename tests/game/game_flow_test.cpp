@@ -410,6 +410,8 @@ TEST_F(GameSceneTest, ContinuePathsLeadToRewardChestOrReload) {
   RunFor(0.5);
   gm()->ContinueNewButton();
   EXPECT_TRUE(gm()->rewardPanel->ActiveSelf());
+  ASSERT_TRUE(Tap("OpenButton"));
+  RunFor(0.5 + 3.1);  // the gift opens; "no thanks" shows 3 s after the offer
   ASSERT_TRUE(Tap("RewardNoThanks"));  // declining the reward hands over to the power-up panel
   RunFor(0.1);
   EXPECT_FALSE(gm()->rewardPanel->ActiveSelf());
