@@ -35,7 +35,7 @@ const Vec2 kBottom{0.5f, 1};
 
 // Where the film sits on the panel (centre offset and size, canvas units). The stage's texture
 // has the same aspect.
-const Vec2 kFilmPos{0, -110};
+const Vec2 kFilmPos{0, -150};
 const Vec2 kFilmSize{1000, 1125};
 constexpr int kTexW = 512, kTexH = 576;
 
@@ -160,16 +160,16 @@ Object* BuildConfetti(Object* models) {
     o->SetLocalPosition({1.45f * float(side), -1.25f, -0.4f});
     auto* ps = o->Add<ParticleSystem>();
     ParticlePresets::Confetti(*ps);
-    ps->burst = 45;
+    ps->burst = 36;
     ps->loop = true;
-    ps->rate = 14;
+    ps->rate = 11;
     ps->direction = Vec3{-0.38f * float(side), 1, 0}.Normalized();
     ps->spreadDegrees = 22;
     ps->speedMin = 4.2f;
     ps->speedMax = 6.2f;
     ps->lifeMin = 1.4f;
     ps->lifeMax = 2.2f;
-    ps->sizeStart = ps->sizeEnd = 0.12f;
+    ps->sizeStart = ps->sizeEnd = 0.1f;
     ps->gravityScale = 0.55f;
     ps->drag = 1.6f;
     ps->endAction = ParticleEnd::None;
@@ -191,7 +191,7 @@ Object* BuildRewardFigure(Engine& e, Object* templates, Object* avatar, int32_t 
   script->danceState = std::string(DanceStateFor(item ? item->dance : DanceForItem(id)));
   Object* figure = avatar ? e.CloneUnder(avatar, r, true) : arena::BuildShapedAvatar(e, r, 2);
   figure->SetActive(true);
-  figure->SetLocalScale(Vec3::One() * 1.1f);
+  figure->SetLocalScale(Vec3::One() * 1.15f);
   if (auto* parts = figure->Get<AvatarComponents>()) {
     // A dancer carries no bomb and throws no punch.
     if (Object* bomb = parts->bombGO.Get()) bomb->SetActive(false);
@@ -209,8 +209,8 @@ RewardPanel BuildRewardPanel(Engine& e, Object* canvas, const RewardPanelConfig&
   // ---- the filmed stage ----
   Object* stage = kit::ModelStage(e, "RewardScene", config.stagePosition, kTexW, kTexH, 6.0f, 34.0f);
   if (Object* cam = stage->Child(0)) {
-    cam->SetLocalPosition({0, 0.7f, 0});
-    cam->SetLocalEuler({7, 0, 0});
+    cam->SetLocalPosition({0, 0.35f, 0});
+    cam->SetLocalEuler({4, 0, 0});
   }
   Object* models = stage->Child(1);
   BuildPedestal(models);
@@ -227,38 +227,40 @@ RewardPanel BuildRewardPanel(Engine& e, Object* canvas, const RewardPanelConfig&
   for (int32_t id : config.itemIds) rsc->rewards.push_back(BuildRewardFigure(e, templates, avatar, id));
 
   // ---- the panel ----
-  Object* p = kit::Panel(canvas, "rewardPanel", Color::Hex(0x1b1147, 0.94f));
+  Object* p = kit::Panel(canvas, "rewardPanel", Color::Hex(0x1b1147));
   out.panel = p;
-  Picture(p, "Haze", "glow", Color::Hex(0x6b3fd8, 0.8f), kCenter, {0, -110}, {1700, 1900});
-  rsc->titleText = Label(p, "Title", rsc->titleBefore, 110, kTop, {0, 200}, {1000, 170}, kGold);
+  Picture(p, "Haze", "glow", Color::Hex(0x6b3fd8, 0.8f), kCenter, kFilmPos, {1700, 1900});
+  rsc->titleText = Label(p, "Title", rsc->titleBefore, 110, kTop, {0, 150}, {1000, 170}, kGold);
   rsc->radialGO = Picture(p, "RadialLight", "reward_rays", Color{1.0f, 0.86f, 0.4f, 0.42f}, kCenter, kFilmPos,
                           {1550, 1550});
   Picture(p, "Glow", "glow", Color{1.0f, 0.92f, 0.6f, 0.55f}, kCenter, kFilmPos, {900, 900});
   kit::StagePicture(p, "RewardStage", stage, kCenter, kFilmPos, kFilmSize);
 
   // The offer's name on a ribbon under the figure.
-  Object* ribbon = Picture(p, "ItemName", "pill", kPink, kCenter, {0, 520}, {700, 140});
-  Label(ribbon, "Caption", "DANCE", 40, kTop, {0, -34}, {300, 56}, kGold);
+  Object* ribbon = Picture(p, "ItemName", "pill", kPink, kCenter, {0, 410}, {700, 140});
+  Object* tag = Picture(ribbon, "Tag", "pill", Color::Hex(0x3a1f8f), kTop, {0, -34}, {230, 60});
+  Label(tag, "Caption", "DANCE", 38, kCenter, {0, 0}, {210, 56}, kGold);
   rsc->itemNameGO = ribbon;
   rsc->itemNameText = Label(ribbon, "ItemNameText", "", 76, kCenter, {0, 4}, {640, 120});
 
   // The stamp slammed over the figure once claimed.
-  Object* stamp = UiBuild::Node(p, "ClaimedStamp", kCenter, {0, 230}, {660, 190});
+  Object* stamp = UiBuild::Node(p, "ClaimedStamp", kCenter, {0, 150}, {740, 200});
   stamp->SetLocalEuler({0, 0, -9});
-  Picture(stamp, "Plate", "panel", Color::Hex(0xff3b5c), kCenter, {0, 0}, {660, 190});
-  Picture(stamp, "Check", "check", Color::White(), {0, 0.5f}, {40, 0}, {120, 120});
-  Label(stamp, "Text", "CLAIMED!", 104, {0.56f, 0.5f}, {0, 0}, {480, 170});
+  Picture(stamp, "Border", "panel", Color::White(), kCenter, {0, 0}, {760, 220});
+  Picture(stamp, "Plate", "panel", Color::Hex(0xff3b5c), kCenter, {0, 0}, {730, 190});
+  Picture(stamp, "Check", "check", Color::White(), {0, 0.5f}, {36, 0}, {120, 120});
+  Label(stamp, "Text", "CLAIMED!", 100, {0.59f, 0.5f}, {0, 0}, {500, 170});
   rsc->claimedImg = stamp;
 
   Ref<RewardSceneController> ref(rsc);
-  Object* open = ButtonObj(p, "OpenButton", "OPEN", kGreen, kBottom, {0, -320}, {640, 210},
+  Object* open = ButtonObj(p, "OpenButton", "OPEN", kGreen, kBottom, {0, -245}, {640, 210},
                            [ref] { if (ref) ref->OpenButton(); });
   auto* pulse = open->Add<UIScale>();
   pulse->distance = 0.045f;
   pulse->speed = 3.6f;
   rsc->openBtn = open;
 
-  Object* claim = ButtonObj(p, "ClaimButton", "", kGreen, kBottom, {0, -320}, {720, 210},
+  Object* claim = ButtonObj(p, "ClaimButton", "", kGreen, kBottom, {0, -245}, {720, 210},
                             [ref] { if (ref) ref->ClaimButton(); });
   Label(claim, "ClaimLabel", "CLAIM", 92, kCenter, {-70, -4}, {400, 170});
   Object* badge = Picture(claim, "AdBadge", "circle", Color{0, 0, 0, 0.25f}, kCenter, {200, 0}, {140, 140});
@@ -273,7 +275,7 @@ RewardPanel BuildRewardPanel(Engine& e, Object* canvas, const RewardPanelConfig&
   shine->shine->SetAsFirstSibling();
   rsc->claimBtn = claim;
 
-  rsc->noThanksBtn = ButtonObj(p, "RewardNoThanks", "No Thanks", Color{1, 1, 1, 0.16f}, kBottom, {0, -130},
+  rsc->noThanksBtn = ButtonObj(p, "RewardNoThanks", "No Thanks", Color{1, 1, 1, 0.16f}, kBottom, {0, -80},
                                {440, 120}, [ref] { if (ref) ref->NoThanksButton(); });
 
   // How the scene looks before it first starts (its start sets the same).
