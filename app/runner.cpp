@@ -149,11 +149,23 @@ int Run(const Options& opt) {
       g.unlockPowerups = opt.unlockPowerups;
       game::RegisterGameScenes(engine, g);
     }
+    // Every load of the game scene after the first ends a match: traced with the memory in use,
+    // so a soak run shows whether memory stays flat, and counted for --matches.
+    int gameLoads = 0;
+    engine.onSceneLoaded = [&](int index) {
+      if (index != 1) return;
+      ++gameLoads;
+      TraceEvent("match").Int("n", gameLoads - 1).Int("rss_kb", Device::ResidentKb()).Emit();
+      if (opt.matches && gameLoads > *opt.matches) quit = true;
+    };
     engine.LoadScene(0);
 
     if (opt.headless) {
       // With a screenshot and no time limit the run ends once the picture is taken.
-      double limit = opt.seconds ? *opt.seconds : (wantShot ? opt.screenshotAt + 2 * opt.dt : 600.0);
+      double limit = opt.seconds ? *opt.seconds
+                     : wantShot    ? opt.screenshotAt + 2 * opt.dt
+                     : opt.matches ? 1e18
+                                   : 600.0;
       while (!quit && engine.GetTime().unscaledTime + 1e-9 < limit) engine.Frame(opt.dt);
     } else {
       using Clock = std::chrono::steady_clock;
