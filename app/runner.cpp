@@ -149,14 +149,18 @@ int Run(const Options& opt) {
       g.unlockPowerups = opt.unlockPowerups;
       game::RegisterGameScenes(engine, g);
     }
-    // Every load of the game scene after the first ends a match: traced with the memory in use,
-    // so a soak run shows whether memory stays flat, and counted for --matches.
+    // Every load of the game scene after the first ends a match: traced, and counted for
+    // --matches, whose runs also print the memory in use at each one (on standard error, so the
+    // trace stays the same for the same seed) to show whether memory stays flat.
     int gameLoads = 0;
     engine.onSceneLoaded = [&](int index) {
       if (index != 1) return;
       ++gameLoads;
-      TraceEvent("match").Int("n", gameLoads - 1).Int("rss_kb", Device::ResidentKb()).Emit();
-      if (opt.matches && gameLoads > *opt.matches) quit = true;
+      TraceEvent("match").Int("n", gameLoads - 1).Emit();
+      if (!opt.matches) return;
+      std::fprintf(stderr, "splashbrawl: match %d rss_kb %lld\n", gameLoads - 1,
+                   static_cast<long long>(Device::ResidentKb()));
+      if (gameLoads > *opt.matches) quit = true;
     };
     engine.LoadScene(0);
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Plays MATCHES whole matches in one headless autoplay process (the game scene reloads between
-# them) and prints the resident memory traced at the start of every match, with the growth from
+# them) and prints the resident memory the runner reports at the start of every match, with the growth from
 # the fifth match on (the first ones still fill caches). Usage: soak.sh BINARY MATCHES OUTDIR [flags...]
 set -eu
 bin="$1"; matches="$2"; out="$3"; shift 3
@@ -12,7 +12,7 @@ status=0
   --trace "$out/soak-trace.jsonl" "$@" 2> "$out/soak-log.txt" || status=$?
 end=$(date +%s)
 echo "soak: $matches matches in $((end - start)) s, exit $status"
-sed -n 's/.*"ev":"match","n":\([0-9]*\),"rss_kb":\([0-9]*\).*/\1 \2/p' "$out/soak-trace.jsonl" > "$out/soak-rss.txt"
+sed -n 's/^splashbrawl: match \([0-9]*\) rss_kb \([0-9]*\)$/\1 \2/p' "$out/soak-log.txt" > "$out/soak-rss.txt"
 awk '{ rss[$1] = $2; last = $1 }
      END {
        printf "soak: resident memory (MiB) at match 0, 1, 5, 10, 25, last (%d):", last
