@@ -219,7 +219,9 @@ RewardPanel BuildRewardPanel(Engine& e, Object* canvas, const RewardPanelConfig&
   confetti->SetActive(false);
 
   auto* rsc = stage->Add<RewardSceneController>();
-  rsc->giftAnim = Ref<Animator>(stage->Add<Animator>(GiftController()));
+  auto* giftAnim = stage->Add<Animator>(GiftController());
+  giftAnim->keepStateOnDisable = true;  // an opened gift stays open if the panel is shown again
+  rsc->giftAnim = Ref<Animator>(giftAnim);
   rsc->rewardConfetti = confetti;
 
   Object* templates = e.CreateTemplate("RewardItems");
