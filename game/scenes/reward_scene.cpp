@@ -140,6 +140,12 @@ Object* BuildGift(Object* models) {
   Object* bowR = kit::Box(lid, "BowR", {0.22f, 0.3f, 0}, {0.46f, 0.24f, 0.18f}, kRibbon, false);
   bowR->SetLocalEuler({0, 0, -30});
   arena::ShapeSphere(lid, "Knot", {0, 0.24f, 0}, 0.13f, Color::Hex(0xffb627));
+  // A few sparkles around the closed gift; they go with it when it opens.
+  Object* sparkles = Create("Sparkles", gift);
+  auto* ps = sparkles->Add<ParticleSystem>();
+  ParticlePresets::Sparkles(*ps);
+  ps->shapeRadius = 0.95f;
+  ps->rate = 9;
   return gift;
 }
 

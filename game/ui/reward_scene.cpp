@@ -110,6 +110,7 @@ void RewardSceneController::BringObject() {
 
   const ShopItem* item = FindShopItem(rewardedId);
   SetText(itemNameText.Get(), item ? item->name : std::string("New Dance"));
+  if (item) results::SetColor(itemNameGO.Get(), item->color);
   SetActive(itemNameGO.Get(), true);
   SetText(titleText.Get(), titleAfter);
   SetActive(claimBtn.Get(), true);

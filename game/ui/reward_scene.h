@@ -59,7 +59,8 @@ class RewardSceneController final : public ComponentOf<RewardSceneController>, p
   ObjRef rewardConfetti;
   float nothanksWaitTime = 3;
   ObjRef claimBtn, noThanksBtn, claimedImg, openBtn;
-  // Texts that follow the offer: the item's name (shown with the offer) and the title.
+  // What follows the offer: the item's ribbon (shown with the offer, in the item's colour), its
+  // name, and the title.
   ObjRef itemNameGO, itemNameText, titleText;
   std::string titleBefore = "A GIFT FOR YOU!";
   std::string titleAfter = "NEW DANCE!";
