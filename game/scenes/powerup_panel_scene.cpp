@@ -104,12 +104,14 @@ void Breathing(Object* target, float period, float amount) {
 // Slowly turning light rays behind a model.
 void Rays(Object* parent, Vec2 anchor, Vec2 pos, float size, Color c) {
   Object* glow = Img(parent, "Glow", "glow", c, anchor, pos, {size, size});
-  Object* rays = Img(glow, "Rays", "shine", Color{1, 1, 1, 0.35f}, kCenter, {0, 0}, {size * 0.34f, size * 1.05f});
+  Color ray{1, 0.78f, 0.2f, 0.45f};
+  Object* rays = Img(glow, "Rays", "shine", ray, kCenter, {0, 0}, {size * 0.3f, size * 1.1f});
   auto* spin = rays->Add<ModelTurntable>();
   spin->axis = {0, 0, 1};
   spin->degreesPerSecond = 30;
-  Object* cross = Img(rays, "Rays2", "shine", Color{1, 1, 1, 0.35f}, kCenter, {0, 0}, {size * 0.34f, size * 1.05f});
-  cross->SetLocalEuler({0, 0, 90});
+  for (int i = 1; i < 4; ++i)
+    Img(rays, "Rays" + std::to_string(i), "shine", ray, kCenter, {0, 0}, {size * 0.3f, size * 1.1f})
+        ->SetLocalEuler({0, 0, 45.0f * float(i)});
 }
 
 // The advert button's video picture (on its dark disc) and the spinner that stands in for it
@@ -123,26 +125,34 @@ struct AdvertLook {
 Object* AdvertButton(Object* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, float iconSize,
                      float textSize, std::function<void()> onClick, AdvertLook* look) {
   Object* b = Btn(parent, name, "", kOrange, anchor, pos, size, std::move(onClick));
-  float iconX = size.y * 0.14f;
+  float iconX = size.y * 0.2f;
   look->black = Img(b, "VideoBlack", "circle", Color{0.35f, 0.12f, 0, 0.35f}, kLeft, {iconX, -4}, {iconSize, iconSize});
   look->video = Img(b, "Video", "video", Color::White(), kLeft, {iconX + iconSize * 0.15f, -4},
                     {iconSize * 0.7f, iconSize * 0.7f});
   look->loading = Img(b, "Loading", "spinner", Color::White(), kLeft, {iconX + iconSize * 0.1f, -4},
                       {iconSize * 0.8f, iconSize * 0.8f});
   float textX = iconX + iconSize + 6;
-  Object* label = Txt(b, "Label", "UNLOCK NOW", textSize, Color::White(), kLeft, {textX, -6},
-                      {size.x - textX - 18, size.y - 20});
-  label->Get<Text>()->wrap = true;
+  Object* label = Txt(b, "Label", "UNLOCK\nNOW", textSize, Color::White(), kLeft, {textX, -6},
+                      {size.x - textX - 14, size.y - 16});
+  label->Get<Text>()->wrap = false;
+  label->Get<Text>()->lineSpacing = 0.9f;
   return b;
 }
 
 // A pill showing the season a power-up belongs to.
-Object* SeasonPill(Object* parent, Vec2 anchor, Vec2 pos, Vec2 size, float textSize, const std::string& trace) {
+Object* SeasonPill(Object* parent, Vec2 anchor, Vec2 pos, Vec2 size, float textSize, bool star,
+                   const std::string& trace) {
   Object* pill = Img(parent, "SeasonPill", "pill", kViolet, anchor, pos, size);
   pill->Get<Image>()->borderScale = 1.5f;
-  Img(pill, "Star", "star", kGold, kLeft, {14, 0}, {size.y * 0.7f, size.y * 0.7f});
-  return Txt(pill, "UnlockedAtText", "UNLOCKED AT SEASON 0", textSize, kGold, kCenter, {size.y * 0.3f, -2},
-             {size.x - size.y - 20, size.y - 8}, false, trace);
+  float inset = 0;
+  if (star) {
+    Img(pill, "Star", "star", kGold, kLeft, {14, 0}, {size.y * 0.7f, size.y * 0.7f});
+    inset = size.y * 0.7f;
+  }
+  Object* t = Txt(pill, "UnlockedAtText", "UNLOCKED AT SEASON 0", textSize, kGold, kCenter, {inset * 0.5f, -2},
+                  {size.x - inset - 36, size.y - 8}, false, trace);
+  t->Get<Text>()->wrap = false;
+  return t;
 }
 
 // A framed picture for a stage's film (the panel points it at its stage when it makes them), with a glow behind the model.
@@ -164,17 +174,21 @@ Object* UnlockPopup(Object* panel, PowerupPanelController* ppc, bool top) {
   Object* p = UiBuild::Stretch(panel, top ? "TopUnlockPanel" : "BottomUnlockPanel", 0);
   p->Add<Image>()->color = Color{0.05f, 0.02f, 0.18f, 0.82f};
   p->SetTraceName(top ? "topUnlockPanel" : "bottomUnlockPanel");
-  Object* card = Card(p, "PopupCard", kCenter, {0, -40}, {900, 1180});
+  Object* card = Card(p, "PopupCard", kCenter, {0, -20}, {900, 1240});
   Opening(card->Parent());
+  Object* frame = Img(card, "ModelFrame", "panel_small", kFrame, kTop, {0, 130}, {780, 600});
+  frame->Get<Image>()->borderScale = 2;
+  frame->Add<Mask>();
+  Rays(frame, kCenter, {0, 0}, 760, Color{1, 0.8f, 0.25f, 0.9f});
+  Img(frame, "Floor", "shadow", Color{0.23f, 0.18f, 0.56f, 0.22f}, kCenter, {0, 230}, {300, 60});
+  Object* pic = kit::StagePicture(frame, "ModelPicture", nullptr, kCenter, {0, 0}, {600, 600});
+  (top ? ppc->stageOnePictures : ppc->stageTwoPictures).push_back(pic);
   Object* ribbon = Img(card, "Ribbon", "pill", kPink, kTop, {0, -60}, {720, 150});
   ribbon->Get<Image>()->borderScale = 2;
   Txt(ribbon, "Title", "UNLOCKED!", 100, kGold, kCenter, {0, -6}, {680, 130});
-  Rays(card, kTop, {0, 130}, 620, Color{1, 0.8f, 0.25f, 0.9f});
-  Object* pic = kit::StagePicture(card, "ModelPicture", nullptr, kTop, {0, 140}, {600, 600});
-  (top ? ppc->stageOnePictures : ppc->stageTwoPictures).push_back(pic);
-  Object* name = Txt(card, "NameText", "", 84, kViolet, kTop, {0, 760}, {820, 110}, false,
+  Object* name = Txt(card, "NameText", "", 84, kViolet, kTop, {0, 755}, {820, 110}, false,
                      top ? "topUnlockName" : "bottomUnlockName");
-  Object* desc = Txt(card, "DescriptionText", "", 46, kSoftViolet, kTop, {0, 870}, {800, 120}, false);
+  Object* desc = Txt(card, "DescriptionText", "", 46, kSoftViolet, kTop, {0, 865}, {800, 120}, false);
   desc->Get<Text>()->style = FontStyle::Regular;
   if (top) {
     ppc->topNameText = name;
@@ -185,7 +199,7 @@ Object* UnlockPopup(Object* panel, PowerupPanelController* ppc, bool top) {
   }
   Ref<PowerupPanelController> ref(ppc);
   ObjRef self(p);
-  Object* close = Btn(card, "UnlockPopupCrossButton", "AWESOME!", kGreen, kBottom, {0, -50}, {560, 160}, [ref, self] {
+  Object* close = Btn(card, "UnlockPopupCrossButton", "AWESOME!", kGreen, kBottom, {0, -56}, {560, 160}, [ref, self] {
     if (PowerupPanelController* c = ref.Get()) c->UnlockPopupCrossButton(self.Get());
   });
   Breathing(close, 1.0f, 0.035f);
@@ -199,6 +213,7 @@ Object* BuildPowerupPanel(Engine& e, Object* canvas) {
   Object* p = UiBuild::Stretch(canvas, "PowerupPanel", 0);
   p->Add<Image>()->color = kBackdrop;
   p->SetTraceName("powerupPanel");
+  p->SetActive(false);  // hidden from the start: the controller sets up when first shown
   Img(p, "Shade", "gradient", Color{0.35f, 0.2f, 0.85f, 0.35f}, kTop, {0, 0}, {1080, 1920});
   auto* ppc = p->Add<PowerupPanelController>();
 
@@ -223,7 +238,7 @@ Object* BuildPowerupPanel(Engine& e, Object* canvas) {
   // The first card: the power-up the bar is filling for.
   Object* top = Card(p, "TopCard", kTop, {0, 330}, {960, 960});
   Opening(top->Parent());
-  ppc->firstUnlockedAtText = SeasonPill(top, kTop, {0, 28}, {600, 84}, 42, "firstUnlockedAtText");
+  ppc->firstUnlockedAtText = SeasonPill(top, kTop, {0, 28}, {600, 84}, 42, true, "firstUnlockedAtText");
   ModelWindow(top, kTop, {0, 130}, {600, 440}, ppc->stageOnePictures);
   ppc->firstProgressText = Txt(top, "NameText", "", 84, kViolet, kTop, {0, 585}, {880, 100}, false, "firstProgressText");
   Object* desc = Txt(top, "DescriptionText", "", 44, kSoftViolet, kTop, {0, 685}, {880, 100}, false);
@@ -261,13 +276,13 @@ Object* BuildPowerupPanel(Engine& e, Object* canvas) {
   Txt(nextTag, "Text", "NEXT", 36, Color::White(), kCenter, {0, -2}, {150, 50});
   ppc->secondNameText = Txt(second, "NameText", "", 62, kViolet, kTopLeft, {340, 26}, {600, 80}, false, "secondNameText");
   ppc->secondNameText.Get()->Get<Text>()->alignment = TextAnchor::MiddleLeft;
-  Object* desc2 = Txt(second, "DescriptionText", "", 34, kSoftViolet, kTopLeft, {340, 110}, {596, 90}, false);
+  Object* desc2 = Txt(second, "DescriptionText", "", 34, kSoftViolet, kTopLeft, {340, 112}, {596, 96}, false);
   desc2->Get<Text>()->style = FontStyle::Regular;
   desc2->Get<Text>()->alignment = TextAnchor::MiddleLeft;
   ppc->secondDescriptionText = desc2;
-  ppc->secondUnlockedAtText = SeasonPill(second, kTopLeft, {340, 228}, {300, 64}, 26, "secondUnlockedAtText");
+  ppc->secondUnlockedAtText = SeasonPill(second, kTopLeft, {340, 236}, {330, 60}, 28, false, "secondUnlockedAtText");
   AdvertLook bottomLook;
-  AdvertButton(second, "UnlockNowBottomRV", kBottomRight, {-22, -22}, {280, 108}, 70, 36,
+  AdvertButton(second, "UnlockNowBottomRV", kBottomRight, {-22, -22}, {250, 108}, 70, 36,
                On(ppc, &PowerupPanelController::UnlockNowBottomRV), &bottomLook);
   ppc->videoImageBottom = bottomLook.video;
   ppc->videoBlackImageBottom = bottomLook.black;
@@ -276,11 +291,13 @@ Object* BuildPowerupPanel(Engine& e, Object* canvas) {
   Object* soonHolder = nullptr;
   Object* soon = Card(p, "MoreComingSoon", kTop, {0, 1320}, {960, 330}, &soonHolder, kNight);
   ppc->moreComingSoonImage = soonHolder;
-  Img(soon, "StarLeft", "star", kGold, kLeft, {60, -30}, {90, 90});
-  Img(soon, "StarRight", "star", kGold, {1, 0.5f}, {-60, 40}, {70, 70});
-  Img(soon, "Gift", "gift", Color{1, 1, 1, 0.9f}, kLeft, {150, 40}, {80, 80});
-  Txt(soon, "Text", "MORE COMING SOON", 76, Color::White(), kCenter, {0, -26}, {760, 110});
-  Txt(soon, "Line", "New power-ups are on their way!", 40, kGold, kCenter, {0, 66}, {760, 60}, false);
+  Object* gift = Img(soon, "Gift", "gift", Color::White(), kLeft, {46, 0}, {110, 110});
+  Breathing(gift, 1.4f, 0.06f);
+  Img(soon, "StarTop", "star", kGold, kLeft, {130, -80}, {54, 54});
+  Img(soon, "StarRight", "star", kGold, {1, 0.5f}, {-50, -40}, {80, 80});
+  Img(soon, "StarSmall", "star", Color{1, 0.82f, 0.25f, 0.7f}, {1, 0.5f}, {-120, 70}, {46, 46});
+  Txt(soon, "Text", "MORE COMING SOON", 64, Color::White(), kCenter, {0, -30}, {620, 100});
+  Txt(soon, "Line", "New power-ups are on their way!", 36, kGold, kCenter, {0, 56}, {620, 56}, false);
   soonHolder->SetActive(false);
 
   // Continue.
@@ -291,8 +308,6 @@ Object* BuildPowerupPanel(Engine& e, Object* canvas) {
   // The pop-ups, over everything else on the panel.
   ppc->topUnlockPanel = UnlockPopup(p, ppc, true);
   ppc->bottomUnlockPanel = UnlockPopup(p, ppc, false);
-
-  p->SetActive(false);
   return p;
 }
 
