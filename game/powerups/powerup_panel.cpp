@@ -60,7 +60,10 @@ void PowerupPanelController::OnEnable() {
   if (IsStarted()) RestartAdvertChecks();
 }
 
-void PowerupPanelController::OnDisable() { SetStagesActive(false); }
+void PowerupPanelController::OnDisable() {
+  SetStagesActive(false);
+  progressRunning_ = false;  // its task ends with the panel; the stored progress is kept
+}
 
 void PowerupPanelController::Start() {
   RestartAdvertChecks();
