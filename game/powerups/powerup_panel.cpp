@@ -167,7 +167,8 @@ void PowerupPanelController::SetFunctionality() {
 void PowerupPanelController::PutModelOnStage(Object* stage, const PowerupData& entry) {
   Object* models = stage ? stage->Child(1) : nullptr;
   if (!models) return;
-  for (Object* c : models->Children()) Destroy(c);
+  std::vector<Object*> old = models->Children();  // copied: destroying may touch the list
+  for (Object* c : old) Destroy(c);
   Object* prefab = entry.renderPrefab.Get();
   if (!prefab) {
     LogWarn(kTag, entry.powerupName, " has no model to show");
