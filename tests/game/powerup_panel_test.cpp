@@ -10,6 +10,8 @@
 #include "game/powerups/powerup_manager.h"
 #include "game/powerups/powerup_panel.h"
 #include "game/scenes/powerup_panel_scene.h"
+#include "game/services/services.h"
+#include "tests/game/game_scene_fixture.h"
 #include "tests/game/results_fixture.h"
 
 namespace sb::game::test {
@@ -289,6 +291,37 @@ TEST(PowerupPanel, EmptyOrShortDataPassesOnWithAWarning) {
     EXPECT_TRUE(s.log.Has("no power-up at index 17"));
     for (const char* key : kOrder) EXPECT_EQ(s.Key(key), 0) << key;
   }
+}
+
+// The same advert unlock in the game scene, through the director: the analytics events with
+// their values, and the pop-up's close moving the match on to the scene reload.
+class PowerupPanelInGame : public GameSceneTest {};
+
+TEST_F(PowerupPanelInGame, AnAdvertUnlockReportsItselfAndItsCloseReloadsTheScene) {
+  prefs.SetInt("Tutorial", 1);
+  GameApplication::Instance().Load();
+  LoadGame();
+  RunFor(1.0);
+  ManualCard card;  // in place of the scene's own advert card, ended by the test
+  GameApplication::Instance().SetAdvertCard(&card);
+  gm()->ShowPowerupPanel();
+  RunFor(0.5);
+  ASSERT_TRUE(gm()->powerupPanel->ActiveSelf());
+  ASSERT_TRUE(Tap("UnlockNowBottomRV"));
+  ASSERT_EQ(card.presented, 1);
+  card.End(true);
+  Frame();
+  EXPECT_EQ(prefs.GetInt("Mega Punch", 0), 1);
+  EXPECT_EQ(prefs.GetInt("Speed Up", 0), 0);
+  EXPECT_EQ(Count({"\"ev\":\"analytics\"", "\"name\":\"UnlockPowerupBottomRV\"", "\"value\":\"1\""}), 1u);
+  EXPECT_EQ(Count({"\"ev\":\"analytics\"", "\"name\":\"RVNoSnapUser\"", "\"value\":\"1\""}), 1u);
+  auto* ppc = gm()->powerupPanel->Get<PowerupPanelController>();
+  ASSERT_TRUE(ppc->bottomUnlockPanel->ActiveSelf());
+  EXPECT_EQ(Count({"\"ev\":\"scene\"", "\"index\":1}"}), 1u);
+  ASSERT_TRUE(Tap("UnlockPopupCrossButton"));
+  RunFor(0.5);
+  EXPECT_EQ(Count({"\"ev\":\"scene\"", "\"index\":1}"}), 2u);
+  GameApplication::Instance().SetAdvertCard(nullptr);
 }
 
 }  // namespace
