@@ -5,6 +5,7 @@
 #include "engine/anim/anim.h"
 #include "game/arena/arena_anim.h"
 #include "game/scenes/kit.h"
+#include "game/scenes/powerup_panel_scene.h"
 #include "game/scenes/reward_scene.h"
 #include "game/shell/game_manager.h"
 #include "engine/ui/ui.h"
@@ -253,8 +254,7 @@ void BuildPanels(Engine& e, GameManager& gm) {
   if (gm.avatarHolder)
     for (Object* a : gm.avatarHolder->Children()) reward.avatarTemplates.push_back(a);
   gm.rewardPanel = BuildRewardPanel(e, canvas, reward).panel;
-  gm.powerupPanel = TitledPanel(canvas, gm, "powerupPanel", "Power-ups", "New power-ups are coming.",
-                                "ContinueButton", "Continue", Call(gm, &GameManager::ContinueButton));
+  gm.powerupPanel = BuildPowerupPanel(e, canvas);
   gm.rateUsPanel = TitledPanel(canvas, gm, "rateUsPanel", "Enjoying the game?", "Rate us on the store!",
                                "RateUsButton", "Rate", Call(gm, &GameManager::RateUsButton));
   ButtonObj(gm.rateUsPanel->Child(0), "RateUsCrossButton", "X", kPink, kTopRight, {-30, 30}, {110, 110},
