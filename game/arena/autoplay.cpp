@@ -53,6 +53,9 @@ void PressThrough(Engine& e, State& s) {
   auto* lm = gm ? dynamic_cast<LevelManager*>(gm->GetCurrentLevelManager()) : nullptr;
   bool playing = gm && gm->gameStarted && lm && !lm->completed && !lm->playerLost;
   s.nextLook = now + (playing ? 1.0f : s.config.lookEvery);
+  // A full-screen advert covers every button: a person waits for it to end.
+  if (Object* root = e.FindByName("AdvertCard"))
+    if (Object* card = root->Find("Card"); card && card->ActiveInHierarchy()) return;
   if (s.pressesOf.Get() != gm) {
     s.pressesOf = Ref<GameManager>(gm);
     s.advertPresses.clear();
