@@ -9,7 +9,7 @@ else
   CMAKE_FLAGS += -DCMAKE_BUILD_TYPE=Release
 endif
 
-.PHONY: setup configure build play test demo bench fuzz clean
+.PHONY: setup configure build play test demo soak bench fuzz clean
 
 setup:
 	@bash scripts/setup.sh
@@ -31,6 +31,11 @@ test: build
 demo: build
 	./$(BUILD)/splashbrawl --headless --autoplay --seed 1 --seconds 160 --profile-dir $(BUILD)/demo-profile --trace $(BUILD)/demo-trace.jsonl
 	@bash scripts/trace_summary.sh $(BUILD)/demo-trace.jsonl
+
+# MATCHES whole matches in one process, with memory traced each match (SAN=1 for the sanitizers).
+MATCHES ?= 50
+soak: build
+	@bash scripts/soak.sh ./$(BUILD)/splashbrawl $(MATCHES) $(BUILD)/soak --rewarded ready
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done

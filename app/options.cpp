@@ -18,6 +18,7 @@ With no flags the game opens its window. Flags:
                            "at T release", "at T focus lost|back", "at T type NAME TEXT",
                            "at T offline|online", "at T quit"; '#' starts a comment
   --autoplay               a built-in policy plays and taps through every screen
+  --matches N              stop once N matches have ended (each match ends in a reload of the game scene)
   --unlock-powerups        unlock every power-up in the profile (they appear in round one and punch-all)
   --trace FILE             write the trace, one JSON object a line ('-' for standard output)
   --profile-dir DIR        profile, cache and state folders under DIR instead of the XDG folders
@@ -88,6 +89,11 @@ bool ParseOptions(const std::vector<std::string>& args, Options* o, std::string*
       if (!need(i, a, &v)) return false;
       if (!ParseDouble(v, &d) || d < 0) { *error = "--seconds wants a non-negative number, got '" + v + "'"; return false; }
       o->seconds = d;
+    } else if (a == "--matches") {
+      uint64_t n;
+      if (!need(i, a, &v)) return false;
+      if (!ParseU64(v, &n) || n == 0 || n > 100000) { *error = "--matches wants a count from 1 to 100000, got '" + v + "'"; return false; }
+      o->matches = int(n);
     } else if (a == "--seed") {
       uint64_t s;
       if (!need(i, a, &v)) return false;

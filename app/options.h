@@ -12,6 +12,7 @@ struct Options {
   bool headless = false;
   double dt = 1.0 / 60.0;
   std::optional<double> seconds;
+  std::optional<int> matches;  // stop once this many matches have ended (the game scene reloaded)
   std::optional<uint64_t> seed;
   std::string scriptPath;
   bool autoplay = false;

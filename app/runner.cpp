@@ -149,11 +149,27 @@ int Run(const Options& opt) {
       g.unlockPowerups = opt.unlockPowerups;
       game::RegisterGameScenes(engine, g);
     }
+    // Every load of the game scene after the first ends a match: traced, and counted for
+    // --matches, whose runs also print the memory in use at each one (on standard error, so the
+    // trace stays the same for the same seed) to show whether memory stays flat.
+    int gameLoads = 0;
+    engine.onSceneLoaded = [&](int index) {
+      if (index != 1) return;
+      ++gameLoads;
+      TraceEvent("match").Int("n", gameLoads - 1).Emit();
+      if (!opt.matches) return;
+      std::fprintf(stderr, "splashbrawl: match %d rss_kb %lld\n", gameLoads - 1,
+                   static_cast<long long>(Device::ResidentKb()));
+      if (gameLoads > *opt.matches) quit = true;
+    };
     engine.LoadScene(0);
 
     if (opt.headless) {
       // With a screenshot and no time limit the run ends once the picture is taken.
-      double limit = opt.seconds ? *opt.seconds : (wantShot ? opt.screenshotAt + 2 * opt.dt : 600.0);
+      double limit = opt.seconds ? *opt.seconds
+                     : wantShot    ? opt.screenshotAt + 2 * opt.dt
+                     : opt.matches ? 1e18
+                                   : 600.0;
       while (!quit && engine.GetTime().unscaledTime + 1e-9 < limit) engine.Frame(opt.dt);
     } else {
       using Clock = std::chrono::steady_clock;

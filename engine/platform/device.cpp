@@ -3,6 +3,8 @@
 // of a spawned process (never a shell), so no address can change what is run.
 #include <SDL.h>
 #include <spawn.h>
+#include <unistd.h>
+#include <cstdio>
 #include <sys/wait.h>
 
 #include <atomic>
@@ -135,6 +137,18 @@ double MonotonicSeconds() {
 
 void SetLocalTicksSource(std::function<uint64_t()> source) { g_localTicks = std::move(source); }
 void SetMonotonicSource(std::function<double()> source) { g_monotonic = std::move(source); }
+
+int64_t ResidentKb() {
+  // Linux: the second field of /proc/self/statm is the resident set in pages.
+  std::FILE* f = std::fopen("/proc/self/statm", "r");
+  if (!f) return 0;
+  long long size = 0, resident = 0;
+  int got = std::fscanf(f, "%lld %lld", &size, &resident);
+  std::fclose(f);
+  if (got != 2) return 0;
+  long page = sysconf(_SC_PAGESIZE);
+  return page > 0 ? int64_t(resident) * page / 1024 : 0;
+}
 
 }  // namespace Device
 }  // namespace sb

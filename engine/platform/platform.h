@@ -200,6 +200,9 @@ void SetMonotonicSource(std::function<double()> source);
 // Ticks of a local calendar time (proleptic Gregorian), and of a Unix time seen at a UTC offset.
 uint64_t TicksFromCivil(int year, int month, int day, int hour, int minute, int second);
 uint64_t TicksFromUnix(int64_t unixSeconds, int64_t utcOffsetSeconds, int64_t nanos = 0);
+// The process's resident memory in KiB (0 where the system does not tell). Soak runs trace it
+// once a match to show memory stays flat.
+int64_t ResidentKb();
 }  // namespace Device
 
 // ---- bring-up ----------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "game/arena/autoplay.h"
 
 #include <cmath>
+#include <algorithm>
 #include <map>
 
 #include "engine/input/input.h"
@@ -21,6 +22,8 @@ struct State {
   AutoplayConfig config;
   double nextLook = 0;
   std::map<std::string, double> seenSince;  // button name -> real time it was first seen shown
+  std::map<std::string, int> advertPresses;  // advert button name -> presses this match
+  Ref<GameManager> pressesOf;                // the director of the match the presses count for
   bool holding = false;
   SteerChoice last;
   int sinceDecision = 0;
@@ -50,7 +53,14 @@ void PressThrough(Engine& e, State& s) {
   auto* lm = gm ? dynamic_cast<LevelManager*>(gm->GetCurrentLevelManager()) : nullptr;
   bool playing = gm && gm->gameStarted && lm && !lm->completed && !lm->playerLost;
   s.nextLook = now + (playing ? 1.0f : s.config.lookEvery);
+  if (s.pressesOf.Get() != gm) {
+    s.pressesOf = Ref<GameManager>(gm);
+    s.advertPresses.clear();
+  }
   for (const std::string& name : s.config.buttons) {
+    bool advert = std::find(s.config.advertButtons.begin(), s.config.advertButtons.end(), name) !=
+                  s.config.advertButtons.end();
+    if (advert && (!gm || !gm->HasRewardedAds() || s.advertPresses[name] >= s.config.advertPressesPerMatch)) continue;
     Object* b = e.FindByName(name);
     if (!b) {
       s.seenSince.erase(name);
@@ -61,6 +71,7 @@ void PressThrough(Engine& e, State& s) {
     std::string reason;
     if (Ui::Tap(e, name, &reason)) {
       s.seenSince.erase(name);
+      if (advert) ++s.advertPresses[name];
       return;  // one press a look, like a person
     }
   }

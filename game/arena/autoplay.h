@@ -19,9 +19,18 @@ namespace sb::game::arena {
 
 struct AutoplayConfig {
   // Buttons pressed whenever one is active and interactable, in this order of preference.
-  std::vector<std::string> buttons = {"TapToPlayButton",     "ContinueButton",        "ContinueNewButton",
-                                      "ChestPanelNoThanks",  "RewardNoThanks", "SnapIncentiveCrossButton",
+  // A pop-up's close comes before what lies under it; a reward to claim or a chest to open
+  // before the no-thanks that leaves it.
+  std::vector<std::string> buttons = {"TapToPlayButton",    "UnlockPopupCrossButton", "ContinueButton",
+                                      "ContinueNewButton",  "OpenButton",             "ClaimButton",
+                                      "ChestButton",        "GetKeyRVButton",         "ChestPanelNoThanks",
+                                      "RewardNoThanks",     "SnapIncentiveCrossButton",
                                       "BitmojiLoadedPanelContinueButton", "RetryButton", "InternetRetryButton"};
+  // Buttons that show a rewarded video: pressed only while the game reports one ready, and at
+  // most this many times a match (a video that fails leaves the button up; the policy then takes
+  // the way on, as a person gives up).
+  std::vector<std::string> advertButtons = {"ClaimButton", "GetKeyRVButton"};
+  int advertPressesPerMatch = 3;
   float pressDelay = 1.2f;    // real seconds a button is shown before it is pressed
   float lookEvery = 0.25f;    // real seconds between looks at the panels
   float edgeLook = 3.0f;      // how far ahead the floor is judged
