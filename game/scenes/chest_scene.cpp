@@ -54,10 +54,10 @@ void CoinPile(Object* parent, int count) {
 // until it is drawn.
 Object* Prize(Object* chest, const std::string& name, const std::string& caption, Color captionColor,
               const std::function<void(Object*)>& picture) {
-  Object* p = UiBuild::Node(chest, name, kCenter, {0, -70}, {260, 220});
-  Rays(p, Color{1, 0.85f, 0.35f, 0.75f}, 460, 9);
+  Object* p = UiBuild::Node(chest, name, kCenter, {0, -205}, {260, 220});
+  Rays(p, Color{1, 0.85f, 0.35f, 0.75f}, 480, 9);
   picture(p);
-  Label(p, "Amount", caption, 70, kCenter, {0, 285}, {330, 95}, captionColor);
+  Label(p, "Amount", caption, 74, kCenter, {0, 405}, {330, 100}, captionColor);
   p->SetActive(false);
   return p;
 }
@@ -109,6 +109,14 @@ Object* BuildChestPanel(Engine& e, Object* canvas, ObjRef* coinsText) {
   cimg->SetSprite(Sprites::Get("coin_color"));
   cimg->raycastTarget = false;
 
+  // A lighter sky at the top and a soft light behind the chests.
+  Object* sky = UiBuild::Stretch(p, "Sky", 0);
+  auto* skyImg = sky->Add<Image>();
+  skyImg->SetSprite(Sprites::Get("gradient"));
+  skyImg->color = Color{0.42f, 0.24f, 0.86f, 0.55f};
+  skyImg->raycastTarget = false;
+  Picture(p, "Light", "glow", Color{0.55f, 0.35f, 1.0f, 0.45f}, kCenter, {0, 230}, {1300, 1000});
+
   // The balance, where the coins land.
   Object* badge = Picture(p, "CoinsBadge", "pill", kBadge, kTopLeft, {40, 60}, {380, 110});
   badge->Get<Image>()->borderScale = 2;
@@ -117,30 +125,36 @@ Object* BuildChestPanel(Engine& e, Object* canvas, ObjRef* coinsText) {
   if (coinsText) *coinsText = balance;
 
   // Title and the line under it.
-  Object* title = Label(p, "Title", "OPEN A CHEST!", 124, kTop, {0, 230}, {1020, 180}, kGold);
+  Object* title = Label(p, "Title", "OPEN A CHEST!", 124, kTop, {0, 250}, {1020, 180}, kGold);
   auto* pulse = title->Add<UIScale>();
   pulse->distance = 0.025f;
   pulse->speed = 2.6f;
-  Label(p, "Line", "Use your key to open one chest", 54, kTop, {0, 410}, {960, 90}, Color::White());
+  Label(p, "Line", "Use your key to open one chest", 54, kTop, {0, 430}, {960, 90}, Color::White());
 
-  // The key: a gold key over turning rays, breathing gently.
-  Object* key = UiBuild::Node(p, "Key", kTop, {0, 520}, {300, 300});
+  // The key: a gold key over turning rays, breathing gently, and the hint under the chests. Both
+  // show exactly while a key is there to use.
+  Object* keyGroup = UiBuild::Stretch(p, "KeyGroup", 0);
+  Object* key = UiBuild::Node(keyGroup, "Key", kTop, {0, 560}, {300, 300});
   Rays(key, Color{1, 0.82f, 0.3f, 0.8f}, 440, 12);
   Picture(key, "Glow", "glow", Color{1, 0.9f, 0.4f, 0.55f}, kCenter, {0, 0}, {300, 300});
   Object* keyPicture = Picture(key, "KeyPicture", "key_color", Color::White(), kCenter, {0, 0}, {230, 230});
   auto* bob = keyPicture->Add<UIScale>();
   bob->distance = 0.06f;
   bob->speed = 3.4f;
-  cpc->keyGO = key;
+  Object* hint = Label(keyGroup, "TapHint", "TAP A CHEST!", 80, kBottom, {0, -260}, {900, 130}, Color::White());
+  auto* hintPulse = hint->Add<UIScale>();
+  hintPulse->distance = 0.05f;
+  hintPulse->speed = 4.0f;
+  cpc->keyGO = keyGroup;
 
   // Three chests on a soft stage.
-  Picture(p, "Stage", "pill", Color{1, 1, 1, 0.08f}, kCenter, {0, 260}, {1040, 120})->Get<Image>()->borderScale = 2;
-  Object* row = UiBuild::Node(p, "Chests", kCenter, {0, 120}, {1040, 420});
+  Picture(p, "Stage", "pill", Color{1, 1, 1, 0.08f}, kCenter, {0, 430}, {1040, 120})->Get<Image>()->borderScale = 2;
+  Object* row = UiBuild::Node(p, "Chests", kCenter, {0, 290}, {1040, 420});
   for (int i = 0; i < 3; ++i) Chest(row, cpc, coin, coinIcon, p, i);
 
   // Another key for an advert, or leave.
   Ref<ChestPanelController> ref(cpc);
-  Object* getKey = kit::ButtonObj(p, "GetKeyRVButton", "", kOrange, kBottom, {0, -400}, {720, 190}, [ref] {
+  Object* getKey = kit::ButtonObj(p, "GetKeyRVButton", "", kOrange, kBottom, {0, -220}, {720, 190}, [ref] {
     if (ChestPanelController* c = ref.Get()) c->GetKey();
   });
   getKey->Get<Image>()->borderScale = 2;
@@ -148,7 +162,7 @@ Object* BuildChestPanel(Engine& e, Object* canvas, ObjRef* coinsText) {
   Label(getKey, "Label", "GET KEY", 74, kCenter, {30, -8}, {380, 120}, Color::White());
   Picture(getKey, "KeyIcon", "key_color", Color::White(), {1, 0.5f}, {-40, -6}, {110, 110});
   cpc->getKeyRVBtn = getKey;
-  Object* noThanks = kit::ButtonObj(p, "ChestPanelNoThanks", "NO THANKS", kPink, kBottom, {0, -180}, {520, 150}, [ref] {
+  Object* noThanks = kit::ButtonObj(p, "ChestPanelNoThanks", "NO THANKS", kPink, kBottom, {0, -50}, {520, 150}, [ref] {
     if (ChestPanelController* c = ref.Get()) c->NoThanksButton();
   });
   noThanks->Get<Image>()->borderScale = 2;

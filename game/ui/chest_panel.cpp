@@ -103,6 +103,8 @@ void ChestPanelController::ChestButtonClicked(Object* buttonImg, const std::vect
 
 void ChestPanelController::PopPrize(Object* chest, Object* prize) {
   if (chest) {
+    // An opened chest stays bright while it can no longer be clicked.
+    if (auto* b = chest->Get<Button>()) b->disabledTint = b->normalTint;
     chest->SetLocalEuler({0, 0, 0});
     chest->SetLocalScale(Vec3::One() * 1.25f);
     Tweens::Scale(chest, 1.0f, 0.4f).SetEase(Ease::OutBack).SetUnscaled();
