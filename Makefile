@@ -34,8 +34,9 @@ demo: build
 
 # MATCHES whole matches in one process, with memory traced each match (SAN=1 for the sanitizers).
 MATCHES ?= 50
+# Under the sanitizers the freed-memory quarantine is kept small so the memory figures show growth, not the quarantine filling up.
 soak: build
-	@bash scripts/soak.sh ./$(BUILD)/splashbrawl $(MATCHES) $(BUILD)/soak --rewarded ready
+	@ASAN_OPTIONS=$${ASAN_OPTIONS:-quarantine_size_mb=16} bash scripts/soak.sh ./$(BUILD)/splashbrawl $(MATCHES) $(BUILD)/soak --rewarded ready
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
