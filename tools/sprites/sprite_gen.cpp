@@ -1,7 +1,8 @@
 // Draws the built-in sprite set at build time: rounded panels and buttons (9-slice friendly),
 // circles, rings, a soft shadow, a shine band, a spinner and the icons, all from signed distance
 // functions so every edge is anti-aliased. Sprites are white on transparent so the game tints
-// them; "coin_color" is the one pre-coloured sprite. Writes <out>/<name>.png and <out>/sprites.txt
+// them, except the pre-coloured pictures ending in "_color" (the coin, the closed and the open
+// chest, the key and the hat). Writes <out>/<name>.png and <out>/sprites.txt
 // ("name width height left top right bottom": the 9-slice borders in pixels).
 //
 //   sprite_gen OUT_DIR [--sheet FILE]   (the sheet is a contact print for looking at the set)
