@@ -359,5 +359,22 @@ TEST(CoinFlyIn, TheRoundOnePaymentFliesCoinsToThePanelsBadge) {
   ASSERT_EQ(s.panels.pointsTexts.size(), 3u);
 }
 
+// The triple-coins advert's bonus bursts from the button (the caption's grandparent).
+TEST(CoinFlyIn, TheTripleCoinsBonusBurstsFromItsButton) {
+  ResultsScene s;
+  Object* p = s.panels.levelCompletePanelRoundTwo;
+  s.host.PanelActive(p, true);
+  s.Run(2.5);  // the payment's own coins have landed
+  auto* lc = p->Get<LCPanelController>();
+  Object* button = lc->rvText->Parent()->Parent();
+  EXPECT_EQ(button, lc->claimRVBtn.Get());
+  auto* fly = button->Get<CoinsReward>();
+  ASSERT_NE(fly, nullptr);
+  ASSERT_TRUE(s.Tap("TripleCoinsRV"));
+  EXPECT_EQ(fly->InFlight(), 15);
+  s.Run(1.2);
+  EXPECT_EQ(fly->InFlight(), 0);
+}
+
 }  // namespace
 }  // namespace sb::game::test
