@@ -79,6 +79,12 @@ Object* SparkleTemplate(Engine& e, const char* name) {
 
 }  // namespace
 
+Object* BuildPowerupModelTemplate(Engine& e, Powerups type) {
+  Object* t = e.CreateTemplate("PowerupModel " + std::string(PowerupsName(type)));
+  Model(Create("Model", t), type);
+  return t;
+}
+
 Object* BuildPickupTemplate(Engine& e, Powerups type, bool roundOne) {
   Object* t = e.CreateTemplate("Powerup " + std::string(PowerupsName(type)));
   t->SetLocalPosition({0, 0.9f, 0});

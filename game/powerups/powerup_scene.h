@@ -20,6 +20,10 @@ class PowerupManager;
 // A pickup template of `type` (hidden, to be cloned), with its trigger and PowerUpScript.
 Object* BuildPickupTemplate(Engine& e, Powerups type, bool roundOne);
 
+// The model of a `type` pickup on its own (no trigger, no pickup script, no ring), as a hidden
+// template with the shapes under its child "Model": what the unlock panel shows on its stages.
+Object* BuildPowerupModelTemplate(Engine& e, Powerups type);
+
 // The catalogue object with every record; also fills the director's powerupPrefabs and its
 // key-sparkle template when it has none.
 PowerupManager* BuildPowerupCatalogue(Engine& e, GameManager& gm);

@@ -53,10 +53,9 @@ bool Press(Engine& e, const std::string& name) {
   return Ui::Tap(e, name, &reason);
 }
 
-Object* ModelStage(Engine& e, const std::string& name, Vec3 position, int texW, int texH, float distance,
-                   float fieldOfView) {
-  Object* stage = e.Create(name);
-  stage->SetPosition(position);
+namespace {
+// The stage's camera (child 0) and its models holder (child 1) under `stage`.
+void FillStage(Object* stage, int texW, int texH, float distance, float fieldOfView) {
   Object* camObj = Create("StageCamera", stage);
   auto* cam = camObj->Add<Camera>();
   cam->clear = CameraClear::Color;
@@ -68,6 +67,21 @@ Object* ModelStage(Engine& e, const std::string& name, Vec3 position, int texW, 
   cam->SetRenderTarget(texW, texH);
   Object* models = Create("Models", stage);
   models->SetLocalPosition({0, 0, distance});
+}
+}  // namespace
+
+Object* ModelStage(Engine& e, const std::string& name, Vec3 position, int texW, int texH, float distance,
+                   float fieldOfView) {
+  Object* stage = e.Create(name);
+  stage->SetPosition(position);
+  FillStage(stage, texW, texH, distance, fieldOfView);
+  return stage;
+}
+
+Object* ModelStageTemplate(Engine& e, const std::string& name, int texW, int texH, float distance,
+                           float fieldOfView) {
+  Object* stage = e.CreateTemplate(name);
+  FillStage(stage, texW, texH, distance, fieldOfView);
   return stage;
 }
 

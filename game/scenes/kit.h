@@ -37,6 +37,10 @@ bool Press(Engine& e, const std::string& name);
 // picture is not on screen so its camera stops drawing. A clone gets a texture of its own.
 Object* ModelStage(Engine& e, const std::string& name, Vec3 position, int texW, int texH, float distance = 3.0f,
                    float fieldOfView = 35.0f);
+// The same stage as a hidden template, to be cloned where it should film (each clone films into
+// a texture of its own; point the pictures at the clone).
+Object* ModelStageTemplate(Engine& e, const std::string& name, int texW, int texH, float distance = 3.0f,
+                           float fieldOfView = 35.0f);
 // A UI picture (RawImage) that shows the film of `stage` (a stage made by ModelStage or a clone
 // of one); call again to point it at another stage.
 Object* StagePicture(Object* parent, const std::string& name, Object* stage, Vec2 anchor, Vec2 pos, Vec2 size);

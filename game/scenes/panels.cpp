@@ -6,6 +6,7 @@
 #include "game/arena/arena_anim.h"
 #include "game/scenes/chest_scene.h"
 #include "game/scenes/kit.h"
+#include "game/scenes/powerup_panel_scene.h"
 #include "game/shell/game_manager.h"
 #include "engine/ui/ui.h"
 #include "game/ui/ui.h"
@@ -264,8 +265,7 @@ void BuildPanels(Engine& e, GameManager& gm) {
   gm.coinsTexts.push_back(chestCoins);
   gm.rewardPanel = TitledPanel(canvas, gm, "rewardPanel", "Reward!", "A gift for you.", "RewardNoThanks",
                                "No Thanks", Call(gm, &GameManager::ShowPowerupPanel));
-  gm.powerupPanel = TitledPanel(canvas, gm, "powerupPanel", "Power-ups", "New power-ups are coming.",
-                                "ContinueButton", "Continue", Call(gm, &GameManager::ContinueButton));
+  gm.powerupPanel = BuildPowerupPanel(e, canvas);
   gm.rateUsPanel = TitledPanel(canvas, gm, "rateUsPanel", "Enjoying the game?", "Rate us on the store!",
                                "RateUsButton", "Rate", Call(gm, &GameManager::RateUsButton));
   ButtonObj(gm.rateUsPanel->Child(0), "RateUsCrossButton", "X", kPink, kTopRight, {-30, 30}, {110, 110},
