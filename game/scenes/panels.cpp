@@ -4,6 +4,7 @@
 
 #include "engine/anim/anim.h"
 #include "game/arena/arena_anim.h"
+#include "game/scenes/chest_scene.h"
 #include "game/scenes/kit.h"
 #include "game/scenes/powerup_panel_scene.h"
 #include "game/scenes/reward_scene.h"
@@ -86,6 +87,16 @@ void BuildMainMenu(Object* canvas, GameManager& gm) {
   Object* points = Picture(p, "PointsBadge", "pill", Color{0, 0, 0, 0.35f}, kTopRight, {-40, 60}, {380, 110});
   Picture(points, "TrophyIcon", "trophy", kGold, {0, 0.5f}, {10, 0}, {100, 100});
   gm.pointsTexts.push_back(Label(points, "PointsText", "0", 60, {0.6f, 0.5f}, {0, 0}, {240, 100}, Color::White(), "pointsText"));
+  // The Snap login incentive's coins: shown by the director when it pays, they burst in the
+  // middle of the menu and fly to the coin badge.
+  Object* incentive = UiBuild::Node(p, "IncentiveReward", kCenter, {0, -120}, {200, 200});
+  auto* fly = incentive->Add<CoinsReward>();
+  fly->destinaion = coins->Child(0);
+  fly->amount = 15;
+  fly->xYOffset = 220;
+  fly->callOnStart = true;
+  incentive->SetActive(false);
+  gm.incentiveReward = incentive;
   Object* gear = ButtonObj(p, "SettingsButtonClick", "", kPurple, kTopRight, {-40, 200}, {140, 140},
                            Call(gm, &GameManager::SettingsButtonClick));
   Picture(gear, "Gear", "gear", Color::White(), kCenter, {0, -4}, {90, 90});
@@ -242,14 +253,17 @@ void BuildPanels(Engine& e, GameManager& gm) {
   gm.levelCompletePanelCircleOfImmunity = built.levelCompletePanelCircleOfImmunity;
   gm.levelFailedPanel = built.levelFailedPanel;
   gm.roundSelectionPanel = built.roundSelectionPanel;
+  for (Object* t : built.coinsTexts) gm.coinsTexts.push_back(t);
+  for (Object* t : built.pointsTexts) gm.pointsTexts.push_back(t);
   if (gm.fallwickGO) {
     FallShowConfig show;
     if (gm.avatarHolder && gm.avatarHolder->ChildCount() > 0) show.playerTemplate = gm.avatarHolder->Child(0);
     BuildFallShow(e, gm.fallwickGO.Get(), canvas, show);
   }
   gm.Obj().GetOrAdd<GameManagerResultsHost>();
-  gm.chestPanel = TitledPanel(canvas, gm, "chestPanel", "Open a Chest!", "Use your key on a chest.",
-                              "ChestPanelNoThanks", "No Thanks", Call(gm, &GameManager::ChestPanelNoThanks));
+  ObjRef chestCoins;
+  gm.chestPanel = BuildChestPanel(e, canvas, &chestCoins);
+  gm.coinsTexts.push_back(chestCoins);
   RewardPanelConfig reward;
   if (gm.avatarHolder)
     for (Object* a : gm.avatarHolder->Children()) reward.avatarTemplates.push_back(a);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/ui/ui.h"
+#include "game/ui/coins_reward.h"
 #include "game/ui/game_unlocked_popup.h"
 #include "game/ui/results_host.h"
 
@@ -239,8 +240,9 @@ void LCPanelController::SetPointsTxt(int r) {
 void LCPanelController::PlayCoinFly(Object* anchor) {
   if (!anchor) return;
   if (anchor == coinReward.Get()) {
-    // The coin pops up over the reward strip, then goes.
+    // The coin pops up over the reward strip and bursts into coins that fly to the balance.
     anchor->SetActive(true);
+    if (auto* fly = anchor->Get<CoinsReward>()) fly->Animate();
     anchor->SetLocalScale(Vec3::One() * 0.2f);
     Tweens::Scale(anchor, 1.3f, 0.35f).SetEase(Ease::OutBack);
     Ref<Object> a(anchor);
@@ -249,6 +251,7 @@ void LCPanelController::PlayCoinFly(Object* anchor) {
     });
     return;
   }
+  if (auto* fly = anchor->Get<CoinsReward>()) fly->Animate();
   if (auto* anim = anchor->Get<Animator>(); anim && anim->HasParameter("Play")) {
     anim->SetTrigger("Play");
     return;

@@ -4,6 +4,7 @@
 
 #include "engine/anim/anim.h"
 #include "engine/ui/ui.h"
+#include "game/ui/coins_reward.h"
 #include "game/ui/game_selection_panel.h"
 #include "game/ui/game_unlocked_popup.h"
 #include "game/ui/lc_panel.h"
@@ -74,6 +75,50 @@ Object* Card(Object* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec
   return card;
 }
 
+// What the coin fly-ins of a panel copy and where they land.
+struct FlyIns {
+  Object* coinTemplate = nullptr;
+  Object* trophyTemplate = nullptr;
+  Object* coinBadge = nullptr;    // the icon of the panel's coin balance
+  Object* pointsBadge = nullptr;  // the icon of the panel's points balance
+};
+
+Object* FlyTemplate(Engine& e, const std::string& name, const std::string& sprite, Color c, float size) {
+  Object* t = e.CreateTemplate(name);
+  t->Add<RectTransform>()->Place(kCenter, {0, 0}, {size, size});
+  auto* img = t->Add<Image>();
+  img->SetSprite(Sprites::Get(sprite));
+  img->color = c;
+  img->raycastTarget = false;
+  return t;
+}
+
+// The coin and points balances across the top of a result panel; their texts go to `out`.
+void BalanceBadges(Object* p, FlyIns& fly, ResultPanels& out) {
+  Object* coins = Img(p, "CoinsBadge", "pill", Color{0, 0, 0, 0.35f}, {0, 0}, {36, 20}, {330, 96});
+  coins->Get<Image>()->borderScale = 2;
+  coins->Get<Image>()->raycastTarget = false;
+  fly.coinBadge = Img(coins, "CoinIcon", "coin_color", Color::White(), kLeft, {4, 0}, {96, 96});
+  out.coinsTexts.push_back(Txt(coins, "CoinsText", "0", 52, Color::White(), {0.62f, 0.5f}, {0, -2}, {200, 84}));
+  Object* points = Img(p, "PointsBadge", "pill", Color{0, 0, 0, 0.35f}, {1, 0}, {-36, 20}, {330, 96});
+  points->Get<Image>()->borderScale = 2;
+  points->Get<Image>()->raycastTarget = false;
+  fly.pointsBadge = Img(points, "TrophyIcon", "trophy", kGold, kLeft, {14, 0}, {80, 80});
+  out.pointsTexts.push_back(Txt(points, "PointsText", "0", 52, Color::White(), {0.62f, 0.5f}, {0, -2}, {200, 84}));
+}
+
+// Puts a coin fly-in on `anchor`: `amount` copies of `prefab` burst there and fly to `to`.
+CoinsReward* FlyIn(Object* anchor, Object* prefab, Object* to, Object* panel, int amount, float spread) {
+  if (!anchor) return nullptr;
+  auto* fly = anchor->GetOrAdd<CoinsReward>();
+  fly->rewardPrefab = prefab;
+  fly->destinaion = to;
+  fly->parent = panel;
+  fly->amount = amount;
+  fly->xYOffset = spread;
+  return fly;
+}
+
 template <class C>
 std::function<void()> On(C* c, void (C::*op)()) {
   Ref<C> ref(c);
@@ -133,7 +178,8 @@ void Header(LCPanelController* lc, Object* p, const std::string& levelTrace) {
 }
 
 // The reward strip: kills x k and the coins they are worth, and the points earned.
-void RewardStrip(LCPanelController* lc, Object* card, float y, const std::string& pointsTrace) {
+void RewardStrip(LCPanelController* lc, Object* card, float y, const std::string& pointsTrace, const FlyIns& fly,
+                 Object* panel, bool roundTwo) {
   Object* strip = Img(card, "RewardBar", "pill", Color::Hex(0x2b2d6e), kTop, {0, y}, {860, 120});
   strip->Get<Image>()->borderScale = 2;
   Img(strip, "SkullIcon", "skull", Color::White(), kLeft, {30, 0}, {70, 70});
@@ -145,11 +191,29 @@ void RewardStrip(LCPanelController* lc, Object* card, float y, const std::string
   lc->pointsTextLCPanel = Txt(pts, "PointsText", "+0", 56, Color::White(), kCenter, {30, -2}, {180, 90}, pointsTrace);
   lc->coinReward = Img(card, "CoinReward", "coin_color", Color::White(), kTop, {0, y - 40}, {160, 160});
   lc->coinReward->SetActive(false);
+  FlyIn(lc->coinReward.Get(), fly.coinTemplate, fly.coinBadge, panel, 12, 140);
+  // The points fly from the strip in round one and from the points pill in round two.
+  FlyIn(roundTwo ? pts : strip, fly.trophyTemplate, fly.pointsBadge, panel, 6, 90);
 }
 
-Object* LevelComplete(Engine& e, Object* canvas, const ResultPanelsConfig& cfg, bool roundTwo) {
-  (void)e;
+// The triple-coins advert button. Its caption sits in a holder, so the caption's grandparent,
+// where the bonus coins burst from, is the button itself.
+Object* TripleCoinsButton(LCPanelController* lc, Object* p, const FlyIns& fly, const std::string& start,
+                          const std::string& trace) {
+  Object* triple = Btn(p, "TripleCoinsRV", "", kOrange, kBottom, {0, -330}, {700, 170}, On(lc, &LCPanelController::TripleCoinsRV));
+  lc->claimRVBtn = triple;
+  lc->videoImgClaimButton = Img(triple, "Video", "video", Color::White(), kLeft, {40, -4}, {90, 90});
+  lc->loadingImgClaimButton = Img(triple, "Loading", "spinner", Color::White(), kLeft, {40, -4}, {90, 90});
+  Img(triple, "Coin", "coin", kGold, kLeft, {160, -4}, {80, 80});
+  Object* holder = UiBuild::Stretch(triple, "RvHolder", 0);
+  lc->rvText = Txt(holder, "RvText", start, 76, Color::White(), kCenter, {70, -6}, {380, 130}, trace);
+  FlyIn(triple, fly.coinTemplate, fly.coinBadge, p, 15, 160);
+  return triple;
+}
+
+Object* LevelComplete(Object* canvas, const ResultPanelsConfig& cfg, bool roundTwo, FlyIns fly, ResultPanels& out) {
   Object* p = Panel(canvas, roundTwo ? "levelCompletePanelRoundTwo" : "levelCompletePanel");
+  BalanceBadges(p, fly, out);
   auto* lc = p->Add<LCPanelController>();
   lc->roundTwo = roundTwo;
   lc->hasGameIncremental = roundTwo;
@@ -160,7 +224,7 @@ Object* LevelComplete(Engine& e, Object* canvas, const ResultPanelsConfig& cfg, 
   Opening(card);
   Txt(card, "Title", roundTwo ? "VICTORY!" : "ROUND 1 WON!", 70, kGold, kTop, {0, 30}, {800, 100});
   RankRows(lc, card, 150);
-  RewardStrip(lc, card, 900, roundTwo ? "pointsTextRoundTwo" : "pointsText");
+  RewardStrip(lc, card, 900, roundTwo ? "pointsTextRoundTwo" : "pointsText", fly, p, roundTwo);
   if (!roundTwo) {
     Object* pill = Img(p, "NextRound", "pill", kGreen, kBottom, {0, -230}, {900, 170});
     pill->Get<Image>()->borderScale = 2;
@@ -172,12 +236,7 @@ Object* LevelComplete(Engine& e, Object* canvas, const ResultPanelsConfig& cfg, 
   }
   // Round two: triple coins, continue, and the unlock fill card the continue brings up.
   lc->pointsTextLCPanelTwo = lc->pointsTextLCPanel;
-  Object* triple = Btn(p, "TripleCoinsRV", "", kOrange, kBottom, {0, -330}, {700, 170}, On(lc, &LCPanelController::TripleCoinsRV));
-  lc->claimRVBtn = triple;
-  lc->videoImgClaimButton = Img(triple, "Video", "video", Color::White(), kLeft, {40, -4}, {90, 90});
-  lc->loadingImgClaimButton = Img(triple, "Loading", "spinner", Color::White(), kLeft, {40, -4}, {90, 90});
-  Img(triple, "Coin", "coin", kGold, kLeft, {160, -4}, {80, 80});
-  lc->rvText = Txt(triple, "RvText", "+0", 76, Color::White(), kCenter, {70, -6}, {380, 130}, "rvText");
+  TripleCoinsButton(lc, p, fly, "+0", "rvText");
   lc->continueButton = Btn(p, "ContinueButton", "CONTINUE", kGreen, kBottom, {0, -140}, {560, 140},
                            On(lc, &LCPanelController::ContinueButton));
   // The unlock fill card.
@@ -212,8 +271,9 @@ Object* LevelComplete(Engine& e, Object* canvas, const ResultPanelsConfig& cfg, 
   return p;
 }
 
-Object* CircleComplete(Object* canvas) {
+Object* CircleComplete(Object* canvas, FlyIns fly, ResultPanels& out) {
   Object* p = Panel(canvas, "levelCompletePanelCircleOfImmunity");
+  BalanceBadges(p, fly, out);
   auto* lc = p->Add<LCPanelController>();
   lc->circleOfImmunity = true;
   lc->roundTwo = true;
@@ -227,11 +287,7 @@ Object* CircleComplete(Object* canvas) {
   Object* coins = Img(card, "Coins", "pill", Color::Hex(0x2b2d6e), kTop, {0, 600}, {420, 120});
   Img(coins, "Coin", "coin", kGold, kLeft, {30, 0}, {80, 80});
   Txt(coins, "Amount", "+20", 64, kGold, kCenter, {40, -2}, {260, 100});
-  Object* triple = Btn(p, "TripleCoinsRV", "", kOrange, kBottom, {0, -330}, {700, 170}, On(lc, &LCPanelController::TripleCoinsRV));
-  lc->claimRVBtn = triple;
-  lc->videoImgClaimButton = Img(triple, "Video", "video", Color::White(), kLeft, {40, -4}, {90, 90});
-  lc->loadingImgClaimButton = Img(triple, "Loading", "spinner", Color::White(), kLeft, {40, -4}, {90, 90});
-  lc->rvText = Txt(triple, "RvText", "+60", 76, Color::White(), kCenter, {70, -6}, {380, 130});
+  TripleCoinsButton(lc, p, fly, "+60", "");
   lc->continueButton = Btn(p, "ContinueButton", "CONTINUE", kGreen, kBottom, {0, -140}, {560, 140},
                            On(lc, &LCPanelController::ContinueButton));
   return p;
@@ -367,9 +423,12 @@ ResultPanels BuildResultPanels(Engine& e, Object* canvas, const ResultPanelsConf
     cfg.botNames = {"Mango", "Pickles", "Biscuit", "Noodle", "Sunny", "Bubbles", "Waffles", "Pebble", "Ziggy", "Coco"};
   EnsureResultSprites(cfg.games);
   ResultPanels out;
-  out.levelCompletePanel = LevelComplete(e, canvas, cfg, false);
-  out.levelCompletePanelRoundTwo = LevelComplete(e, canvas, cfg, true);
-  out.levelCompletePanelCircleOfImmunity = CircleComplete(canvas);
+  FlyIns fly;
+  fly.coinTemplate = FlyTemplate(e, "FlyCoinTemplate", "coin_color", Color::White(), 84);
+  fly.trophyTemplate = FlyTemplate(e, "FlyTrophyTemplate", "trophy", kGold, 72);
+  out.levelCompletePanel = LevelComplete(canvas, cfg, false, fly, out);
+  out.levelCompletePanelRoundTwo = LevelComplete(canvas, cfg, true, fly, out);
+  out.levelCompletePanelCircleOfImmunity = CircleComplete(canvas, fly, out);
   out.levelFailedPanel = LevelFailed(canvas, cfg);
   out.roundSelectionPanel = Wheel(canvas, cfg);
   out.gameUnlockedPopup = Popup(canvas);

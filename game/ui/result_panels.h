@@ -26,6 +26,9 @@ struct ResultPanels {
   Object* levelFailedPanel = nullptr;
   Object* roundSelectionPanel = nullptr;
   Object* gameUnlockedPopup = nullptr;
+  // The balance badges' texts on the level-complete panels, for the director's coin and points
+  // text lists (the coin fly-ins land on these badges).
+  std::vector<Object*> coinsTexts, pointsTexts;
 };
 
 struct ResultPanelsConfig {

@@ -11,8 +11,12 @@
 //   result_rules.h, wheel_rules.h  their rules without a scene
 //   result_panels.h       builds all of them into the game scene's canvas
 //   reward_scene.h        RewardSceneController, RewardSceneObjectScript: the gift after a won match
+//   coins_reward.h        CoinsReward: coins burst from a widget and fly to a balance badge
+//   chest_panel.h         ChestPanelController and its chests: open a chest with the key
 #pragma once
 
+#include "game/ui/chest_panel.h"
+#include "game/ui/coins_reward.h"
 #include "game/ui/game_selection_panel.h"
 #include "game/ui/game_unlocked_popup.h"
 #include "game/ui/in_game_panel.h"

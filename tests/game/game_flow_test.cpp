@@ -426,6 +426,9 @@ TEST_F(GameSceneTest, ContinuePathsLeadToRewardChestOrReload) {
   EXPECT_TRUE(gm()->chestPanel->ActiveSelf());
   EXPECT_FALSE(gm()->powerupPanel->ActiveSelf());
   EXPECT_FALSE(gm()->loadingPanel->ActiveSelf());
+  // The way out shows once the free key has opened a chest.
+  EXPECT_FALSE(Tap("ChestPanelNoThanks"));
+  ASSERT_TRUE(Tap("ChestButton"));
   ASSERT_TRUE(Tap("ChestPanelNoThanks"));
   RunFor(0.5);
   EXPECT_EQ(Count({"\"ev\":\"scene\"", "\"index\":1}"}), 2u);

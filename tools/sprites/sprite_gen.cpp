@@ -1,7 +1,8 @@
 // Draws the built-in sprite set at build time: rounded panels and buttons (9-slice friendly),
 // circles, rings, a soft shadow, a shine band, a spinner and the icons, all from signed distance
 // functions so every edge is anti-aliased. Sprites are white on transparent so the game tints
-// them; "coin_color" is the one pre-coloured sprite. Writes <out>/<name>.png and <out>/sprites.txt
+// them, except the pre-coloured pictures ending in "_color" (the coin, the closed and the open
+// chest, the key and the hat). Writes <out>/<name>.png and <out>/sprites.txt
 // ("name width height left top right bottom": the 9-slice borders in pixels).
 //
 //   sprite_gen OUT_DIR [--sheet FILE]   (the sheet is a contact print for looking at the set)
@@ -156,6 +157,64 @@ Sdf RoundedRectPx(const Image& im, float radiusPx, float insetPx = 0, float lift
   return [=](V2 p) {
     return RoundBox(p, {0, -lift * 0.5f}, {hw - in, hh - in - lift * 0.5f}, r);
   };
+}
+
+// A wooden treasure chest with gold bands, closed or with its lid thrown back and gold inside.
+void DrawChest(Image& im, bool open) {
+  const float rim = 0.05f;
+  auto body = [](V2 p) { return RoundBox(p, {0, 0.4f}, {0.84f, 0.38f}, 0.08f); };
+  auto lid = [](V2 p) { return std::max(RoundBox(p, {0, -0.18f}, {0.84f, 0.44f}, 0.34f), p.y - 0.02f); };
+  auto openLid = [](V2 p) { return RoundBox(p, {0, -0.5f}, {0.8f, 0.2f}, 0.14f); };
+  auto top = [&](V2 p) { return open ? openLid(p) : lid(p); };
+  auto whole = [&](V2 p) { return Union(top(p), body(p)); };
+  // Ground shadow, then the dark rim around everything.
+  im.FillColor([](V2 p) { return RoundBox(p, {0, 0.86f}, {0.78f, 0.06f}, 0.06f); }, 0, 0, 0, 0.22f);
+  im.FillColor([&](V2 p) { return whole(p) - rim; }, 0.3f, 0.14f, 0.06f);
+  if (open) {
+    // The lid from the inside, its gold edge, and a glow with coins in the opening.
+    im.FillColor(openLid, 0.5f, 0.26f, 0.11f);
+    im.FillColor([&](V2 p) { return std::max(openLid(p), -(p.y + 0.36f)); }, 1.0f, 0.76f, 0.18f);
+    im.FillColor([](V2 p) { return RoundBox(p, {0, -0.5f}, {0.62f, 0.08f}, 0.06f); }, 0.38f, 0.19f, 0.08f);
+    im.FillColor([](V2 p) { return RoundBox(p, {0, 0.0f}, {0.8f, 0.12f}, 0.12f); }, 0.2f, 0.09f, 0.04f);
+    for (float r = 0.62f; r > 0.15f; r -= 0.08f)
+      im.FillColor([r](V2 p) { return Circle(p, {0, -0.08f}, r); }, 1.0f, 0.93f, 0.55f, 0.09f);
+    const V2 coins[] = {{-0.5f, -0.02f}, {-0.22f, -0.1f}, {0.08f, -0.04f}, {0.36f, -0.12f}, {0.56f, -0.02f}, {-0.05f, -0.2f}};
+    for (V2 c : coins) {
+      im.FillColor([c](V2 p) { return Circle(p, c, 0.16f); }, 0.85f, 0.55f, 0.06f);
+      im.FillColor([c](V2 p) { return Circle(p, c - V2{0, 0.02f}, 0.12f); }, 1.0f, 0.82f, 0.22f);
+    }
+  } else {
+    im.FillColor(lid, 0.86f, 0.52f, 0.22f);
+    im.FillColor([&](V2 p) { return std::max(lid(p) + 0.1f, p.y + 0.3f); }, 0.95f, 0.66f, 0.33f);
+    im.FillColor([](V2 p) { return Segment(p, {-0.62f, -0.42f}, {-0.34f, -0.55f}, 0.045f); }, 1, 1, 0.9f, 0.7f);
+  }
+  // The body: planks with a darker bottom.
+  im.FillColor(body, 0.76f, 0.43f, 0.18f);
+  im.FillColor([&](V2 p) { return std::max(body(p), 0.58f - p.y); }, 0.62f, 0.33f, 0.13f);
+  for (float y : {0.3f, 0.52f})
+    im.FillColor([&, y](V2 p) { return std::max(body(p), std::fabs(p.y - y) - 0.012f); }, 0.55f, 0.29f, 0.11f);
+  // Gold bands over lid and body, the rim along the seam and the lock plate.
+  auto gold = [&](const Sdf& f) {
+    im.FillColor([&](V2 p) { return f(p) - 0.03f; }, 0.42f, 0.24f, 0.04f);
+    im.FillColor(f, 1.0f, 0.78f, 0.18f);
+  };
+  for (float x : {-0.52f, 0.52f}) {
+    V2 c{x, open ? 0.38f : 0.08f};
+    V2 half{0.085f, open ? 0.4f : 0.7f};
+    gold([&, c, half](V2 p) { return std::max(Box(p, c, half), whole(p)); });
+  }
+  gold([&](V2 p) { return std::max(Box(p, {0, 0.03f}, {0.88f, 0.055f}), whole(p) - 0.04f); });
+  if (!open) {
+    gold([](V2 p) { return RoundBox(p, {0, 0.16f}, {0.17f, 0.2f}, 0.06f); });
+    im.FillColor([](V2 p) { return Union(Circle(p, {0, 0.12f}, 0.055f), Box(p, {0, 0.2f}, {0.025f, 0.07f})); }, 0.25f, 0.12f,
+                 0.04f);
+  } else {
+    gold([](V2 p) { return RoundBox(p, {0, 0.2f}, {0.14f, 0.12f}, 0.05f); });
+  }
+  // Rivets on the bands.
+  for (float x : {-0.52f, 0.52f})
+    for (float y : {0.2f, 0.66f})
+      im.FillColor([x, y](V2 p) { return Circle(p, {x, y}, 0.035f); }, 1.0f, 0.95f, 0.65f);
 }
 
 std::vector<Entry> MakeAll() {
@@ -421,6 +480,62 @@ std::vector<Entry> MakeAll() {
                          {0.56f, -0.16f}, {0.06f, -0.16f}}) - 0.04f;
     });
   });
+  // ---- the chest panel's pictures (pre-coloured, like "coin_color") ----
+  {
+    Image im(256, 256);
+    DrawChest(im, false);
+    add("chest_closed_color", std::move(im));
+  }
+  {
+    Image im(256, 256);
+    DrawChest(im, true);
+    add("chest_open_color", std::move(im));
+  }
+  {
+    // A gold key with a dark rim and a bright face.
+    Image im(128, 128);
+    auto key = [](V2 p) {
+      V2 q = Rot(p, 35);
+      float d = Ring(q, {-0.48f, 0}, 0.27f, 0.12f);
+      d = Union(d, Box(q, {0.26f, 0}, {0.48f, 0.1f}));
+      d = Union(d, Box(q, {0.54f, 0.17f}, {0.07f, 0.13f}));
+      d = Union(d, Box(q, {0.73f, 0.19f}, {0.07f, 0.17f}));
+      return d;
+    };
+    im.FillColor([&](V2 p) { return key(p) - 0.07f; }, 0.45f, 0.26f, 0.02f);
+    im.FillColor(key, 1.0f, 0.78f, 0.16f);
+    im.FillColor([&](V2 p) { return std::max(key(p) + 0.035f, Rot(p, 35).y - 0.0f); }, 1.0f, 0.92f, 0.5f);
+    add("key_color", std::move(im));
+  }
+  {
+    // The cosmetic prize: a purple top hat with a pink band and a gold star.
+    Image im(192, 192);
+    auto crown = [](V2 p) { return RoundBox(p, {0, -0.08f}, {0.5f, 0.56f}, 0.1f); };
+    auto brim = [](V2 p) { return RoundBox(p, {0, 0.52f}, {0.86f, 0.12f}, 0.12f); };
+    im.FillColor([&](V2 p) { return Union(crown(p), brim(p)) - 0.06f; }, 0.12f, 0.06f, 0.26f);
+    im.FillColor(crown, 0.38f, 0.24f, 0.76f);
+    im.FillColor([&](V2 p) { return std::max(crown(p), Box(p, {-0.3f, -0.08f}, {0.1f, 0.6f})); }, 0.52f, 0.4f, 0.9f);
+    im.FillColor([&](V2 p) { return std::max(crown(p), Box(p, {0, 0.3f}, {0.6f, 0.11f})); }, 1.0f, 0.31f, 0.6f);
+    im.FillColor([](V2 p) { return Polygon(p - V2{0.24f, 0.3f}, StarPoints(5, 0.15f, 0.065f, 0)); }, 1.0f, 0.84f, 0.25f);
+    im.FillColor(brim, 0.28f, 0.16f, 0.58f);
+    im.FillColor([&](V2 p) { return std::max(brim(p), -(p.y - 0.47f)); }, 0.36f, 0.22f, 0.7f);
+    add("hat_color", std::move(im));
+  }
+  {
+    // A sunburst of soft rays (white; tint it), for prizes and the key.
+    Image im(256, 256);
+    im.Alpha([](V2 p) {
+      float d = Len(p);
+      if (d > 1) return 0.0f;
+      float a = std::atan2(p.y, p.x);
+      float ray = 0.5f + 0.5f * std::cos(a * 12);
+      float edge = std::clamp((ray - 0.35f) * 3.0f, 0.0f, 1.0f);
+      edge = std::max(edge, std::clamp(1 - d / 0.22f, 0.0f, 1.0f));  // a solid heart, no pinch
+      return edge * std::pow(1 - d, 1.3f) * 0.9f;
+    });
+    add("rays", std::move(im));
+  }
+
   icon("check", [](Image& im) {
     im.Fill([](V2 p) { return Union(Segment(p, {-0.62f, 0.02f}, {-0.18f, 0.46f}, 0.15f),
                                     Segment(p, {-0.18f, 0.46f}, {0.66f, -0.48f}, 0.15f)); });
