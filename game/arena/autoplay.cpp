@@ -44,6 +44,21 @@ bool FloorBelow(PhysicsWorld* world, Vec3 at) {
   return world && world->Raycast(at + Vec3{0, 2, 0}, Vec3::Down(), 5.0f, LayerBit(kWalkableLayer), nullptr, false);
 }
 
+// True when an object named `name` is shown (active in the hierarchy) under `o`.
+bool ShownUnder(const Object* o, std::string_view name) {
+  if (!o->ActiveSelf()) return false;
+  if (o->Name() == name) return true;
+  for (const Object* c : o->Children())
+    if (ShownUnder(c, name)) return true;
+  return false;
+}
+
+bool Shown(const Engine& e, std::string_view name) {
+  for (const Object* r : e.Roots())
+    if (ShownUnder(r, name)) return true;
+  return false;
+}
+
 // Presses the first shown button of the list that has been visible long enough.
 void PressThrough(Engine& e, State& s) {
   double now = e.GetTime().unscaledTime;
@@ -55,7 +70,10 @@ void PressThrough(Engine& e, State& s) {
   s.nextLook = now + (playing ? 1.0f : s.config.lookEvery);
   // A full-screen advert covers every button: a person waits for it to end.
   if (Object* root = e.FindByName("AdvertCard"))
-    if (Object* card = root->Find("Card"); card && card->ActiveInHierarchy()) return;
+    if (Object* card = root->Find("Card"); card && card->ActiveInHierarchy()) {
+      s.seenSince.clear();  // nothing under it is seen
+      return;
+    }
   if (s.pressesOf.Get() != gm) {
     s.pressesOf = Ref<GameManager>(gm);
     s.advertPresses.clear();
@@ -64,8 +82,8 @@ void PressThrough(Engine& e, State& s) {
     bool advert = std::find(s.config.advertButtons.begin(), s.config.advertButtons.end(), name) !=
                   s.config.advertButtons.end();
     if (advert && (!gm || !gm->HasRewardedAds() || s.advertPresses[name] >= s.config.advertPressesPerMatch)) continue;
-    Object* b = e.FindByName(name);
-    if (!b) {
+    // The pause starts when the button comes on screen (a hidden one is not seen).
+    if (!Shown(e, name)) {
       s.seenSince.erase(name);
       continue;
     }
@@ -73,7 +91,7 @@ void PressThrough(Engine& e, State& s) {
     if (fresh || now - it->second < s.config.pressDelay) continue;
     std::string reason;
     if (Ui::Tap(e, name, &reason)) {
-      s.seenSince.erase(name);
+      s.seenSince.clear();  // the screen changes with a press: look again before the next one
       if (advert) ++s.advertPresses[name];
       return;  // one press a look, like a person
     }
