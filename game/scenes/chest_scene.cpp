@@ -16,7 +16,7 @@ namespace {
 using kit::Label;
 using kit::Picture;
 
-const Color kBackdrop{0.08f, 0.04f, 0.24f, 0.94f};
+const Color kBackdrop{0.08f, 0.04f, 0.24f, 1.0f};
 const Color kGold = Color::Hex(0xffd23f);
 const Color kOrange = Color::Hex(0xff9f1c);
 const Color kPink = Color::Hex(0xff4f9a);
