@@ -9,23 +9,19 @@
 #include "game/ui/chest_panel.h"
 #include "game/ui/coins_reward.h"
 #include "game/ui/ui_effects.h"
+#include "game/ui/palette.h"
 
 namespace sb::game {
 namespace {
+
+using namespace look;
 
 using kit::Label;
 using kit::Picture;
 
 const Color kBackdrop{0.08f, 0.04f, 0.24f, 1.0f};
-const Color kGold = Color::Hex(0xffd23f);
-const Color kOrange = Color::Hex(0xff9f1c);
-const Color kPink = Color::Hex(0xff4f9a);
 const Color kBadge{0, 0, 0, 0.35f};
 
-const Vec2 kTop{0.5f, 0};
-const Vec2 kCenter{0.5f, 0.5f};
-const Vec2 kBottom{0.5f, 1};
-const Vec2 kTopLeft{0, 0};
 
 constexpr float kChestSize = 310;
 constexpr float kChestSpacing = 345;

@@ -15,9 +15,12 @@
 #include "game/minigames/show/fall_show.h"
 #include "game/ui/result_panels.h"
 #include "game/ui/results_host_gm.h"
+#include "game/ui/palette.h"
 
 namespace sb::game {
 namespace {
+
+using namespace look;
 
 using kit::ButtonObj;
 using kit::Label;
@@ -25,19 +28,9 @@ using kit::Picture;
 
 // Palette of the menus: bright, saturated, white text with dark outlines.
 const Color kSky = Color::Hex(0x36b5ff);
-const Color kGreen = Color::Hex(0x3ccf4e);
-const Color kOrange = Color::Hex(0xff9f1c);
-const Color kPink = Color::Hex(0xff4f9a);
 const Color kPurple = Color::Hex(0x8e5cff);
-const Color kGold = Color::Hex(0xffd23f);
 const Color kDim{0, 0, 0, 0.55f};
-const Color kCard = Color::Hex(0x2b2d6e);
 
-const Vec2 kTop{0.5f, 0};
-const Vec2 kCenter{0.5f, 0.5f};
-const Vec2 kBottom{0.5f, 1};
-const Vec2 kTopLeft{0, 0};
-const Vec2 kTopRight{1, 0};
 
 // A button that calls a director operation (through a weak handle: the director may be gone).
 std::function<void()> Call(GameManager& gm, void (GameManager::*op)()) {
@@ -57,7 +50,7 @@ Object* TitledPanel(Object* canvas, GameManager& gm, const std::string& field, c
                     const std::string& line, const std::string& buttonName, const std::string& buttonLabel,
                     std::function<void()> onClick) {
   Object* p = NewPanel(canvas, field, kDim);
-  Object* card = Picture(p, "Card", "panel", kCard, kCenter, {0, 0}, {900, 1100});
+  Object* card = Picture(p, "Card", "panel", kNight, kCenter, {0, 0}, {900, 1100});
   Label(card, "Title", title, 96, kTop, {0, 120}, {820, 160}, kGold);
   Label(card, "Line", line, 52, kCenter, {0, -40}, {780, 300});
   if (!buttonName.empty()) ButtonObj(card, buttonName, buttonLabel, kGreen, kBottom, {0, -150}, {560, 170}, std::move(onClick));
@@ -142,7 +135,7 @@ void BuildMatchmaking(Object* canvas, GameManager& gm, const std::string& field,
   mm->findingPlayersGO = Label(p, "FindingPlayers", "Finding Players...", 64, kTop, {0, 560}, {900, 110});
   Object* spinnerBox = Create("SpinnerBox", p);
   mm->loadingImg = Picture(spinnerBox, "Spinner", "spinner", Color::White(), kCenter, {0, 0}, {200, 200});
-  Object* tipBox = Picture(p, "TipBox", "panel", kCard, kBottom, {0, -420}, {920, 300});
+  Object* tipBox = Picture(p, "TipBox", "panel", kNight, kBottom, {0, -420}, {920, 300});
   mm->descriptionText = Label(tipBox, "TipText", "", 50, kCenter, {0, 0}, {860, 260}, Color::White(),
                               roundTwo ? "" : "tipText");
   Object* countdownBox = Create("CountdownBox", p);
@@ -185,7 +178,7 @@ void BuildInGame(Object* canvas, GameManager& gm, const std::string& field, bool
 void BuildSettings(Object* canvas, GameManager& gm) {
   Object* p = NewPanel(canvas, "settingsPanelGO", kDim);
   gm.settingsPanelGO = p;
-  Object* card = Picture(p, "SettingsPanel", "panel", kCard, kCenter, {0, 0}, {880, 1080});
+  Object* card = Picture(p, "SettingsPanel", "panel", kNight, kCenter, {0, 0}, {880, 1080});
   auto* spc = card->Add<SettingsPanelController>();
   Label(card, "Title", "Settings", 96, kTop, {0, 110}, {800, 150}, kGold);
   auto toggle = [&](const std::string& name, const std::string& label, float y, void (GameManager::*op)()) {

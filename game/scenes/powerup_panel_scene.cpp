@@ -9,28 +9,18 @@
 #include "game/powerups/powerup_panel.h"
 #include "game/powerups/powerup_scene.h"
 #include "game/scenes/kit.h"
+#include "game/ui/palette.h"
 
 namespace sb::game {
 namespace {
 
+using namespace look;
+
 const Color kBackdrop{0.09f, 0.05f, 0.26f, 0.88f};
-const Color kCard = Color::Hex(0xfdfbff);
-const Color kGreen = Color::Hex(0x3ccf4e);
-const Color kOrange = Color::Hex(0xff9f1c);
-const Color kGold = Color::Hex(0xffd23f);
-const Color kPink = Color::Hex(0xff4f9a);
-const Color kViolet = Color::Hex(0x3b2f8f);
 const Color kSoftViolet = Color::Hex(0x6b6496);
 const Color kFrame = Color::Hex(0xeeeaff);
 const Color kTrack = Color::Hex(0xd9d3f5);
-const Color kNight = Color::Hex(0x2b2d6e);
 
-const Vec2 kTop{0.5f, 0};
-const Vec2 kCenter{0.5f, 0.5f};
-const Vec2 kBottom{0.5f, 1};
-const Vec2 kLeft{0, 0.5f};
-const Vec2 kTopLeft{0, 0};
-const Vec2 kBottomRight{1, 1};
 
 constexpr int kStageTexture = 512;  // pixels of each stage's film (square)
 

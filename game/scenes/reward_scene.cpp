@@ -14,24 +14,21 @@
 #include "game/shell/economy.h"
 #include "game/ui/reward_scene.h"
 #include "game/ui/ui_effects.h"
+#include "game/ui/palette.h"
 
 namespace sb::game {
 namespace {
+
+using namespace look;
 
 using kit::ButtonObj;
 using kit::Label;
 using kit::Picture;
 
-const Color kGold = Color::Hex(0xffd23f);
-const Color kGreen = Color::Hex(0x3ccf4e);
-const Color kPink = Color::Hex(0xff4f9a);
 const Color kGiftPink = Color::Hex(0xff5fa2);
 const Color kGiftLid = Color::Hex(0xe83f86);
 const Color kRibbon = Color::Hex(0xffd23f);
 
-const Vec2 kTop{0.5f, 0};
-const Vec2 kCenter{0.5f, 0.5f};
-const Vec2 kBottom{0.5f, 1};
 
 // Where the film sits on the panel (centre offset and size, canvas units). The stage's texture
 // has the same aspect.

@@ -11,25 +11,17 @@
 #include "game/ui/lf_panel.h"
 #include "game/ui/matchmaking_round_two.h"
 #include "game/ui/result_sprites.h"
+#include "game/ui/palette.h"
 
 namespace sb::game {
 namespace {
 
+using namespace look;
+
 const Color kBackdrop{0.09f, 0.05f, 0.26f, 0.82f};
-const Color kCard = Color::Hex(0xfdfbff);
 const Color kCardEdge = Color::Hex(0x6a4cff);
-const Color kGreen = Color::Hex(0x3ccf4e);
-const Color kOrange = Color::Hex(0xff9f1c);
-const Color kPink = Color::Hex(0xff4f9a);
-const Color kGold = Color::Hex(0xffd23f);
-const Color kViolet = Color::Hex(0x3b2f8f);
 const Color kRowBg = Color::Hex(0xeeeaff);
 
-const Vec2 kTop{0.5f, 0};
-const Vec2 kCenter{0.5f, 0.5f};
-const Vec2 kBottom{0.5f, 1};
-const Vec2 kLeft{0, 0.5f};
-const Vec2 kRight{1, 0.5f};
 
 // The place badges' colours: the avatars' shirt colours, first to fifth.
 const uint32_t kPlaceColors[5] = {0xffc531, 0xb8c4d6, 0xe08b4a, 0x4fb7ff, 0xff6f91};

@@ -13,25 +13,17 @@
 #include "game/scenes/chest_scene.h"
 #include "game/ui/chest_panel.h"
 #include "tests/game/results_fixture.h"
+#include "tests/game/screen_support.h"
 
 namespace sb::game::test {
 namespace {
 
 TEST(ChestScreens, ThePanelDrawsClosedFlyingAndOpened) {
-  const char* keep = std::getenv("SB_SCREENSHOT_DIR");
-  std::string dir = keep ? keep
-                         : (std::filesystem::temp_directory_path() / ("sb_chest_screens_" + std::to_string(::getpid())))
-                               .string();
-  std::filesystem::create_directories(dir);
+  std::string dir = ScreenshotDir("sb_chest_screens");
   ResultsScene s;
   Renderer renderer;
-  RenderConfig cfg;
-  cfg.width = 540;
-  cfg.height = 960;
-  cfg.offscreen = true;
   std::string err;
-  ASSERT_TRUE(renderer.Init(cfg, &err)) << err;
-  SetScreenSize({540, 960});
+  ASSERT_TRUE(InitPhoneRenderer(renderer, &err)) << err;
   Ui::Install(s.engine);
   renderer.Install(s.engine);
   ObjRef coins;

@@ -17,6 +17,7 @@
 #include "game/shell/game_manager.h"
 #include "game/shell/toss_coin.h"
 #include "tests/game/test_support.h"
+#include "tests/game/screen_support.h"
 
 namespace sb::game::test {
 namespace {
@@ -29,19 +30,12 @@ TEST(GameScreens, MenuTossAndCountdownDrawTheArenaAndTheirPanels) {
   prefs.SetInt("Coins", 1250);
   prefs.SetInt("Points", 140);
   prefs.SetString("NameField", "Alex");
-  const char* keep = std::getenv("SB_SCREENSHOT_DIR");
-  std::string dir = keep ? keep : (std::filesystem::temp_directory_path() / ("sb_game_screens_" + std::to_string(::getpid()))).string();
-  std::filesystem::create_directories(dir);
+  std::string dir = ScreenshotDir("sb_game_screens");
   {
     Engine engine(7);
     Renderer renderer;
-    RenderConfig cfg;
-    cfg.width = 540;
-    cfg.height = 960;
-    cfg.offscreen = true;
     std::string err;
-    ASSERT_TRUE(renderer.Init(cfg, &err)) << err;
-    SetScreenSize({540, 960});
+    ASSERT_TRUE(InitPhoneRenderer(renderer, &err)) << err;
     PhysicsWorld::Install(engine);
     NavWorld::Install(engine);
     Ui::Install(engine);
@@ -85,7 +79,7 @@ TEST(GameScreens, MenuTossAndCountdownDrawTheArenaAndTheirPanels) {
     ShutdownGameServices();
   }
   Prefs::Set(nullptr);
-  if (!keep) std::filesystem::remove_all(dir);
+  if (!std::getenv("SB_SCREENSHOT_DIR")) std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "game/powerups/powerup_panel.h"
 #include "game/services/services.h"
 #include "tests/game/game_scene_fixture.h"
+#include "tests/game/screen_support.h"
 
 namespace sb::game::test {
 namespace {
@@ -22,16 +23,9 @@ class PowerupPanelScreens : public GameSceneTest {
  protected:
   void SetUp() override {
     GameSceneTest::SetUp();
-    const char* keep = std::getenv("SB_SCREENSHOT_DIR");
-    dir = keep ? keep : (std::filesystem::temp_directory_path() / ("sb_powerup_panel_" + std::to_string(::getpid()))).string();
-    std::filesystem::create_directories(dir);
-    RenderConfig cfg;
-    cfg.width = 540;
-    cfg.height = 960;
-    cfg.offscreen = true;
+    dir = ScreenshotDir("sb_powerup_panel");
     std::string err;
-    ASSERT_TRUE(renderer.Init(cfg, &err)) << err;
-    SetScreenSize({540, 960});
+    ASSERT_TRUE(InitPhoneRenderer(renderer, &err)) << err;
     PhysicsWorld::Install(*engine);
     NavWorld::Install(*engine);
     Ui::Install(*engine);

@@ -13,22 +13,16 @@
 #include "engine/ui/ui.h"
 #include "game/ui/game_selection_panel.h"
 #include "tests/game/results_game_scene.h"
+#include "tests/game/screen_support.h"
 
 namespace sb::game::test {
 namespace {
 
 TEST_F(ResultsGameScene, ScreensDrawTheirPanels) {
-  const char* keep = std::getenv("SB_SCREENSHOT_DIR");
-  std::string dir = keep ? keep : (std::filesystem::temp_directory_path() / ("sb_result_screens_" + std::to_string(::getpid()))).string();
-  std::filesystem::create_directories(dir);
+  std::string dir = ScreenshotDir("sb_result_screens");
   Renderer renderer;
-  RenderConfig cfg;
-  cfg.width = 540;
-  cfg.height = 960;
-  cfg.offscreen = true;
   std::string err;
-  ASSERT_TRUE(renderer.Init(cfg, &err)) << err;
-  SetScreenSize({540, 960});
+  ASSERT_TRUE(InitPhoneRenderer(renderer, &err)) << err;
   PhysicsWorld::Install(*engine);
   NavWorld::Install(*engine);
   Ui::Install(*engine);

@@ -12,22 +12,16 @@
 #include "game/services/game_application.h"
 #include "game/ui/reward_scene.h"
 #include "tests/game/game_scene_fixture.h"
+#include "tests/game/screen_support.h"
 
 namespace sb::game::test {
 namespace {
 
 TEST_F(GameSceneTest, RewardSceneDrawsTheGiftTheOfferAndTheStamp) {
-  const char* keep = std::getenv("SB_SCREENSHOT_DIR");
-  std::string dir = keep ? keep : (std::filesystem::temp_directory_path() / ("sb_reward_screens_" + std::to_string(::getpid()))).string();
-  std::filesystem::create_directories(dir);
+  std::string dir = ScreenshotDir("sb_reward_screens");
   Renderer renderer;
-  RenderConfig cfg;
-  cfg.width = 540;
-  cfg.height = 960;
-  cfg.offscreen = true;
   std::string err;
-  ASSERT_TRUE(renderer.Init(cfg, &err)) << err;
-  SetScreenSize({540, 960});
+  ASSERT_TRUE(InitPhoneRenderer(renderer, &err)) << err;
   PhysicsWorld::Install(*engine);
   NavWorld::Install(*engine);
   Ui::Install(*engine);

@@ -1,0 +1,36 @@
+// What the screen tests share: a phone-sized offscreen renderer and the folder its frames go to.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/render/render.h"
+#include "engine/ui/ui.h"
+
+namespace sb::game::test {
+
+// SB_SCREENSHOT_DIR when set (the frames are kept there), otherwise a folder of this process
+// under the temp folder, so runs side by side never share one. Created.
+inline std::string ScreenshotDir(const std::string& stem) {
+  const char* keep = std::getenv("SB_SCREENSHOT_DIR");
+  std::string dir = keep ? keep
+                         : (std::filesystem::temp_directory_path() / (stem + "_" + std::to_string(::getpid()))).string();
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+// Opens `renderer` offscreen at 540x960 and gives the UI that screen size.
+inline bool InitPhoneRenderer(Renderer& renderer, std::string* err) {
+  RenderConfig cfg;
+  cfg.width = 540;
+  cfg.height = 960;
+  cfg.offscreen = true;
+  if (!renderer.Init(cfg, err)) return false;
+  SetScreenSize({540, 960});
+  return true;
+}
+
+}  // namespace sb::game::test
