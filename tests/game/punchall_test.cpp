@@ -262,6 +262,22 @@ TEST_F(PunchAllTest, ThePlayerRunsAheadAndTurnsOnlyOffTheAxes) {
     Input::ReleaseScriptJoystick();
     TearDown();
   }
+  // A key held on its own turns the fighter to face its way: the keyboard never rests on an axis.
+  Load();
+  Start(false);
+  FreezeBots();
+  PlayerControllerRoundTwo* p = player();
+  p->Obj().SetPosition({0, 0.05f, 0});
+  p->Obj().SetEuler({0, 0, 0});
+  InputEvent key;
+  key.kind = InputEventKind::KeyDown;
+  key.key = Key::D;
+  InputQueue::Push(key);
+  RunFor(0.5);
+  EXPECT_NEAR(DeltaAngle(p->Obj().Euler().y, 90), 0, 5) << "D faces world +x";
+  key.kind = InputEventKind::KeyUp;
+  InputQueue::Push(key);
+  RunFor(0.1);
 }
 
 TEST_F(PunchAllTest, ABotWithinThreeOfItsTargetChoosesAnother) {

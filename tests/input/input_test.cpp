@@ -106,10 +106,15 @@ TEST_F(InputTest, KeysDriveTheVirtualStickAndHoldTheScreen) {
     for (Key k : c.keys) PushKey(k, true);
     Frame();
     Vec2 v = Input::VirtualStick();
-    EXPECT_NEAR(v.x, c.stick.x, 1e-5f);
-    EXPECT_NEAR(v.y, c.stick.y, 1e-5f);
-    if (c.stick.x == 0) { EXPECT_EQ(v.x, 0.0f); }  // exact, not nearly
+    EXPECT_NEAR(v.x, c.stick.x, 2e-3f);
+    EXPECT_NEAR(v.y, c.stick.y, 2e-3f);
+    // A single key never leaves an axis at exactly 0: the fighters turn only for a stick off
+    // both axes, and a key held alone must turn them to face its way.
     bool moving = c.stick.x != 0 || c.stick.y != 0;
+    if (moving) {
+      EXPECT_NE(v.x, 0.0f);
+      EXPECT_NE(v.y, 0.0f);
+    }
     EXPECT_EQ(Input::ScreenHeld(), moving);
     EXPECT_FALSE(Input::PointerHeld());
     for (Key k : c.keys) PushKey(k, false);
@@ -177,7 +182,8 @@ TEST_F(InputTest, ScriptJoystickHoldsUntilReleasedAndWinsOverKeys) {
   Input::SetScriptJoystick(3.0f, -2.0f);
   EXPECT_EQ(Input::VirtualStick(), Vec2(1, -1));  // clamped per axis
   Input::ReleaseScriptJoystick();
-  EXPECT_EQ(Input::VirtualStick(), Vec2(-1, 0));  // the key again
+  EXPECT_EQ(Input::VirtualStick().x, -1.0f);  // the key again
+  EXPECT_NEAR(Input::VirtualStick().y, 0.0f, 2e-3f);
   PushKey(Key::A, false);
   Frame();
   EXPECT_FALSE(Input::ScreenHeld());

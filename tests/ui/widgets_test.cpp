@@ -298,7 +298,8 @@ TEST_F(JoystickTest, KeysAndScriptsDriveTheSameValues) {
   k.key = Key::D;
   InputQueue::Push(k);
   Frame();
-  EXPECT_EQ(stick->Direction(), Vec2(1, 0));
+  EXPECT_EQ(stick->Direction().x, 1.0f);
+  EXPECT_NEAR(stick->Direction().y, 0.0f, 2e-3f);
   EXPECT_TRUE(stick->Visible());  // shown at its rest point
   k.kind = InputEventKind::KeyUp;
   InputQueue::Push(k);
