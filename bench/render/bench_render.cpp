@@ -7,7 +7,11 @@
 //   bench_render --shot FILE          write a PNG of the benchmark scene
 //   bench_render --demo-shot FILE     write a PNG of BuildRenderDemo after one second
 //   bench_render --cpu-frames N       N frames; wall and all-thread CPU time per frame
-// Environment: SB_RENDER_SCALE, SB_SHADOW_SIZE override the device's picks;
+//   bench_render --levels N           N frames at each rung of the quality ladder
+//   bench_render --window S           S seconds in a real window (needs a display, e.g. under
+//                                     xvfb-run) with adaptive quality: where the governor goes
+// Environment: SB_RENDER_SCALE, SB_SHADOW_SIZE override the device's picks; SB_RENDER_QUALITY=N
+// pins quality level N;
 // SB_BENCH_OFF=shadows,water,sky,fx,ui,meshes leaves parts out to see what they cost.
 #include <benchmark/benchmark.h>
 
@@ -145,9 +149,10 @@ struct Setup {
   Renderer renderer;
   bool ok = false;
   std::string error;
-  Setup() {
+  explicit Setup(bool window = false) {
     RenderConfig cfg;
-    cfg.offscreen = true;
+    cfg.offscreen = !window;
+    cfg.resizable = false;
     if (const char* sz = std::getenv("SB_SHADOW_SIZE")) cfg.shadowMapSize = std::atoi(sz);
     if (const char* rs = std::getenv("SB_RENDER_SCALE")) cfg.renderScale = float(std::atof(rs));
     ok = renderer.Init(cfg, &error);
@@ -207,6 +212,12 @@ void BM_RenderFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
+double CpuMs() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
+}
+
 // Renders `frames` frames and prints wall time and the CPU time of all threads per frame; the
 // CPU figure does not depend on what else the machine is running.
 int CpuFrames(int frames) {
@@ -222,11 +233,7 @@ int CpuFrames(int frames) {
     s.renderer.Finish();
   };
   for (int i = 0; i < 10; ++i) frame();
-  auto cpu = [] {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
-  };
+  auto cpu = CpuMs;
   double c0 = cpu();
   auto t0 = std::chrono::steady_clock::now();
   double prep = 0;
@@ -238,6 +245,71 @@ int CpuFrames(int frames) {
   double used = cpu() - c0;
   std::printf("frames %d  wall %.2f ms/frame  cpu %.2f ms/frame (all threads)  ours %.3f ms/frame (%.1f%% of cpu)  scale %.2f\n",
               frames, wall / frames, used / frames, prep / frames, 100.0 * prep / used, s.renderer.Stats().renderScale);
+  return 0;
+}
+
+// Every rung of the ladder in turn, `frames` frames each (after a short warm-up).
+int Levels(int frames) {
+  Setup s;
+  if (!s.ok) {
+    std::fprintf(stderr, "%s\n", s.error.c_str());
+    return 1;
+  }
+  auto frame = [&] {
+    s.engine.Frame(1.0 / 60);
+    if (!s.noUi) BuildUiQuads();
+    s.renderer.RenderFrame(s.engine);
+    s.renderer.Finish();
+  };
+  const auto& ladder = s.renderer.QualityLevels();
+  for (int level = 0; level < int(ladder.size()); ++level) {
+    s.renderer.SetQualityLevel(level);
+    for (int i = 0; i < 10; ++i) frame();
+    double c0 = CpuMs();
+    auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i) frame();
+    double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / frames;
+    const QualityStep& q = ladder[size_t(level)];
+    std::printf("level %d  scene %3d%%  %-22s  wall %.2f ms/frame (%.0f fps)  cpu %.2f ms/frame\n", level,
+                int(std::lround(q.sceneScale * 100)),
+                q.shadowMap ? ("shadow map every " + std::to_string(q.shadowInterval)).c_str() : "blob shadows", wall,
+                1000.0 / wall, (CpuMs() - c0) / frames);
+  }
+  return 0;
+}
+
+// The benchmark scene in a real window, paced like the game's own loop (real frame time, the
+// renderer's hook drawing and presenting), for `seconds`: the level every second and where the
+// governor settles.
+int Window(double seconds) {
+  Setup s(true);
+  if (!s.ok) {
+    std::fprintf(stderr, "%s\n", s.error.c_str());
+    return 1;
+  }
+  s.renderer.Install(s.engine);
+  using Clock = std::chrono::steady_clock;
+  auto start = Clock::now(), last = start;
+  double nextReport = 1.0, elapsed = 0;
+  int framesThisSecond = 0;
+  while (elapsed < seconds) {
+    auto now = Clock::now();
+    double dt = std::chrono::duration<double>(now - last).count();
+    last = now;
+    elapsed = std::chrono::duration<double>(now - start).count();
+    if (!s.noUi) BuildUiQuads();
+    s.engine.Frame(dt);
+    s.renderer.PumpEvents();
+    ++framesThisSecond;
+    if (elapsed >= nextReport) {
+      const RenderStats& st = s.renderer.Stats();
+      std::printf("t %4.0f s  level %d  scene %3d%%  %3d fps  average %.2f ms\n", elapsed, st.qualityLevel,
+                  int(std::lround(st.renderScale * 100)), framesThisSecond, st.frameAverageMs);
+      std::fflush(stdout);
+      framesThisSecond = 0;
+      nextReport += 1.0;
+    }
+  }
   return 0;
 }
 
@@ -275,6 +347,8 @@ int main(int argc, char** argv) {
     if (!std::strcmp(argv[i], "--shot")) return sb::Shot(argv[i + 1], false);
     if (!std::strcmp(argv[i], "--demo-shot")) return sb::Shot(argv[i + 1], true);
     if (!std::strcmp(argv[i], "--cpu-frames")) return sb::CpuFrames(std::atoi(argv[i + 1]));
+    if (!std::strcmp(argv[i], "--levels")) return sb::Levels(std::atoi(argv[i + 1]));
+    if (!std::strcmp(argv[i], "--window")) return sb::Window(std::atof(argv[i + 1]));
   }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -189,7 +189,7 @@ void Renderer::Impl::Draw(Engine& eng) {
     if (light) {
       L.toSun = -(light->Obj().Forward().Normalized());
       L.sunColor = Sq(light->color) * light->intensity;
-      L.shadows = light->shadows && shadowSize > 0;
+      L.shadows = light->shadows && shadowSize > 0 && shadowMapOn;
       L.shadowStrength = Clamp01(light->shadowStrength);
     }
     if (SceneAmbient* a = SceneAmbient::Active()) {
@@ -233,6 +233,12 @@ void Renderer::Impl::Draw(Engine& eng) {
       skinnedItems.push_back(it);
     }
   }
+  // The cheapest quality levels trade the shadow map for blobs under the characters.
+  std::vector<GroundBlob> groundBlobs;
+  if (light && light->shadows && shadowSize > 0 && !shadowMapOn) {
+    CpuTimer t{&prep};
+    CharacterBlobs(meshes, &groundBlobs);
+  }
   if (!bones.empty()) {
     int texels = int(bones.size() / 4);
     int rows = (texels + 1023) / 1024;
@@ -254,7 +260,7 @@ void Renderer::Impl::Draw(Engine& eng) {
   Camera* mainCam = Camera::Main();
   if (!mainCam && !cams.empty()) mainCam = cams.back();
   bool redrawShadows = L.shadows && mainCam &&
-                       (!shadowValid || ++shadowFrame >= uint64_t(std::max(1, config.shadowInterval)));
+                       (!shadowValid || ++shadowFrame >= uint64_t(std::max(1, shadowInterval)));
   if (!L.shadows || !mainCam) shadowValid = false;
   if (!redrawShadows && shadowValid) L.shadowVP = shadowVP;
   if (redrawShadows) {
@@ -511,6 +517,21 @@ void Renderer::Impl::Draw(Engine& eng) {
         if (!fb.texture) fb.texture = whiteTex;
         fb.flat = true;
         fb.order = -1000;  // under rings and markers
+        batches.push_back(fb);
+      }
+      for (const GroundBlob& gb : groundBlobs) {
+        if (!(mask & (1u << (gb.layer & 31))) || !fr.Sphere(gb.centre, gb.radius * 1.5f)) continue;
+        FxBatch fb;
+        fb.first = int(fxv.size());
+        Vec3 ax{gb.radius, 0, 0}, ay{0, 0, gb.radius};
+        Vec3 q[4] = {gb.centre - ax + ay, gb.centre + ax + ay, gb.centre + ax - ay, gb.centre - ax - ay};
+        Color col(0.05f, 0.08f, 0.15f, gb.opacity);
+        PushQuad(fxv, q, col, col, col, col);
+        fb.count = 6;
+        fb.texture = GlTextureFor(BuiltinTextures::SoftDot().id);
+        if (!fb.texture) fb.texture = whiteTex;
+        fb.flat = true;
+        fb.order = -1000;
         batches.push_back(fb);
       }
       // Lines.
@@ -807,6 +828,10 @@ void Renderer::Impl::Draw(Engine& eng) {
     glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
   }
   stats.renderScale = scaled ? renderScale : 1.0f;
+  stats.qualityLevel = governor.Level();
+  stats.qualityLevels = governor.Levels();
+  stats.adaptive = adapts && !governor.Pinned();
+  stats.frameAverageMs = governor.AverageMs();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
   if (!screenCleared) {

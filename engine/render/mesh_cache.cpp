@@ -79,6 +79,8 @@ bool Upload(const MeshData& src, GpuMesh* out) {
   }
   out->boundsCenter = (lo + hi) * 0.5f;
   out->boundsRadius = (hi - lo).Length() * 0.5f;
+  out->boundsMin = lo;
+  out->boundsMax = hi;
   out->skinned = skinned;
   out->indexCount = int(m->indices.size() / 3 * 3);
 

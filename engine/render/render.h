@@ -19,6 +19,7 @@
 #include "engine/render/effects.h"
 #include "engine/render/mesh_data.h"
 #include "engine/render/primitives.h"
+#include "engine/render/quality.h"
 #include "engine/render/renderers.h"
 #include "engine/render/ui_draw.h"
 
@@ -49,6 +50,16 @@ struct RenderConfig {
   // draws at full resolution. 0 picks for the device: 0.75 on a software rasteriser (llvmpipe),
   // 1 on a real GPU.
   float renderScale = 0.0f;
+  // In a window the renderer watches the frame time and steps the scene's quality down while
+  // frames run over budget, and back up when there is clear headroom (see quality.h). Offscreen
+  // and screenshot-only renderers never adapt, so their pictures stay the same from run to run.
+  bool adaptiveQuality = true;
+  // The level drawn at first: 0 is the device's full quality (the picks above), each further
+  // level is cheaper. Offscreen, or with adaptiveQuality off, it stays there. The environment
+  // variable SB_RENDER_QUALITY overrides both: a number pins that level, "auto" adapts.
+  int qualityLevel = 0;
+  // What one frame may take, in milliseconds; 0 = one refresh of the display, at most 60 Hz.
+  double frameBudgetMs = 0;
 };
 
 // What the last frame cost.
@@ -61,6 +72,10 @@ struct RenderStats {
   double submitMs = 0;   // issuing GL calls (llvmpipe does part of its work here)
   double totalMs = 0;    // the whole frame including waiting for the GPU when measured
   float renderScale = 1;  // the scale the scene was drawn at
+  int qualityLevel = 0;   // the rung of the quality ladder the frame was drawn at
+  int qualityLevels = 1;  // how many rungs this device's ladder has
+  bool adaptive = false;  // whether the level follows the frame time
+  double frameAverageMs = 0;  // the governor's moving average (0 until it has a second of frames)
 };
 
 class Renderer {
@@ -105,6 +120,12 @@ class Renderer {
   bool PumpEvents();
   void StartTextInput();
   void StopTextInput();
+
+  // Holds the quality level at `level` (clamped to the ladder); -1 hands it back to the
+  // governor, where the renderer adapts at all.
+  void SetQualityLevel(int level);
+  // The quality ladder of this device (level 0 first).
+  const std::vector<QualityStep>& QualityLevels() const;
 
   Vec2 Size() const;
   const RenderStats& Stats() const;

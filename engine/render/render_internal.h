@@ -39,6 +39,7 @@ struct GpuMesh {
   Vec3 boundsCenter;   // mesh space
   float boundsRadius = 0;
   std::weak_ptr<const MeshData> source;
+  Vec3 boundsMin, boundsMax;  // mesh space box
 };
 
 class MeshCache {
@@ -53,5 +54,17 @@ class MeshCache {
  private:
   std::unordered_map<const MeshData*, GpuMesh> meshes_;
 };
+
+// ---- blob shadows in place of the shadow map ----
+// A soft disc on the ground under a character, for the quality levels that draw no shadow map.
+struct GroundBlob {
+  Vec3 centre;  // on the ground
+  float radius = 0;
+  float opacity = 0;
+  int layer = 0;
+};
+// One blob under every skinned, shadow-casting character: on the highest wide static mesh
+// below its feet, else on the water, else at its feet. Fades and shrinks as it rises.
+void CharacterBlobs(MeshCache& meshes, std::vector<GroundBlob>* out);
 
 }  // namespace sb

@@ -67,6 +67,17 @@ struct Renderer::Impl {
   GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
   int sceneW = 0, sceneH = 0;
   bool BindSceneBuffer(int* w, int* h);
+  // Adaptive quality: the device's ladder, the governor and what the current level asks for.
+  std::vector<QualityStep> ladder;
+  QualityGovernor governor;
+  int startLevel = 0;         // the level configured at start
+  bool adapts = false;        // a window whose level follows the frame time
+  bool software = false;      // a software rasteriser (llvmpipe and the like)
+  int shadowInterval = 1;     // the current level's shadow redraw interval
+  bool shadowMapOn = true;    // false: the current level uses blob shadows
+  double swapWaitMs = 0;      // how long the last Present waited in the swap
+  void ApplyQuality();
+  void FeedGovernor(float frameSeconds);
   MeshCache meshes;
   std::map<std::pair<int, int>, std::shared_ptr<const MeshData>> waterGrids;
 

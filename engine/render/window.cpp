@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -46,7 +48,75 @@ Key MapKey(const SDL_Keysym& k) {
   }
 }
 
+// Builds the device's quality ladder and starts the governor: pinned unless this is a window
+// that adapts.
+void SetUpQuality(Renderer::Impl& m, const RenderConfig& config) {
+  m.ladder = QualityLadder(m.renderScale, m.config.shadowInterval, m.shadowSize > 0);
+  bool adapt = config.adaptiveQuality;
+  int level = config.qualityLevel;
+  if (const char* q = std::getenv("SB_RENDER_QUALITY"); q && *q) {
+    char* end = nullptr;
+    long v = std::strtol(q, &end, 10);
+    if (std::strcmp(q, "auto") == 0) {
+      adapt = true;
+    } else if (end && *end == 0 && v >= 0) {
+      adapt = false;
+      level = int(std::min<long>(v, 100));
+    } else {
+      LogWarn("render", "SB_RENDER_QUALITY='", q, "' is neither a level nor auto; ignored");
+    }
+  }
+  m.adapts = adapt && !config.offscreen && !config.drawOnlyForScreenshots;
+  GovernorParams gp;
+  if (config.frameBudgetMs > 0) {
+    gp.budgetMs = config.frameBudgetMs;
+  } else if (!config.offscreen) {
+    // Aim for the display's refresh, but never for more than 60 frames a second.
+    SDL_DisplayMode mode{};
+    int display = SDL_GetWindowDisplayIndex(m.window);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+      gp.budgetMs = 1000.0 / std::min(mode.refresh_rate, 60);
+  }
+  m.governor = QualityGovernor(int(m.ladder.size()), gp);
+  m.startLevel = std::clamp(level, 0, int(m.ladder.size()) - 1);
+  m.governor.Reset(m.startLevel);
+  if (!m.adapts) m.governor.Pin(m.startLevel);
+  m.ApplyQuality();
+}
+
 }  // namespace
+
+void Renderer::Impl::ApplyQuality() {
+  const QualityStep& q = ladder[size_t(std::clamp(governor.Level(), 0, int(ladder.size()) - 1))];
+  renderScale = q.sceneScale;
+  shadowInterval = q.shadowInterval;
+  shadowMapOn = q.shadowMap;
+  if (!shadowMapOn) shadowValid = false;
+}
+
+void Renderer::Impl::FeedGovernor(float frameSeconds) {
+  if (!adapts) return;
+  // The frame's own work: the time since the last frame less what the last swap spent waiting.
+  double ms = double(frameSeconds) * 1000.0 - swapWaitMs;
+  double avg = governor.AverageMs();
+  if (!governor.AddFrame(ms)) return;
+  ApplyQuality();
+  const QualityStep& q = ladder[size_t(governor.Level())];
+  LogInfo("render", "quality level ", governor.Level(), " of ", governor.Levels() - 1, " (scene at ",
+          int(std::lround(q.sceneScale * 100)), "%, ",
+          q.shadowMap ? "shadow map every " + std::to_string(q.shadowInterval) + " frames" : std::string("blob shadows"),
+          ") after frames of ", int(std::lround(avg * 10)) / 10.0, " ms on average");
+}
+
+void Renderer::SetQualityLevel(int level) {
+  Impl& m = *impl_;
+  if (m.ladder.empty()) return;
+  if (level < 0 && m.adapts) m.governor.Unpin();
+  else m.governor.Pin(level < 0 ? m.startLevel : level);
+  m.ApplyQuality();
+}
+
+const std::vector<QualityStep>& Renderer::QualityLevels() const { return impl_->ladder; }
 
 Renderer* ActiveRenderer() { return g_active; }
 
@@ -144,8 +214,10 @@ bool Renderer::Init(const RenderConfig& config, std::string* error) {
   if (m.config.shadowInterval <= 0) m.config.shadowInterval = software ? 2 : 1;
   std::string why;
   if (!m.CreateResources(&why)) return fail("Renderer set-up failed: " + why);
+  m.software = software;
+  SetUpQuality(m, config);
   LogInfo("render", "OpenGL ", m.device, ", ", m.width, "x", m.height, config.offscreen ? " offscreen" : "",
-          ", scene at ", int(m.renderScale * 100), "%");
+          ", scene at ", int(m.renderScale * 100), "%", m.adapts ? ", adaptive quality" : "");
   m.ready = true;
   return true;
 }
@@ -183,6 +255,7 @@ void Renderer::Install(Engine& engine) {
       FrameUiDrawList().Clear();  // the frame is skipped, its UI with it
       return;
     }
+    impl_->FeedGovernor(impl_->engine->GetTime().unscaledDeltaTime);
     RenderFrame(*impl_->engine);
     Present();
   });
@@ -206,7 +279,18 @@ void Renderer::Uninstall() {
 }
 
 void Renderer::Present() {
-  if (impl_->window && impl_->ready) SDL_GL_SwapWindow(impl_->window);
+  Impl& m = *impl_;
+  if (!m.window || !m.ready) return;
+  if (!m.adapts) {
+    SDL_GL_SwapWindow(m.window);
+    return;
+  }
+  // A software rasteriser does the frame's drawing when it is flushed: finish it first so the
+  // swap's time is only the wait for the display.
+  if (m.software) gl::glFinish();
+  auto t0 = std::chrono::steady_clock::now();
+  SDL_GL_SwapWindow(m.window);
+  m.swapWaitMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
 void Renderer::Finish() {
