@@ -95,12 +95,14 @@ bool QualityGovernor::AddFrame(double ms) {
     bool failed = arrivedUp_ && now_ - arrivedAt_ < p.failMs;
     wait = failed ? std::min(p.retryMaxMs, wait > 0 ? wait * 2 : p.retryMs) : 0.0;
     retryAt_[size_t(level_)] = now_ + wait;
+    decidedOn_ = avg;
     Change(level_ + 1);
     return true;
   }
   if (level_ > 0 && avg < p.budgetMs * p.upRatio) {
     if (headroomSince_ < 0) headroomSince_ = now_;
     if (now_ - headroomSince_ >= p.upHoldMs && now_ >= retryAt_[size_t(level_ - 1)]) {
+      decidedOn_ = avg;
       Change(level_ - 1);
       return true;
     }

@@ -60,6 +60,8 @@ class QualityGovernor {
   // The average over the last window of accepted frames; 0 until one window has passed.
   double AverageMs() const { return full_ ? sum_ / double(frames_.size()) : 0.0; }
   double NowMs() const { return now_; }
+  // The average that made the last change.
+  double DecidedOnMs() const { return decidedOn_; }
   const GovernorParams& Params() const { return params_; }
 
  private:
@@ -77,6 +79,7 @@ class QualityGovernor {
   int settle_ = 0;
   int hitches_ = 0;           // hitches in a row
   double headroomSince_ = -1;  // when the average last went below the step-up line
+  double decidedOn_ = 0;
   double arrivedAt_ = 0;       // when the current level was reached
   bool arrivedUp_ = false;     // ... by a step up
   std::vector<double> retryAt_;   // by level: no step up to it before this time

@@ -98,14 +98,13 @@ void Renderer::Impl::FeedGovernor(float frameSeconds) {
   if (!adapts) return;
   // The frame's own work: the time since the last frame less what the last swap spent waiting.
   double ms = double(frameSeconds) * 1000.0 - swapWaitMs;
-  double avg = governor.AverageMs();
   if (!governor.AddFrame(ms)) return;
   ApplyQuality();
   const QualityStep& q = ladder[size_t(governor.Level())];
   LogInfo("render", "quality level ", governor.Level(), " of ", governor.Levels() - 1, " (scene at ",
           int(std::lround(q.sceneScale * 100)), "%, ",
           q.shadowMap ? "shadow map every " + std::to_string(q.shadowInterval) + " frames" : std::string("blob shadows"),
-          ") after frames of ", int(std::lround(avg * 10)) / 10.0, " ms on average");
+          ") after frames of ", int(std::lround(governor.DecidedOnMs() * 10)) / 10.0, " ms on average");
 }
 
 void Renderer::SetQualityLevel(int level) {
