@@ -369,6 +369,7 @@ void Renderer::Impl::Draw(Engine& eng) {
 
   // ---- cameras -------------------------------------------------------------------------------
   bool screenCleared = false;
+  drewScene = false;
   bool scaled = false;  // window cameras drew into the scaled scene buffer
   std::vector<MeshItem> opaque, transparent;
   std::vector<FxVertex> fxv;
@@ -406,6 +407,7 @@ void Renderer::Impl::Draw(Engine& eng) {
       if (renderScale < 1.0f && BindSceneBuffer(&vw, &vh)) scaled = true;
       else glBindFramebuffer(GL_FRAMEBUFFER, 0);
       screenCleared = screenCleared || cam->clear == CameraClear::Sky || cam->clear == CameraClear::Color;
+      drewScene = true;
     }
     glViewport(0, 0, vw, vh);
     float aspect = float(vw) / float(std::max(1, vh));

@@ -96,7 +96,7 @@ bool QualityGovernor::AddFrame(double ms) {
     wait = failed ? std::min(p.retryMaxMs, wait > 0 ? wait * 2 : p.retryMs) : 0.0;
     retryAt_[size_t(level_)] = now_ + wait;
     decidedOn_ = avg;
-    Change(level_ + 1);
+    Change(std::min(levels_ - 1, level_ + (avg > p.budgetMs * p.leapRatio ? 2 : 1)));
     return true;
   }
   if (level_ > 0 && avg < p.budgetMs * p.upRatio) {

@@ -27,7 +27,8 @@ std::vector<QualityStep> QualityLadder(float baseScale, int baseInterval, bool s
 struct GovernorParams {
   double budgetMs = 1000.0 / 60.0;  // one frame of a 60 Hz display
   double windowMs = 1000;           // the moving average spans this much frame time
-  double downRatio = 1.05;          // step down when the average is above budget x this
+  double downRatio = 1.05;          // step down when the average is above budget x this,
+  double leapRatio = 1.5;           // two steps at once when it is above budget x this
   double upRatio = 0.72;            // step up when the average stays below budget x this...
   double upHoldMs = 3000;           // ...for this long
   // A frame longer than 3 x budget and 2 x the current average is a hitch (a scene load, a

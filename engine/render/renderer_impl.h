@@ -76,6 +76,7 @@ struct Renderer::Impl {
   int shadowInterval = 1;     // the current level's shadow redraw interval
   bool shadowMapOn = true;    // false: the current level uses blob shadows
   double swapWaitMs = 0;      // how long the last Present waited in the swap
+  bool drewScene = false;     // the last frame drew a 3D scene into the window
   void ApplyQuality();
   void FeedGovernor(float frameSeconds);
   MeshCache meshes;

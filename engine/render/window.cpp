@@ -95,7 +95,10 @@ void Renderer::Impl::ApplyQuality() {
 }
 
 void Renderer::Impl::FeedGovernor(float frameSeconds) {
-  if (!adapts) return;
+  // Frames with no 3D scene in the window (menus over a plain backdrop) say nothing about what
+  // the scene costs: they are left out, so a menu's headroom never raises the level a match
+  // then has to step down from again.
+  if (!adapts || !drewScene) return;
   // The frame's own work: the time since the last frame less what the last swap spent waiting.
   double ms = double(frameSeconds) * 1000.0 - swapWaitMs;
   if (!governor.AddFrame(ms)) return;

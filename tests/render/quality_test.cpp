@@ -41,18 +41,19 @@ TEST(QualityGovernor, StepsDownWhileOverBudgetAndStopsAtTheFirstLevelThatFits) {
     const char* name;
     std::vector<double> cost;
     int settles;
+    int changes;
   };
   const Case cases[] = {
-      {"fits already", {14, 11, 9, 8, 7}, 0},
-      {"one step", {22, 15, 13, 11, 9}, 1},
-      {"three steps", {30, 26, 21, 16, 12}, 3},
-      {"nothing fits: the cheapest", {60, 50, 45, 40, 35}, 4},
+      {"fits already", {14, 11, 9, 8, 7}, 0, 0},
+      {"one step", {22, 15, 13, 11, 9}, 1, 1},
+      {"far over: two steps at once, then one", {30, 26, 21, 16, 12}, 3, 2},
+      {"nothing fits: the cheapest", {60, 50, 45, 40, 35}, 4, 2},
   };
   for (const Case& c : cases) {
     QualityGovernor g(5);
     Trace r = Simulate(g, 60, Model(c.cost, 3.0));
     EXPECT_EQ(r.finalLevel, c.settles) << c.name;
-    EXPECT_EQ(int(r.changes.size()), c.settles) << c.name << ": straight down, never back";
+    EXPECT_EQ(int(r.changes.size()), c.changes) << c.name << ": straight down, never back";
   }
 }
 
