@@ -80,7 +80,7 @@ void CharacterBlobs(MeshCache& meshes, std::vector<GroundBlob>* out) {
     GroundBlob blob;
     blob.centre = {feet.x, groundY + 0.02f, feet.z};
     blob.radius = std::clamp(tall * 0.3f, 0.2f, 2.0f) * (0.6f + 0.4f * k);
-    blob.opacity = 0.4f * k;
+    blob.opacity = 0.5f * k;
     blob.layer = r->Obj().Layer();
     out->push_back(blob);
   }

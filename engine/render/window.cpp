@@ -67,6 +67,8 @@ void SetUpQuality(Renderer::Impl& m, const RenderConfig& config) {
     }
   }
   m.adapts = adapt && !config.offscreen && !config.drawOnlyForScreenshots;
+  m.swapWaitMs = 0;
+  m.drewScene = false;
   GovernorParams gp;
   if (config.frameBudgetMs > 0) {
     gp.budgetMs = config.frameBudgetMs;
