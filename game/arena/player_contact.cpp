@@ -1,5 +1,7 @@
 // PlayerController's contact handling: the punch duel, the exchange modes, the punch, the
 // throw-backs, the stun and the contact lock.
+#include <algorithm>
+
 #include "game/arena/level_manager.h"
 #include "game/arena/player_controller.h"
 #include "game/shell/game_manager.h"
@@ -118,6 +120,14 @@ void PlayerController::Recoil(PlayerController* other) {
   StartTask(PunchResetCr());
   other->StartStun();
   if (other->rb) other->rb->SetVelocity(-Obj().Forward() * punchForce);
+}
+
+void PlayerController::BlastBack() {
+  canPunch = false;
+  StartTask(PunchResetCr());
+  StartStun();
+  float strength = punchForce / std::max(armedPunchFactor, 1.0f);
+  if (rb) rb->SetVelocity(-Obj().Forward() * strength);
 }
 
 void PlayerController::RecoilPlayerBack(float power, Vec3 recoilVector, bool changeDirection) {

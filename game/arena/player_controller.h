@@ -67,6 +67,9 @@ class PlayerController final : public ComponentOf<PlayerController> {
   bool wasPaused = false;
   PlayerAnimationType animType = PlayerAnimationType::None;
   bool speedUpActive = false;
+  // The product of the multipliers the armed power-ups put on punchForce (1 while none is
+  // armed). The armed strength is for punches: a blast throws its owner back without it.
+  float armedPunchFactor = 1;
   // The bot's re-think period, drawn once per bot at start (4 to 8.5 s).
   float rethinkSeconds = 0;
 
@@ -102,6 +105,9 @@ class PlayerController final : public ComponentOf<PlayerController> {
   void Punch(PlayerController* other, bool switched);
   void Recoil(PlayerController* other);
   void RecoilPlayerBack(float power, Vec3 recoilVector, bool changeDirection);
+  // Thrown back by a ground bomb's blast: Recoil on itself, at the punch force without the armed
+  // multipliers (an armed mega punch would otherwise fling its owner far over the water).
+  void BlastBack();
   void StartStun();
   void SwitchBombs(PlayerController* other);
   void PlayerStateChangeFx();
