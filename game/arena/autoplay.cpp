@@ -228,8 +228,8 @@ SteerChoice Autoplay::Decide(Engine& engine, const AutoplayConfig& config) {
       // the chase below
     } else if (!bombed && pc->IsBombed() && d < 7.0f) {
       want -= to.Normalized() * (2.5f / std::max(d * d * 0.25f, 0.3f));
-    } else if (d < 3.0f) {
-      // Any bump can be a lost duel: keep a little room from everyone.
+    } else if (!bombed && d < 3.0f) {
+      // Any bump can be a lost duel: while safe, keep a little room from everyone.
       want -= to.Normalized() * (0.6f / std::max(d, 0.5f));
     }
   }
