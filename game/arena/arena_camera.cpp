@@ -16,9 +16,8 @@ void CameraController::LateUpdate() {
 }
 
 Object* CameraController::GetTarget() const {
+  if (closeUpPoint) return closeUpPoint.Get();
   if (!target) return nullptr;
-  // The mini-game fighters carry their own close-up points; each registers the same field name
-  // on its own component, and round one's fighter is the one found here.
   if (auto* pc = target->Get<PlayerController>()) return pc->camMovePosGO.Get();
   return nullptr;
 }

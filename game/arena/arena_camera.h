@@ -15,9 +15,13 @@ class CameraController final : public ComponentOf<CameraController> {
   Vec3 offset;
   bool focusCamera = true;
   float cameraFocusSpeed = 5;
+  // The close-up point of a fighter that is not round one's (a mini-game sets it for its own
+  // fighter); when set it wins over the round-one fighter's point.
+  ObjRef closeUpPoint;
 
   void FocusCameraOnPlayer();
-  // The close-up point of `target` (its fighter's camMovePosGO), or none.
+  // The close-up point: `closeUpPoint` when set, else that of `target` (its round-one fighter's
+  // camMovePosGO), or none.
   Object* GetTarget() const;
   bool Gliding() const { return gliding_; }
 

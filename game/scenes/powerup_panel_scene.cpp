@@ -31,25 +31,6 @@ Object* Img(Object* parent, const std::string& name, const std::string& sprite, 
   return img->GetObject();
 }
 
-Object* Txt(Object* parent, const std::string& name, const std::string& text, float size, Color c, Vec2 anchor,
-            Vec2 pos, Vec2 box, bool outline = true, const std::string& trace = "") {
-  Text* t = UiBuild::AddText(parent, name, text, size, c, anchor, pos, box);
-  t->outline = outline;
-  t->outlineWidth = 4;
-  t->outlineColor = Color{0.12f, 0.05f, 0.3f, 0.7f};
-  t->bestFit = true;
-  t->minFontSize = size * 0.5f;
-  if (!trace.empty()) t->GetObject()->SetTraceName(trace);
-  return t->GetObject();
-}
-
-Object* Btn(Object* parent, const std::string& name, const std::string& label, Color c, Vec2 anchor, Vec2 pos,
-            Vec2 size, std::function<void()> onClick) {
-  Button* b = UiBuild::AddButton(parent, name, label, c, anchor, pos, size, std::move(onClick));
-  b->GetObject()->Get<Image>()->borderScale = 2;
-  return b->GetObject();
-}
-
 // A white card with its soft shadow, both under one holder (hiding the holder hides both).
 Object* Card(Object* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, Object** holderOut = nullptr,
              Color c = kCard) {
@@ -140,7 +121,7 @@ Object* SeasonPill(Object* parent, Vec2 anchor, Vec2 pos, Vec2 size, float textS
     inset = size.y * 0.7f;
   }
   Object* t = Txt(pill, "UnlockedAtText", "UNLOCKED AT SEASON 0", textSize, kGold, kCenter, {inset * 0.5f, -2},
-                  {size.x - inset - 36, size.y - 8}, false, trace);
+                  {size.x - inset - 36, size.y - 8}, trace, false);
   t->Get<Text>()->wrap = false;
   return t;
 }
@@ -176,9 +157,9 @@ Object* UnlockPopup(Object* panel, PowerupPanelController* ppc, bool top) {
   Object* ribbon = Img(card, "Ribbon", "pill", kPink, kTop, {0, -60}, {720, 150});
   ribbon->Get<Image>()->borderScale = 2;
   Txt(ribbon, "Title", "UNLOCKED!", 100, kGold, kCenter, {0, -6}, {680, 130});
-  Object* name = Txt(card, "NameText", "", 84, kViolet, kTop, {0, 755}, {820, 110}, false,
-                     top ? "topUnlockName" : "bottomUnlockName");
-  Object* desc = Txt(card, "DescriptionText", "", 46, kSoftViolet, kTop, {0, 865}, {800, 120}, false);
+  Object* name = Txt(card, "NameText", "", 84, kViolet, kTop, {0, 755}, {820, 110},
+                     top ? "topUnlockName" : "bottomUnlockName", false);
+  Object* desc = Txt(card, "DescriptionText", "", 46, kSoftViolet, kTop, {0, 865}, {800, 120}, "", false);
   desc->Get<Text>()->style = FontStyle::Regular;
   if (top) {
     ppc->topNameText = name;
@@ -230,11 +211,11 @@ Object* BuildPowerupPanel(Engine& e, Object* canvas) {
   Opening(top->Parent());
   ppc->firstUnlockedAtText = SeasonPill(top, kTop, {0, 28}, {600, 84}, 42, true, "firstUnlockedAtText");
   ModelWindow(top, kTop, {0, 130}, {600, 440}, ppc->stageOnePictures);
-  ppc->firstProgressText = Txt(top, "NameText", "", 84, kViolet, kTop, {0, 585}, {880, 100}, false, "firstProgressText");
-  Object* desc = Txt(top, "DescriptionText", "", 44, kSoftViolet, kTop, {0, 685}, {880, 100}, false);
+  ppc->firstProgressText = Txt(top, "NameText", "", 84, kViolet, kTop, {0, 585}, {880, 100}, "firstProgressText", false);
+  Object* desc = Txt(top, "DescriptionText", "", 44, kSoftViolet, kTop, {0, 685}, {880, 100}, "", false);
   desc->Get<Text>()->style = FontStyle::Regular;
   ppc->firstDescriptionText = desc;
-  Txt(top, "ProgressCaption", "WIN TO UNLOCK", 36, kSoftViolet, kTopLeft, {40, 808}, {520, 44}, false)
+  Txt(top, "ProgressCaption", "WIN TO UNLOCK", 36, kSoftViolet, kTopLeft, {40, 808}, {520, 44}, "", false)
       ->Get<Text>()
       ->alignment = TextAnchor::MiddleLeft;
   Object* track = Img(top, "ProgressTrack", "pill", kTrack, kTopLeft, {40, 860}, {520, 64});
@@ -264,9 +245,9 @@ Object* BuildPowerupPanel(Engine& e, Object* canvas) {
   ModelWindow(second, kLeft, {24, 0}, {290, 290}, ppc->stageTwoPictures);
   Object* nextTag = Img(second, "NextTag", "pill", kOrange, kTopLeft, {-14, -18}, {170, 60});
   Txt(nextTag, "Text", "NEXT", 36, Color::White(), kCenter, {0, -2}, {150, 50});
-  ppc->secondNameText = Txt(second, "NameText", "", 62, kViolet, kTopLeft, {340, 26}, {600, 80}, false, "secondNameText");
+  ppc->secondNameText = Txt(second, "NameText", "", 62, kViolet, kTopLeft, {340, 26}, {600, 80}, "secondNameText", false);
   ppc->secondNameText.Get()->Get<Text>()->alignment = TextAnchor::MiddleLeft;
-  Object* desc2 = Txt(second, "DescriptionText", "", 34, kSoftViolet, kTopLeft, {340, 112}, {596, 96}, false);
+  Object* desc2 = Txt(second, "DescriptionText", "", 34, kSoftViolet, kTopLeft, {340, 112}, {596, 96}, "", false);
   desc2->Get<Text>()->style = FontStyle::Regular;
   desc2->Get<Text>()->alignment = TextAnchor::MiddleLeft;
   ppc->secondDescriptionText = desc2;
@@ -287,7 +268,7 @@ Object* BuildPowerupPanel(Engine& e, Object* canvas) {
   Img(soon, "StarRight", "star", kGold, {1, 0.5f}, {-50, -40}, {80, 80});
   Img(soon, "StarSmall", "star", Color{1, 0.82f, 0.25f, 0.7f}, {1, 0.5f}, {-120, 70}, {46, 46});
   Txt(soon, "Text", "MORE COMING SOON", 64, Color::White(), kCenter, {0, -30}, {620, 100});
-  Txt(soon, "Line", "New power-ups are on their way!", 36, kGold, kCenter, {0, 56}, {620, 56}, false);
+  Txt(soon, "Line", "New power-ups are on their way!", 36, kGold, kCenter, {0, 56}, {620, 56}, "", false);
   soonHolder->SetActive(false);
 
   // Continue.

@@ -1,8 +1,13 @@
-// The menus' look in one place: the colours every screen shares and the anchor points the
-// builders place widgets at (x, y of the parent's rect: 0 left/top, 1 right/bottom).
+// The menus' look in one place: the colours every screen shares, the anchor points the
+// builders place widgets at (x, y of the parent's rect: 0 left/top, 1 right/bottom), and the
+// outlined caption and the rounded button the result and reward screens are made of.
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "engine/core/core.h"
+#include "engine/ui/ui.h"
 
 namespace sb::game::look {
 
@@ -22,5 +27,26 @@ inline const Vec2 kRight{1, 0.5f};
 inline const Vec2 kTopLeft{0, 0};
 inline const Vec2 kTopRight{1, 0};
 inline const Vec2 kBottomRight{1, 1};
+
+// An outlined caption that shrinks to fit its box; with `trace` its changes are traced.
+inline Object* Txt(Object* parent, const std::string& name, const std::string& text, float size, Color c, Vec2 anchor,
+                   Vec2 pos, Vec2 box, const std::string& trace = "", bool outline = true) {
+  Text* t = UiBuild::AddText(parent, name, text, size, c, anchor, pos, box);
+  t->outline = outline;
+  t->outlineWidth = 4;
+  t->outlineColor = Color{0.12f, 0.05f, 0.3f, 0.7f};
+  t->bestFit = true;
+  t->minFontSize = size * 0.5f;
+  if (!trace.empty()) t->GetObject()->SetTraceName(trace);
+  return t->GetObject();
+}
+
+// A rounded button with the menus' doubled corner radius.
+inline Object* Btn(Object* parent, const std::string& name, const std::string& label, Color c, Vec2 anchor, Vec2 pos,
+                   Vec2 size, std::function<void()> onClick) {
+  Button* b = UiBuild::AddButton(parent, name, label, c, anchor, pos, size, std::move(onClick));
+  b->GetObject()->Get<Image>()->borderScale = 2;
+  return b->GetObject();
+}
 
 }  // namespace sb::game::look

@@ -30,25 +30,6 @@ Object* Img(Object* parent, const std::string& name, const std::string& sprite, 
   return UiBuild::AddImage(parent, name, Sprites::Get(sprite), c, anchor, pos, size)->GetObject();
 }
 
-Object* Txt(Object* parent, const std::string& name, const std::string& text, float size, Color c, Vec2 anchor,
-            Vec2 pos, Vec2 box, const std::string& trace = "", bool outline = true) {
-  Text* t = UiBuild::AddText(parent, name, text, size, c, anchor, pos, box);
-  t->outline = outline;
-  t->outlineWidth = 4;
-  t->outlineColor = Color{0.12f, 0.05f, 0.3f, 0.7f};
-  t->bestFit = true;
-  t->minFontSize = size * 0.5f;
-  if (!trace.empty()) t->GetObject()->SetTraceName(trace);
-  return t->GetObject();
-}
-
-Object* Btn(Object* parent, const std::string& name, const std::string& label, Color c, Vec2 anchor, Vec2 pos,
-            Vec2 size, std::function<void()> onClick) {
-  Button* b = UiBuild::AddButton(parent, name, label, c, anchor, pos, size, std::move(onClick));
-  b->GetObject()->Get<Image>()->borderScale = 2;
-  return b->GetObject();
-}
-
 Object* Panel(Object* canvas, const std::string& trace, Color backdrop = kBackdrop) {
   Object* p = UiBuild::Stretch(canvas, trace, 0);
   auto* img = p->Add<Image>();

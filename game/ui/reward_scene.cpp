@@ -55,6 +55,12 @@ void RewardSceneController::Start() {
 
 void RewardSceneController::Update() {
   if (Object* radial = radialGO.Get()) radial->Rotate({0, 0, -radialSpeed * GameTime().deltaTime});
+  // The claim shows a video: the button is live exactly while one is ready, like every advert
+  // button, so a press never looks ignored.
+  if (Object* claim = claimBtn.Get(); claim && claim->ActiveInHierarchy() && !claimed_) {
+    ResultsHost* host = ResultsHost::Current();
+    results::SetInteractable(claim, host && host->HasRewardedAds());
+  }
 }
 
 void RewardSceneController::OnAnimEvent(const AnimEvent& e) {

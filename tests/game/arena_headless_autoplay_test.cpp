@@ -4,15 +4,7 @@
 // the level-complete panel 1 s later, or a loss with the level-failed panel.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-#include "engine/audio/audio.h"
-#include "engine/nav/nav.h"
-#include "engine/physics/physics.h"
-#include "engine/platform/platform.h"
-#include "engine/ui/ui.h"
-#include "game/arena/autoplay.h"
-#include "game/scenes/scenes.h"
+#include "tests/game/headless_game.h"
 #include "tests/game/test_support.h"
 
 namespace sb::game::test {
@@ -34,32 +26,13 @@ struct RunTrace {
 
 RunTrace PlayHeadless(uint64_t seed, double seconds) {
   TraceCapture trace;
-  std::string dir = (std::filesystem::temp_directory_path() / ("sb_arena_autoplay_" + std::to_string(seed))).string();
-  std::filesystem::remove_all(dir);
   {
-    Engine engine(seed);
-    PlatformSession platform(engine, PlatformOptions{dir, true, false});
-    AudioSystem::Init(true);
-    AudioSystem::InstallHook(engine);
-    PhysicsWorld::Install(engine);
-    NavWorld::Install(engine);
-    Ui::Install(engine);
-    arena::Autoplay::Install(engine);
-    Device::SetMonotonicSource([&engine] { return engine.GetTime().unscaledTime; });
-    GameStartOptions options;
-    options.headless = true;
-    options.stateFolder = Paths::State();
-    RegisterGameScenes(engine, options);
-    engine.LoadScene(kBootScene);
-    while (engine.GetTime().unscaledTime < seconds) {
-      engine.Frame(1.0 / 60.0);
-      Trace::SetClock(engine.GetTime().frame, engine.GetTime().unscaledTime);
-    }
-    arena::Autoplay::Uninstall();
-    ShutdownGameServices();
+    HeadlessGameConfig config;
+    config.autoplay = true;
+    HeadlessGame game(seed, "sb_arena_autoplay", config);
+    game.Start();
+    game.RunUntil(seconds);
   }
-  Device::SetMonotonicSource(nullptr);
-  std::filesystem::remove_all(dir);
   return RunTrace{trace.Lines("")};
 }
 

@@ -36,10 +36,7 @@ TEST(GameScreens, MenuTossAndCountdownDrawTheArenaAndTheirPanels) {
     Renderer renderer;
     std::string err;
     ASSERT_TRUE(InitPhoneRenderer(renderer, &err)) << err;
-    PhysicsWorld::Install(engine);
-    NavWorld::Install(engine);
-    Ui::Install(engine);
-    renderer.Install(engine);
+    InstallForDrawing(engine, renderer);
     RegisterGameScenes(engine, GameStartOptions{});
     engine.LoadScene(kGameScene);
 

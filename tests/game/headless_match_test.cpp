@@ -14,6 +14,7 @@
 #include "game/scenes/scenes.h"
 #include "game/shell/game_manager.h"
 #include "game/shell/toss_coin.h"
+#include "tests/game/headless_game.h"
 #include "tests/game/test_support.h"
 
 namespace sb::game::test {
@@ -22,35 +23,26 @@ namespace {
 TEST(HeadlessMatch, TapAtTwoSecondsLeadsIntoRoundOne) {
   LogCapture quiet;
   TraceCapture trace;
-  std::string dir = (std::filesystem::temp_directory_path() / ("sb_headless_match_" + std::to_string(::getpid()))).string();
-  std::filesystem::remove_all(dir);
   {
-    Engine engine(3);
-    PlatformSession platform(engine, PlatformOptions{dir, true, false});
-    AudioSystem::Init(true);
-    AudioSystem::InstallHook(engine);
     bool tapped = false;
     std::string reason;
-    engine.AddHook(Phase::Input, [&](float) {
-      if (!tapped && engine.GetTime().unscaledTime >= 2.0) {
+    HeadlessGameConfig config;
+    Engine* engine = nullptr;
+    config.onInput = [&] {
+      if (!tapped && engine->GetTime().unscaledTime >= 2.0) {
         tapped = true;
-        EXPECT_TRUE(Ui::Tap(engine, "TapToPlayButton", &reason)) << reason;
+        EXPECT_TRUE(Ui::Tap(*engine, "TapToPlayButton", &reason)) << reason;
       }
-    });
-    PhysicsWorld::Install(engine);
-    NavWorld::Install(engine);
-    Ui::Install(engine);
-    GameStartOptions options;
-    options.headless = true;
-    options.stateFolder = Paths::State();
-    RegisterGameScenes(engine, options);
-    engine.LoadScene(kBootScene);
+    };
+    HeadlessGame game(3, "sb_headless_match", config);
+    engine = &game.engine;
+    game.Start();
     double landedAt = -1;
-    while (engine.GetTime().unscaledTime < 16.0) {
-      engine.Frame(1.0 / 60.0);
+    while (game.engine.GetTime().unscaledTime < 16.0) {
+      game.engine.Frame(1.0 / 60.0);
       if (landedAt < 0 && GameManager::Instance() && GameManager::Instance()->GetTossCoinScript() &&
           GameManager::Instance()->GetTossCoinScript()->tossComplete)
-        landedAt = engine.GetTime().unscaledTime;
+        landedAt = game.engine.GetTime().unscaledTime;
     }
     ASSERT_TRUE(tapped);
     ASSERT_GT(landedAt, 2.0);
@@ -83,10 +75,7 @@ TEST(HeadlessMatch, TapAtTwoSecondsLeadsIntoRoundOne) {
     auto log = Files::ReadAll(Files::Join(Paths::State(), "analytics.jsonl"));
     ASSERT_TRUE(log.has_value());
     EXPECT_NE(log->find("level_attempts_1"), std::string::npos);
-    ShutdownGameServices();
-    AudioSystem::Shutdown();
   }
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -26,10 +26,7 @@ class PowerupPanelScreens : public GameSceneTest {
     dir = ScreenshotDir("sb_powerup_panel");
     std::string err;
     ASSERT_TRUE(InitPhoneRenderer(renderer, &err)) << err;
-    PhysicsWorld::Install(*engine);
-    NavWorld::Install(*engine);
-    Ui::Install(*engine);
-    renderer.Install(*engine);
+    InstallForDrawing(*engine, renderer);
     prefs.SetInt("Tutorial", 1);
   }
 

@@ -23,10 +23,7 @@ TEST_F(ResultsGameScene, ScreensDrawTheirPanels) {
   Renderer renderer;
   std::string err;
   ASSERT_TRUE(InitPhoneRenderer(renderer, &err)) << err;
-  PhysicsWorld::Install(*engine);
-  NavWorld::Install(*engine);
-  Ui::Install(*engine);
-  renderer.Install(*engine);
+  InstallForDrawing(*engine, renderer);
   prefs.SetInt("Coins", 1250);
   prefs.SetInt("Points", 140);
   prefs.SetString("NameField", "Alex");

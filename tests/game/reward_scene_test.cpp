@@ -222,9 +222,10 @@ TEST(RewardScene, ClaimGrantsOnlyAWatchedVideo) {
     s.Run(0.5);
     int id = s.rsc->rewardedId;
     s.host.vibrations.clear();
-    ASSERT_TRUE(s.Tap("ClaimButton"));
+    // With no video ready the claim button is shown but not live; it comes alive with a video.
+    EXPECT_EQ(s.Tap("ClaimButton"), c.ready);
     double claimedAt = s.Now();
-    EXPECT_EQ(s.host.vibrations, std::vector<int>{20});
+    EXPECT_EQ(s.host.vibrations, c.ready ? std::vector<int>{20} : std::vector<int>{});
     ASSERT_EQ(s.host.rewardedEvents.size(), c.videos);
     if (c.videos) {
       EXPECT_EQ(s.host.rewardedEvents[0], "");  // no analytics event for this claim
@@ -245,6 +246,11 @@ TEST(RewardScene, ClaimGrantsOnlyAWatchedVideo) {
       EXPECT_TRUE(s.Shown(s.rsc->claimBtn));
       EXPECT_TRUE(s.Shown(s.rsc->noThanksBtn));
       EXPECT_EQ(s.host.Count("ShowPowerupPanel"), 0);
+    }
+    if (!c.ready) {
+      s.host.rewardedReady = true;
+      s.Frame();
+      EXPECT_TRUE(s.Tap("ClaimButton")) << "live again once a video is ready";
     }
   }
 }

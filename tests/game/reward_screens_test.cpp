@@ -22,10 +22,7 @@ TEST_F(GameSceneTest, RewardSceneDrawsTheGiftTheOfferAndTheStamp) {
   Renderer renderer;
   std::string err;
   ASSERT_TRUE(InitPhoneRenderer(renderer, &err)) << err;
-  PhysicsWorld::Install(*engine);
-  NavWorld::Install(*engine);
-  Ui::Install(*engine);
-  renderer.Install(*engine);
+  InstallForDrawing(*engine, renderer);
   prefs.SetInt("Tutorial", 1);
   prefs.SetInt("Coins", 1250);
   GameApplication::Instance().Load();

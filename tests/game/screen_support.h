@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/nav/nav.h"
+#include "engine/physics/physics.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
 
@@ -31,6 +33,15 @@ inline bool InitPhoneRenderer(Renderer& renderer, std::string* err) {
   if (!renderer.Init(cfg, err)) return false;
   SetScreenSize({540, 960});
   return true;
+}
+
+// What a game scene drawn by `renderer` needs in `engine`: physics, navigation, the UI and the
+// renderer itself, installed in the order the runner uses.
+inline void InstallForDrawing(Engine& engine, Renderer& renderer) {
+  PhysicsWorld::Install(engine);
+  NavWorld::Install(engine);
+  Ui::Install(engine);
+  renderer.Install(engine);
 }
 
 }  // namespace sb::game::test

@@ -6,18 +6,11 @@
 // without them. Afterwards the profile holds what was earned.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <filesystem>
 
-#include "engine/audio/audio.h"
-#include "engine/nav/nav.h"
-#include "engine/physics/physics.h"
-#include "engine/platform/platform.h"
-#include "engine/ui/ui.h"
 #include "game/arena/autoplay.h"
 #include "game/scenes/scenes.h"
+#include "tests/game/headless_game.h"
 #include "tests/game/test_support.h"
 
 namespace sb::game::test {
@@ -54,35 +47,17 @@ struct Played {
 
 Played PlayMatches(uint64_t seed, int matches, RewardedMode rewarded) {
   TraceCapture trace;
-  std::string dir = (std::filesystem::temp_directory_path() /
-                     ("sb_whole_match_" + std::to_string(seed) + "_" + std::to_string(int(rewarded)) + "_" +
-                      std::to_string(::getpid())))
-                        .string();
-  std::filesystem::remove_all(dir);
   Played out;
   {
-    Engine engine(seed);
-    PlatformSession platform(engine, PlatformOptions{dir, true, false});
-    AudioSystem::Init(true);
-    AudioSystem::InstallHook(engine);
-    PhysicsWorld::Install(engine);
-    NavWorld::Install(engine);
-    Ui::Install(engine);
-    arena::Autoplay::Install(engine);
-    Device::SetMonotonicSource([&engine] { return engine.GetTime().unscaledTime; });
+    HeadlessGameConfig config;
+    config.autoplay = true;
+    config.options.rewarded = rewarded;
+    HeadlessGame game(seed, "sb_whole_match_" + std::to_string(int(rewarded)), config);
     int gameLoads = 0;
-    engine.onSceneLoaded = [&](int index) { gameLoads += index == kGameScene; };
-    GameStartOptions options;
-    options.headless = true;
-    options.rewarded = rewarded;
-    options.stateFolder = Paths::State();
-    RegisterGameScenes(engine, options);
-    engine.LoadScene(kBootScene);
+    game.engine.onSceneLoaded = [&](int index) { gameLoads += index == kGameScene; };
+    game.Start();
     // A match takes about 150 s of run time; the bound only stops a run that is stuck.
-    while (gameLoads <= matches && engine.GetTime().unscaledTime < 260.0 * matches) {
-      engine.Frame(1.0 / 60.0);
-      Trace::SetClock(engine.GetTime().frame, engine.GetTime().unscaledTime);
-    }
+    while (gameLoads <= matches && game.engine.GetTime().unscaledTime < 260.0 * matches) game.Frame();
     out.matchesEnded = gameLoads - 1;
     Prefs& p = Prefs::Get();
     out.coins = p.GetInt("Coins", 0);
@@ -93,12 +68,7 @@ Played PlayMatches(uint64_t seed, int matches, RewardedMode rewarded) {
     out.lastFill = p.GetFloat("LastFillGames", 0);
     for (int id = 1; id <= 6; ++id)
       if (p.GetInt("hats" + std::to_string(id), 0) != 0) out.hats.push_back(id);
-    arena::Autoplay::Uninstall();
-    ShutdownGameServices();
-    AudioSystem::Shutdown();
   }
-  Device::SetMonotonicSource(nullptr);
-  std::filesystem::remove_all(dir);
   out.trace = trace.Lines("");
   return out;
 }

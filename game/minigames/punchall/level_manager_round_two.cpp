@@ -71,20 +71,8 @@ void LevelManagerRoundTwo::Celebrate() {
   if (playerObj) playerObj->SetLocalEuler({0, 180, 0});
   auto* cc = levelCam ? levelCam->Get<CameraController>() : nullptr;
   if (!cc) return;
+  if (player && player->camMovePosGO) cc->closeUpPoint = player->camMovePosGO;
   cc->FocusCameraOnPlayer();
-  // The arena camera knows round one's close-up points; for this fighter the glide to its own
-  // point runs here. Without a point the camera simply stays where the follow left it.
-  if (!cc->GetTarget() && player && player->camMovePosGO) StartTask(GlideCr(levelCam, player->camMovePosGO));
-}
-
-Task LevelManagerRoundTwo::GlideCr(ObjRef cam, ObjRef point) {
-  auto* cc = cam ? cam->Get<CameraController>() : nullptr;
-  float speed = cc ? cc->cameraFocusSpeed : 5.0f;
-  while (cam && point && Distance(cam->Position(), point->Position()) >= 0.05f) {
-    cam->SetPosition(MoveTowards(cam->Position(), point->Position(), speed * GameTime().deltaTime));
-    co_await NextFrame();
-  }
-  if (cam && point) cam->SetPosition(point->Position());
 }
 
 PlayerControllerRoundTwo* LevelManagerRoundTwo::Player() const {

@@ -52,7 +52,6 @@ class LevelManagerRoundTwo final : public ComponentOf<LevelManagerRoundTwo, Mini
  private:
   void DressGround();
   void Celebrate();
-  Task GlideCr(ObjRef cam, ObjRef point);
   Task BringBombCr();
   Task BringPowerupCr();
 
