@@ -1,6 +1,7 @@
 // Whole rounds with the built-in player at the controls: every round is decided, on time, and
 // the fight really happens (punches land, bombs pass, fighters fall in).
 #include "game/arena/autoplay.h"
+#include "game/arena/ground_bomb.h"
 #include "game/arena/level_manager.h"
 #include "tests/game/arena_fixture.h"
 
@@ -46,6 +47,36 @@ TEST_F(AutoplayTest, ReadsTheSceneLikeAPlayer) {
   // Neither axis is ever exactly 0 (an exact 0 would not steer).
   EXPECT_NE(s.x, 0.0f);
   EXPECT_NE(s.y, 0.0f);
+}
+
+TEST_F(AutoplayTest, WeighsWhatThePowerUpsChange) {
+  Load(2);  // the square, with its hole in the middle
+  StartRound(false);
+  // A glowing fist four units ahead: away from it (a plain bot there is no worry).
+  PlayerController* bot = Duel({-6, 0, -6}, {-6, 0, -2}, false, false);
+  ASSERT_TRUE(bot->megaPunchParticles);
+  bot->megaPunchParticles->SetActive(true);
+  EXPECT_LT(Stick().y, 0.0f) << "clear of the mega punch";
+  bot->megaPunchParticles->SetActive(false);
+  // With a mega punch of its own the player goes to spend it.
+  player()->megaPunch = true;
+  EXPECT_GT(Stick().y, 0.3f) << "towards the bot to punch";
+  player()->megaPunch = false;
+  // Armed, inside a ground bomb's circle: out of it (its blast throws every fighter back).
+  Duel({-6, 0, -6}, {6, 0, 6}, false, false);
+  Object* bomb = engine->Clone(lm()->bombGO.Get());
+  bomb->SetPosition({-6, 0, -3});
+  player()->weaponAttack = true;
+  EXPECT_LT(Stick().y, -0.3f) << "away from the bomb";
+  player()->weaponAttack = false;
+  engine->Destroy(bomb);
+  Frame();
+  // Up in a high jump over the floor next to the hole, facing out: it judges the landing and
+  // stays over the floor instead of turning back over the hole.
+  Duel({0, 6, -3.4f}, {6, 0, 6}, false, false);
+  player()->Obj().SetEuler({0, 180, 0});
+  player()->highJumping = true;
+  EXPECT_LT(Stick().y, 0.0f) << "not back over the hole";
 }
 
 TEST_F(AutoplayTest, TakesAPowerUpLyingNear) {
