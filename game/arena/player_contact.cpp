@@ -85,6 +85,25 @@ void PlayerController::Punch(PlayerController* other, bool switched) {
   other->StartStun();
   if (other->rb) other->rb->SetVelocity(Obj().Forward() * punchForce);
   if (rb) rb->SetVelocity({});
+  if (PhysicsWorld* world = PhysicsWorld::Of(Obj().GetEngine())) {
+    if (world->LayersCollide(kPunchingLayer, kPunchedLayer)) world->SetLayerCollision(kPunchingLayer, kPunchedLayer, false);
+    PassThroughFor(kPunchingLayer, 0.25f);
+    other->PassThroughFor(kPunchedLayer, 0.25f);
+  }
+}
+
+void PlayerController::PassThroughFor(int layer, float seconds) {
+  if (!passingThrough_) homeLayer_ = Obj().Layer();
+  passingThrough_ = true;
+  Obj().SetLayer(layer);
+  StartTask(PassThroughCr(++passToken_, seconds));
+}
+
+Task PlayerController::PassThroughCr(int token, float seconds) {
+  co_await Wait{seconds};
+  if (token != passToken_) co_return;  // a later punch holds the layer now
+  passingThrough_ = false;
+  Obj().SetLayer(homeLayer_);
 }
 
 Task PlayerController::PunchResetCr() {
