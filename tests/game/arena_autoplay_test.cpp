@@ -97,9 +97,10 @@ TEST_F(AutoplayTest, TakesAPowerUpLyingNear) {
 }
 
 TEST_F(AutoplayTest, RoundsAreDecidedOnTimeOnEveryArena) {
+  // The built-in player wins most rounds, so it plays eight on each floor: both outcomes show up.
   int wins = 0, losses = 0;
   for (int shape = 0; shape < 3; ++shape)
-    for (uint64_t seed = 1; seed <= 4; ++seed) {
+    for (uint64_t seed = 1; seed <= 8; ++seed) {
       Load(shape, seed * 7 + uint64_t(shape));
       arena::Autoplay::Install(*engine);
       StartRound(seed % 2 == 0);
