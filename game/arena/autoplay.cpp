@@ -158,10 +158,8 @@ SteerChoice Autoplay::Decide(Engine& engine, const AutoplayConfig& config) {
   Vec3 pos = me->Obj().Position();
   Vec2 here = Flat(pos);
   bool bombed = me->IsBombed();
-  // What the player holds: it knows what it picked up. An armed punch is a danger to its owner
-  // as well: a ground bomb's blast throws each fighter back at its own punch force.
+  // What the player holds: it knows what it picked up.
   bool myMega = me->megaPunch;
-  bool armed = me->megaPunch || me->weaponAttack;
   Vec2 fwd = Flat(me->Obj().Forward()).Normalized();
   // Up in the air (a high jump) the eye sees the floor far below: judge the landing, not the
   // ground under the feet.
@@ -235,7 +233,7 @@ SteerChoice Autoplay::Decide(Engine& engine, const AutoplayConfig& config) {
   }
   if (haveChase) want += chase.Normalized() * (bombed ? 1.6f : 1.2f);
 
-  // Ground bombs: never run into one, and while armed keep out of the marked blast circle.
+  // Ground bombs: keep clear of their blast, and never run into one.
   for (BomberScript* bs : BomberScript::All()) {
     if (bs->GoneOff()) continue;
     Vec2 to = Flat(bs->Obj().Position()) - here;
@@ -243,7 +241,6 @@ SteerChoice Autoplay::Decide(Engine& engine, const AutoplayConfig& config) {
     if (d < 1e-3f) continue;
     Vec2 away = to.Normalized() * -1.0f;
     if (d < bs->radius + 1.5f) want += away * (1.5f / std::max(d * 0.5f, 0.3f));
-    if (armed && d < bs->radius + 1.0f) want += away * (2.0f + 3.0f * (1.0f - d / (bs->radius + 1.0f)));
     // Lying across the way ahead: swerve to the side it is not on.
     float ahead = Dot2(to, fwd);
     float side = to.x * fwd.y - to.y * fwd.x;  // > 0: the bomb lies to the right

@@ -8,9 +8,8 @@
 // jump it looks for where it will land). While bombed it chases the nearest safe fighter; while
 // safe it keeps away from bombed fighters, ground bombs and the edge, and it takes power-ups.
 // What a sensible person learns about power-ups: a glowing fist wins every duel and throws far,
-// so keep clear of one without a mega punch of your own, and with one go and spend it; a ground
-// bomb's blast throws you at your own punch force, so while armed keep out of its marked circle;
-// a high jump keeps you running in the air for seconds, so leave the ones near the edge. It steers through the same virtual stick a keyboard or a script drives
+// so keep clear of one without a mega punch of your own, and with one go and spend it; a high
+// jump keeps you running in the air for seconds, so leave the ones near the edge. It steers through the same virtual stick a keyboard or a script drives
 // (so the fighter code cannot tell it from a person), and it presses buttons through the UI's
 // own tap, after a short human pause once a button has appeared.
 #pragma once

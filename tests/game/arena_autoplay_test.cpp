@@ -62,13 +62,12 @@ TEST_F(AutoplayTest, WeighsWhatThePowerUpsChange) {
   player()->megaPunch = true;
   EXPECT_GT(Stick().y, 0.3f) << "towards the bot to punch";
   player()->megaPunch = false;
-  // Armed, inside a ground bomb's circle: out of it (its blast throws every fighter back).
-  Duel({-6, 0, -6}, {6, 0, 6}, false, false);
+  // A ground bomb lying on the way ahead: round it, not into it.
+  Duel({6, 0, -7}, {-6, 0, 6}, false, false);
   Object* bomb = engine->Clone(lm()->bombGO.Get());
-  bomb->SetPosition({-6, 0, -3});
-  player()->weaponAttack = true;
-  EXPECT_LT(Stick().y, -0.3f) << "away from the bomb";
-  player()->weaponAttack = false;
+  bomb->SetPosition({6.2f, 0, -4});
+  Vec2 s = Stick();
+  EXPECT_LT(s.x, -0.3f) << "to the side the bomb is not on";
   engine->Destroy(bomb);
   Frame();
   // Up in a high jump over the floor next to the hole, facing out: it judges the landing and
