@@ -40,8 +40,15 @@ State& S() {
 Vec2 Flat(Vec3 v) { return {v.x, v.z}; }
 float Dot2(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
 
-bool FloorBelow(PhysicsWorld* world, Vec3 at) {
-  return world && world->Raycast(at + Vec3{0, 2, 0}, Vec3::Down(), 5.0f, LayerBit(kWalkableLayer), nullptr, false);
+// Floor under `at`, looked for down to `depth` below it (further when the eye is up in the air).
+bool FloorBelow(PhysicsWorld* world, Vec3 at, float depth = 3.0f) {
+  return world && world->Raycast(at + Vec3{0, 2, 0}, Vec3::Down(), depth + 2.0f, LayerBit(kWalkableLayer), nullptr,
+                                 false);
+}
+
+// The glow a fighter shows while its mega punch is armed.
+bool ShowsMegaPunch(const PlayerController& pc) {
+  return pc.megaPunchParticles && pc.megaPunchParticles->ActiveInHierarchy();
 }
 
 // True when an object named `name` is shown (active in the hierarchy) under `o`.
@@ -151,6 +158,12 @@ SteerChoice Autoplay::Decide(Engine& engine, const AutoplayConfig& config) {
   Vec3 pos = me->Obj().Position();
   Vec2 here = Flat(pos);
   bool bombed = me->IsBombed();
+  // What the player holds: it knows what it picked up.
+  bool myMega = me->megaPunch;
+  Vec2 fwd = Flat(me->Obj().Forward()).Normalized();
+  // Up in the air (a high jump) the eye sees the floor far below: judge the landing, not the
+  // ground under the feet.
+  float lookDepth = 3.0f + std::max(0.0f, pos.y);
 
   // The middle of the floor and its size, as the wavepoints show them.
   Vec2 centre;
@@ -162,13 +175,25 @@ SteerChoice Autoplay::Decide(Engine& engine, const AutoplayConfig& config) {
     }
   if (n > 0) centre = centre / float(n);
   float extent = 1.0f;
+  float ring = 0;
   for (const ObjRef& w : lm->wavepointsList)
-    if (w) extent = std::max(extent, (Flat(w->Position()) - centre).Length());
+    if (w) {
+      float r = (Flat(w->Position()) - centre).Length();
+      extent = std::max(extent, r);
+      ring += r;
+    }
+  if (n > 0) ring /= float(n);
   Vec2 fromCentre = here - centre;
   float outward = fromCentre.Length() / extent;  // 0 in the middle, about 1 at the outer wavepoints
+  // Where "towards the middle" leads: the middle itself, or, when the middle is a hole, the
+  // ring of floor around it at the wavepoints' mean distance.
+  Vec2 home = centre;
+  if (n > 0 && !FloorBelow(world, Vec3{centre.x, 0, centre.y}) && fromCentre.Length() > 1e-3f)
+    home = centre + fromCentre.Normalized() * ring;
+  Vec2 fromHome = here - home;
 
   Vec2 want;
-  // Fighters as seen: where they stand and whether a bomb shows.
+  // Fighters as seen: where they stand, whether a bomb shows and whether a mega punch glows.
   float bestChase = 1e9f;
   Vec2 chase;
   bool haveChase = false;
@@ -180,45 +205,49 @@ SteerChoice Autoplay::Decide(Engine& engine, const AutoplayConfig& config) {
     Vec2 to = at - here;
     float d = to.Length();
     if (d < 1e-3f) continue;
-    if (bombed) {
-      if (!pc->IsBombed() && d < bestChase) {
-        bestChase = d;
-        // Come at it from the middle's side, so the punch sends it outwards and the bounce
-        // brings the puncher back in.
-        Vec2 outwards = (at - centre).Normalized();
-        bool insideOfIt = Dot2(here - centre, outwards) < Dot2(at - centre, outwards) - 0.5f;
-        Vec2 aim = insideOfIt ? at + outwards * 0.5f : at - outwards * 1.8f;
-        chase = aim - here;
-        haveChase = true;
-      }
-    } else if (pc->IsBombed() && d < 7.0f) {
+    bool glowing = ShowsMegaPunch(*pc);
+    // Safe with a mega punch of its own, the player spends it on anyone it can reach (it wins
+    // every duel against a fighter without one); bombed, it hunts the safe ones as ever.
+    bool target = bombed ? !pc->IsBombed() : (myMega && !glowing);
+    if (target && d < bestChase) {
+      bestChase = d;
+      // Come at it from the middle's side, so the punch sends it outwards and the bounce
+      // brings the puncher back in.
+      Vec2 outwards = (at - centre).Normalized();
+      bool insideOfIt = Dot2(here - centre, outwards) < Dot2(at - centre, outwards) - 0.5f;
+      Vec2 aim = insideOfIt ? at + outwards * 0.5f : at - outwards * 1.8f;
+      chase = aim - here;
+      haveChase = true;
+    }
+    if (glowing && !myMega && d < 8.0f) {
+      // A glowing fist wins every duel and throws far: give it a wide berth, bombed or not.
+      want -= to.Normalized() * (3.5f / std::max(d * d * 0.2f, 0.3f));
+    } else if (target) {
+      // the chase below
+    } else if (!bombed && pc->IsBombed() && d < 7.0f) {
       want -= to.Normalized() * (2.5f / std::max(d * d * 0.25f, 0.3f));
-    } else if (d < 3.0f) {
-      // Any bump can be a lost duel: keep a little room from everyone.
+    } else if (!bombed && d < 3.0f) {
+      // Any bump can be a lost duel: while safe, keep a little room from everyone.
       want -= to.Normalized() * (0.6f / std::max(d, 0.5f));
     }
   }
-  if (bombed && haveChase) want += chase.Normalized() * 1.6f;
+  if (haveChase) want += chase.Normalized() * (bombed ? 1.6f : 1.2f);
 
-  // Power-ups: worth a detour when nothing more pressing is near.
-  float bestPickup = 8.0f;
-  Vec2 pickup;
-  for (Object* pu : lm->PowerupsOnTheFloor()) {
-    Vec2 to = Flat(pu->Position()) - here;
-    float d = to.Length();
-    if (d < bestPickup && d > 1e-3f) {
-      bestPickup = d;
-      pickup = to;
-    }
-  }
-  if (bestPickup < 8.0f) want += pickup.Normalized() * (bombed && haveChase ? 0.5f : 1.2f);
-
-  // Ground bombs: keep clear of their blast.
+  // Ground bombs: keep clear of their blast, and never run into one.
   for (BomberScript* bs : BomberScript::All()) {
     if (bs->GoneOff()) continue;
     Vec2 to = Flat(bs->Obj().Position()) - here;
     float d = to.Length();
-    if (d < bs->radius + 1.5f && d > 1e-3f) want -= to.Normalized() * (1.5f / std::max(d * 0.5f, 0.3f));
+    if (d < 1e-3f) continue;
+    Vec2 away = to.Normalized() * -1.0f;
+    if (d < bs->radius + 1.5f) want += away * (1.5f / std::max(d * 0.5f, 0.3f));
+    // Lying across the way ahead: swerve to the side it is not on.
+    float ahead = Dot2(to, fwd);
+    float side = to.x * fwd.y - to.y * fwd.x;  // > 0: the bomb lies to the right
+    if (ahead > 0 && ahead < 4.0f && std::fabs(side) < 1.8f) {
+      Vec2 right{fwd.y, -fwd.x};
+      want += right * (side > 0 ? -1.0f : 1.0f) * (3.0f * (1.0f - ahead / 4.0f) + 1.0f);
+    }
   }
 
   // Fountains throw a fighter out: they count as a hole in the floor, and near ones push hard.
@@ -234,21 +263,41 @@ SteerChoice Autoplay::Decide(Engine& engine, const AutoplayConfig& config) {
     float d = to.Length();
     if (d < 4.5f && d > 1e-3f) want -= to.Normalized() * (8.0f / std::max(d, 0.4f));
   }
-  auto safeFloor = [&](Vec3 p) {
+  auto safeFloor = [&](Vec3 p, float depth) {
     for (Vec2 f : fountains)
       if ((Flat(p) - f).Length() < 1.6f) return false;
-    return FloorBelow(world, p);
+    return FloorBelow(world, p, depth);
   };
 
+  // Power-ups: worth a detour when nothing more pressing is near. A high jump keeps the fighter
+  // running for seconds in the air: not one taken near the edge.
+  float bestPickup = 8.0f;
+  Vec2 pickup;
+  for (Object* pu : lm->PowerupsOnTheFloor()) {
+    Vec2 to = Flat(pu->Position()) - here;
+    float d = to.Length();
+    // Each kind of pickup has a look (and a name) of its own.
+    bool jump = pu->Name().ends_with(PowerupsName(Powerups::highJump));
+    if (jump && ((Flat(pu->Position()) - home).Length() > 0.45f * extent || d < 2.5f)) {
+      // Too far out: step round it rather than over it.
+      if (d < 2.5f && d > 1e-3f) want -= to.Normalized() * (1.2f / std::max(d, 0.5f));
+      continue;
+    }
+    if (d < bestPickup && d > 1e-3f) {
+      bestPickup = d;
+      pickup = to;
+    }
+  }
+  if (bestPickup < 8.0f) want += pickup.Normalized() * (bombed && haveChase ? 0.5f : 1.2f);
+
   // The edge: look down ahead in a fan of directions; where the floor ends, turn away.
-  Vec2 fwd = Flat(me->Obj().Forward()).Normalized();
   float danger = 0;
   for (int i = 0; i < 8; ++i) {
     float a = float(i) / 8.0f * 2 * kPi;
     Vec2 dir{std::sin(a), std::cos(a)};
     for (float reach : {config.edgeLook * 0.5f, config.edgeLook}) {
       Vec3 probe = pos + Vec3{dir.x, 0, dir.y} * reach;
-      if (!safeFloor(probe)) {
+      if (!safeFloor(probe, lookDepth)) {
         float w = reach < config.edgeLook ? 2.5f : 1.0f;
         // What lies ahead matters most: the fighter is always running.
         float ahead = std::max(0.0f, dir.x * fwd.x + dir.y * fwd.y);
@@ -259,9 +308,9 @@ SteerChoice Autoplay::Decide(Engine& engine, const AutoplayConfig& config) {
     }
   }
   // Towards the middle: gently in the open, firmly near the edge.
-  if (n > 0 && fromCentre.Length() > 1.0f) {
+  if (n > 0 && fromHome.Length() > 1.0f) {
     float pull = danger > 0 ? 1.5f : 0.25f + 1.6f * std::max(0.0f, outward - 0.45f);
-    want -= fromCentre.Normalized() * pull;
+    want -= fromHome.Normalized() * pull;
   }
   if (want.Length() < 1e-3f) want = fwd;  // keep the heading
   Vec2 stick = want.Normalized();

@@ -2,10 +2,14 @@
 // through every panel of the match.
 //
 // It reads only what a player could see on the screen: where the fighters stand and which of
-// them show a bomb (its own included), where the ground bombs and power-ups lie, and where the
-// floor ends (by looking down ahead, as an eye judges an edge). While bombed it chases the
-// nearest safe fighter; while safe it keeps away from bombed fighters, ground bombs and the edge,
-// and it takes power-ups. It steers through the same virtual stick a keyboard or a script drives
+// them show a bomb or the glow of a mega punch (its own included), what it picked up itself,
+// where the ground bombs and power-ups lie and which kind each pickup is (each has its own look),
+// and where the floor ends (by looking down ahead, as an eye judges an edge; from up in a high
+// jump it looks for where it will land). While bombed it chases the nearest safe fighter; while
+// safe it keeps away from bombed fighters, ground bombs and the edge, and it takes power-ups.
+// What a sensible person learns about power-ups: a glowing fist wins every duel and throws far,
+// so keep clear of one without a mega punch of your own, and with one go and spend it; a high
+// jump keeps you running in the air for seconds, so leave the ones near the edge. It steers through the same virtual stick a keyboard or a script drives
 // (so the fighter code cannot tell it from a person), and it presses buttons through the UI's
 // own tap, after a short human pause once a button has appeared.
 #pragma once

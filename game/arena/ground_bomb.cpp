@@ -121,7 +121,7 @@ void BomberScript::AddExplosionForce() {
   bool playerCaught = false;
   for (PlayerController* pc : caught) playerCaught = playerCaught || pc->GetObject() == player || !pc->isAi;
   if (playerCaught && gm) gm->PlaySound("Explosion");
-  for (PlayerController* pc : caught) pc->Recoil(pc);
+  for (PlayerController* pc : caught) pc->BlastBack();
 }
 
 }  // namespace sb::game

@@ -2,7 +2,8 @@
 //
 // The ordinary bomb pulses red and white six times (3 s) and goes off harmlessly; the balloon
 // variant swells and spins for 2 s and bursts with a splash. A fighter that runs into either sets
-// it off at once: every fighter within `radius` is thrown back along its own facing. Each
+// it off at once: every fighter within `radius` is thrown back along its own facing, at its own
+// punch force less any armed power-up's multiplier (PlayerController::BlastBack). Each
 // ending asks the director for the next bomb (0.5 s later). A bomb goes off once, even when two
 // fighters enter it in the same physics step.
 #pragma once

@@ -1,5 +1,7 @@
 // PlayerController's contact handling: the punch duel, the exchange modes, the punch, the
 // throw-backs, the stun and the contact lock.
+#include <algorithm>
+
 #include "game/arena/level_manager.h"
 #include "game/arena/player_controller.h"
 #include "game/shell/game_manager.h"
@@ -83,6 +85,25 @@ void PlayerController::Punch(PlayerController* other, bool switched) {
   other->StartStun();
   if (other->rb) other->rb->SetVelocity(Obj().Forward() * punchForce);
   if (rb) rb->SetVelocity({});
+  if (PhysicsWorld* world = PhysicsWorld::Of(Obj().GetEngine())) {
+    if (world->LayersCollide(kPunchingLayer, kPunchedLayer)) world->SetLayerCollision(kPunchingLayer, kPunchedLayer, false);
+    PassThroughFor(kPunchingLayer, 0.25f);
+    other->PassThroughFor(kPunchedLayer, 0.25f);
+  }
+}
+
+void PlayerController::PassThroughFor(int layer, float seconds) {
+  if (!passingThrough_) homeLayer_ = Obj().Layer();
+  passingThrough_ = true;
+  Obj().SetLayer(layer);
+  StartTask(PassThroughCr(++passToken_, seconds));
+}
+
+Task PlayerController::PassThroughCr(int token, float seconds) {
+  co_await Wait{seconds};
+  if (token != passToken_) co_return;  // a later punch holds the layer now
+  passingThrough_ = false;
+  Obj().SetLayer(homeLayer_);
 }
 
 Task PlayerController::PunchResetCr() {
@@ -118,6 +139,14 @@ void PlayerController::Recoil(PlayerController* other) {
   StartTask(PunchResetCr());
   other->StartStun();
   if (other->rb) other->rb->SetVelocity(-Obj().Forward() * punchForce);
+}
+
+void PlayerController::BlastBack() {
+  canPunch = false;
+  StartTask(PunchResetCr());
+  StartStun();
+  float strength = punchForce / std::max(armedPunchFactor, 1.0f);
+  if (rb) rb->SetVelocity(-Obj().Forward() * strength);
 }
 
 void PlayerController::RecoilPlayerBack(float power, Vec3 recoilVector, bool changeDirection) {

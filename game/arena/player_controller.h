@@ -67,6 +67,9 @@ class PlayerController final : public ComponentOf<PlayerController> {
   bool wasPaused = false;
   PlayerAnimationType animType = PlayerAnimationType::None;
   bool speedUpActive = false;
+  // The product of the multipliers the armed power-ups put on punchForce (1 while none is
+  // armed). The armed strength is for punches: a blast throws its owner back without it.
+  float armedPunchFactor = 1;
   // The bot's re-think period, drawn once per bot at start (4 to 8.5 s).
   float rethinkSeconds = 0;
 
@@ -102,7 +105,17 @@ class PlayerController final : public ComponentOf<PlayerController> {
   void Punch(PlayerController* other, bool switched);
   void Recoil(PlayerController* other);
   void RecoilPlayerBack(float power, Vec3 recoilVector, bool changeDirection);
+  // Thrown back by a ground bomb's blast: Recoil on itself, at the punch force without the armed
+  // multipliers (an armed mega punch would otherwise fling its owner far over the water).
+  void BlastBack();
   void StartStun();
+  // The two fighters of a punch pass through each other while it lasts (0.25 s): the punched
+  // one flies along the puncher's facing, and one standing behind the puncher would otherwise
+  // ram through it and hand it half the punch (a mega punch's half is enough to send the
+  // puncher over the water). They sit on these two layers, which do not meet, meanwhile.
+  static constexpr int kPunchingLayer = 12;
+  static constexpr int kPunchedLayer = 13;
+  void PassThroughFor(int layer, float seconds);
   void SwitchBombs(PlayerController* other);
   void PlayerStateChangeFx();
 
@@ -144,6 +157,7 @@ class PlayerController final : public ComponentOf<PlayerController> {
   Task RecoilResetCr();
   Task StunnedCr();
   Task ContactLockCr();
+  Task PassThroughCr(int token, float seconds);
   Task GameLostCr();
   Task DodgeCr();
   Task CatchUpCr(float seconds);
@@ -152,6 +166,9 @@ class PlayerController final : public ComponentOf<PlayerController> {
   arena::AbsenceRule absence_;
   bool eliminated_ = false;
   bool lossStarted_ = false;
+  bool passingThrough_ = false;
+  int homeLayer_ = 0;
+  int passToken_ = 0;
   mutable Transient<uint64_t> groundedFrame_;  // frame + 1 of the cached look down (0: none)
   mutable Transient<bool> groundedCache_;
 };

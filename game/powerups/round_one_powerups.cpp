@@ -62,6 +62,7 @@ Task RoundOnePowerups::MegaPunchCr() {
   PlayerController* pc = Fighter();
   pc->megaPunch = true;
   pc->punchForce *= kMegaPunchFactor;
+  pc->armedPunchFactor *= kMegaPunchFactor;
   if (pc->megaPunchParticles) pc->megaPunchParticles->SetActive(true);
   co_await WaitUntil{[this] {
     PlayerController* f = Fighter();
@@ -69,6 +70,7 @@ Task RoundOnePowerups::MegaPunchCr() {
   }};
   if ((pc = Fighter())) {
     pc->punchForce /= kMegaPunchFactor;
+    pc->armedPunchFactor /= kMegaPunchFactor;
     if (pc->megaPunchParticles) pc->megaPunchParticles->SetActive(false);
   }
 }
@@ -77,11 +79,15 @@ Task RoundOnePowerups::WeaponCr() {
   PlayerController* pc = Fighter();
   pc->weaponAttack = true;
   pc->punchForce *= kWeaponFactor;
+  pc->armedPunchFactor *= kWeaponFactor;
   co_await WaitUntil{[this] {
     PlayerController* f = Fighter();
     return !f || !f->weaponAttack;
   }};
-  if ((pc = Fighter())) pc->punchForce /= kWeaponFactor;
+  if ((pc = Fighter())) {
+    pc->punchForce /= kWeaponFactor;
+    pc->armedPunchFactor /= kWeaponFactor;
+  }
 }
 
 Task RoundOnePowerups::HighJumpCr() {

@@ -10,7 +10,9 @@
 //             until grounded, then 0.5 s more
 //   sizeUp    one growth step
 // The player also vibrates 20 ms at the start of every effect but groundHit. Armed effects
-// stack: each is undone by its own wait, so the force comes back to what it was before.
+// stack: each is undone by its own wait, so the force comes back to what it was before. The
+// fighter's armedPunchFactor follows the same multiplications, so a blast can tell the
+// fighter's own strength from the armed one.
 // The component is added to a fighter the first time it takes a pickup; its waits end with it.
 #pragma once
 

@@ -1,6 +1,7 @@
 // Whole rounds with the built-in player at the controls: every round is decided, on time, and
 // the fight really happens (punches land, bombs pass, fighters fall in).
 #include "game/arena/autoplay.h"
+#include "game/arena/ground_bomb.h"
 #include "game/arena/level_manager.h"
 #include "tests/game/arena_fixture.h"
 
@@ -48,6 +49,35 @@ TEST_F(AutoplayTest, ReadsTheSceneLikeAPlayer) {
   EXPECT_NE(s.y, 0.0f);
 }
 
+TEST_F(AutoplayTest, WeighsWhatThePowerUpsChange) {
+  Load(2);  // the square, with its hole in the middle
+  StartRound(false);
+  // A glowing fist four units ahead: away from it (a plain bot there is no worry).
+  PlayerController* bot = Duel({-6, 0, -6}, {-6, 0, -2}, false, false);
+  ASSERT_TRUE(bot->megaPunchParticles);
+  bot->megaPunchParticles->SetActive(true);
+  EXPECT_LT(Stick().y, 0.0f) << "clear of the mega punch";
+  bot->megaPunchParticles->SetActive(false);
+  // With a mega punch of its own the player goes to spend it.
+  player()->megaPunch = true;
+  EXPECT_GT(Stick().y, 0.3f) << "towards the bot to punch";
+  player()->megaPunch = false;
+  // A ground bomb lying on the way ahead: round it, not into it.
+  Duel({6, 0, -7}, {-6, 0, 6}, false, false);
+  Object* bomb = engine->Clone(lm()->bombGO.Get());
+  bomb->SetPosition({6.2f, 0, -4});
+  Vec2 s = Stick();
+  EXPECT_LT(s.x, -0.3f) << "to the side the bomb is not on";
+  engine->Destroy(bomb);
+  Frame();
+  // Up in a high jump over the floor next to the hole, facing out: it judges the landing and
+  // stays over the floor instead of turning back over the hole.
+  Duel({0, 6, -3.4f}, {6, 0, 6}, false, false);
+  player()->Obj().SetEuler({0, 180, 0});
+  player()->highJumping = true;
+  EXPECT_LT(Stick().y, 0.0f) << "not back over the hole";
+}
+
 TEST_F(AutoplayTest, TakesAPowerUpLyingNear) {
   Load(2);
   Object* pickup = engine->CreateTemplate("Pickup");
@@ -66,9 +96,10 @@ TEST_F(AutoplayTest, TakesAPowerUpLyingNear) {
 }
 
 TEST_F(AutoplayTest, RoundsAreDecidedOnTimeOnEveryArena) {
+  // The built-in player wins most rounds, so it plays eight on each floor: both outcomes show up.
   int wins = 0, losses = 0;
   for (int shape = 0; shape < 3; ++shape)
-    for (uint64_t seed = 1; seed <= 4; ++seed) {
+    for (uint64_t seed = 1; seed <= 8; ++seed) {
       Load(shape, seed * 7 + uint64_t(shape));
       arena::Autoplay::Install(*engine);
       StartRound(seed % 2 == 0);

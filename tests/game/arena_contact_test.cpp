@@ -130,6 +130,28 @@ TEST_F(ContactTest, ArmedMegaPunchWinsWhateverTheAnglesAndIsSpent) {
   EXPECT_EQ(bot->lastTouch.Get(), player()->GetObject());
 }
 
+TEST_F(ContactTest, AFighterPunchedFromBehindFliesPastThePuncher) {
+  SetUpRound(Exchanges::onlyBluePunchRedExchange, false);
+  PlayerController* bot = BotWith(PlayersState::safe);
+  ASSERT_NE(bot, nullptr);
+  // A mega punch wins whatever the angles: the bot right behind the player is sent off along the
+  // player's facing, straight through where the player stands.
+  Place(player(), {0, 0, -2}, 0);
+  Place(bot, {0, 0, -2.8f}, 0);
+  player()->megaPunch = true;
+  player()->punchForce *= 3.5f;
+  float force = player()->punchForce;
+  Collide(player(), bot);
+  ASSERT_TRUE(Approx(bot->rb->Velocity(), Vec3{0, 0, force}, 1e-3f));
+  RunFor(0.15);
+  EXPECT_GT(bot->Obj().Position().z, 1.0f) << "the bot flew on past the player";
+  EXPECT_LT(player()->rb->Velocity().z, 1.0f) << "the puncher is not carried off by its own punch";
+  EXPECT_LT(player()->Obj().Position().z, -1.5f);
+  RunFor(0.2);
+  EXPECT_EQ(player()->GetObject()->Layer(), 0) << "back on its own layer once the punch is over";
+  EXPECT_EQ(bot->GetObject()->Layer(), 0);
+}
+
 TEST_F(ContactTest, AThrownFighterCannotBePunchedButTheBombStillPasses) {
   SetUpRound(Exchanges::onlyBluePunchRedExchange, true);
   PlayerController* bot = BotWith(PlayersState::safe);

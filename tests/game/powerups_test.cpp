@@ -4,6 +4,7 @@
 #include <set>
 
 #include "game/arena/arena_stage.h"
+#include "game/arena/ground_bomb.h"
 #include "game/arena/level_manager.h"
 #include "game/arena/player_controller.h"
 #include "game/powerups/key_controller.h"
@@ -218,6 +219,36 @@ TEST_F(PowerupsTest, StackingAndTheSpeedUpRules) {
   p->IncreaseSize();
   RunFor(3.6);
   EXPECT_NEAR(p->moveSpeed, speed + arena()->speedFactor / 1.5f, 1e-3);
+}
+
+TEST_F(PowerupsTest, ABlastThrowsAnArmedFighterBackAtItsOwnStrengthOnly) {
+  LoadRoundOne(true);
+  StartRoundOne();
+  PlayerController* p = Player1();
+  PlayerController* bot = Bots1()[0];
+  float playerForce = p->punchForce, botForce = bot->punchForce;
+  // Stacked: mega punch and boxing glove on the player, a mega punch on the bot.
+  Take(p, Powerups::megaPunch);
+  Take(p, Powerups::pickUp);
+  Take(bot, Powerups::megaPunch);
+  ASSERT_NEAR(p->punchForce, playerForce * 3.5f * 3, 1e-2);
+  Vec3 at = p->Obj().Position();
+  p->Obj().SetEuler({0, 0, 0});
+  bot->Obj().SetPosition(at + Vec3{2, 0, 0});
+  bot->Obj().SetEuler({0, 90, 0});
+  Object* bomb = engine->Clone(arena()->bombGO.Get());
+  bomb->SetPosition(at + Vec3{0, 0, 1});
+  bomb->Get<BomberScript>()->levelManager = arena();
+  Engine::DispatchTriggerEnter(bomb, p->GetObject());
+  EXPECT_TRUE(Approx(p->rb->Velocity(), Vec3{0, 0, -playerForce}, 1e-2f)) << "not 10.5 times as far";
+  EXPECT_TRUE(Approx(bot->rb->Velocity(), Vec3{-botForce, 0, 0}, 1e-2f));
+  // The blast spends nothing: the armed punch is still there for the next won contact.
+  EXPECT_TRUE(p->megaPunch && p->weaponAttack);
+  EXPECT_NEAR(p->punchForce, playerForce * 3.5f * 3, 1e-2);
+  p->megaPunch = p->weaponAttack = false;
+  Frame();
+  EXPECT_NEAR(p->punchForce, playerForce, 1e-3);
+  EXPECT_NEAR(p->armedPunchFactor, 1.0f, 1e-5);
 }
 
 TEST_F(PowerupsTest, APickupTouchedByTwoFightersInOneStepIsTakenOnce) {
