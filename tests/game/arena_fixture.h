@@ -105,26 +105,9 @@ class ArenaTest : public ::testing::Test {
     Engine::DispatchCollisionEnter(b->GetObject(), cb);
   }
 
-  size_t Count(std::initializer_list<std::string_view> needles) const {
-    size_t n = 0;
-    for (const std::string& line : trace.Lines("")) {
-      bool all = true;
-      for (auto nd : needles) all = all && line.find(nd) != std::string::npos;
-      n += all;
-    }
-    return n;
-  }
-  std::optional<double> TimeOf(std::initializer_list<std::string_view> needles) const {
-    for (const std::string& line : trace.Lines("")) {
-      bool all = true;
-      for (auto n : needles) all = all && line.find(n) != std::string::npos;
-      if (!all) continue;
-      size_t at = line.find("\"t\":");
-      if (at == std::string::npos) return std::nullopt;
-      return std::stod(line.substr(at + 4));
-    }
-    return std::nullopt;
-  }
+  size_t Count(Needles needles) const { return trace.Count(needles); }
+  // Run seconds of the first trace line holding every needle.
+  std::optional<double> TimeOf(Needles needles) const { return trace.TimeOf(needles); }
 
   TestPrefs prefs;
   TraceCapture trace;

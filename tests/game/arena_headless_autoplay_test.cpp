@@ -12,16 +12,7 @@ namespace {
 
 struct RunTrace {
   std::vector<std::string> lines;
-  std::optional<double> At(std::initializer_list<std::string_view> needles) const {
-    for (const std::string& line : lines) {
-      bool all = true;
-      for (auto n : needles) all = all && line.find(n) != std::string::npos;
-      if (!all) continue;
-      size_t t = line.find("\"t\":");
-      return std::stod(line.substr(t + 4));
-    }
-    return std::nullopt;
-  }
+  std::optional<double> At(Needles needles) const { return TimeOfLine(lines, needles); }
 };
 
 RunTrace PlayHeadless(uint64_t seed, double seconds) {

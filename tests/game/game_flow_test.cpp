@@ -34,11 +34,11 @@ TEST_F(GameSceneTest, TapToPlayRunsTheTossAndMatchmakingIntoRoundOne) {
   double last = -1;
   for (const auto& step : road) {
     std::optional<double> t;
-    for (const std::string& line : trace.Lines("")) {
-      bool all = true;
-      for (auto n : step) all = all && line.find(n) != std::string::npos;
-      if (all) { t = std::stod(line.substr(line.find("\"t\":") + 4)); break; }
-    }
+    for (const std::string& line : trace.Lines(""))
+      if (HoldsAll(line, step)) {
+        t = std::stod(line.substr(line.find("\"t\":") + 4));
+        break;
+      }
     ASSERT_TRUE(t.has_value()) << step[0];
     EXPECT_GE(*t, last) << step[0];
     last = *t;

@@ -47,14 +47,7 @@ TEST(HeadlessMatch, TapAtTwoSecondsLeadsIntoRoundOne) {
     ASSERT_TRUE(tapped);
     ASSERT_GT(landedAt, 2.0);
 
-    auto at = [&](std::initializer_list<std::string_view> needles) -> double {
-      for (const std::string& line : trace.Lines("")) {
-        bool all = true;
-        for (auto n : needles) all = all && line.find(n) != std::string::npos;
-        if (all) return std::stod(line.substr(line.find("\"t\":") + 4));
-      }
-      return -1;
-    };
+    auto at = [&](Needles needles) { return trace.TimeOf(needles).value_or(-1); };
     double menuHidden = at({"\"obj\":\"startPanel\"", "\"on\":false"});
     double shown = at({"\"obj\":\"matchmakingPanel\"", "\"on\":true"});
     double countdown = at({"\"name\":\"Countdown\"", "\"op\":\"play\""});

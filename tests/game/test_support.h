@@ -2,6 +2,8 @@
 // the test ends by hand, and trace and log capture.
 #pragma once
 
+#include <optional>
+
 #include <map>
 #include <string>
 #include <variant>
@@ -76,6 +78,37 @@ class ManualCard final : public AdvertCard {
   int presented = 0;
 };
 
+// Queries over trace lines: a line matches when it holds every needle.
+using Needles = std::initializer_list<std::string_view>;
+template <class Range = Needles>
+bool HoldsAll(const std::string& line, const Range& needles) {
+  for (std::string_view n : needles)
+    if (line.find(n) == std::string::npos) return false;
+  return true;
+}
+inline size_t CountLines(const std::vector<std::string>& lines, Needles needles) {
+  size_t n = 0;
+  for (const std::string& line : lines) n += HoldsAll(line, needles);
+  return n;
+}
+// Indices of the matching lines, in order.
+inline std::vector<size_t> WhereLines(const std::vector<std::string>& lines, Needles needles) {
+  std::vector<size_t> at;
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (HoldsAll(lines[i], needles)) at.push_back(i);
+  return at;
+}
+// Run seconds ("t") of the first matching line.
+inline std::optional<double> TimeOfLine(const std::vector<std::string>& lines, Needles needles) {
+  for (const std::string& line : lines) {
+    if (!HoldsAll(line, needles)) continue;
+    size_t at = line.find("\"t\":");
+    if (at == std::string::npos) return std::nullopt;
+    return std::stod(line.substr(at + 4));
+  }
+  return std::nullopt;
+}
+
 // Captures trace lines for the life of the object.
 struct TraceCapture {
   TraceCapture() { Trace::CaptureToMemory(true); Trace::ClearCaptured(); }
@@ -95,6 +128,8 @@ struct TraceCapture {
     }
     return out;
   }
+  size_t Count(Needles needles) const { return CountLines(Lines(""), needles); }
+  std::optional<double> TimeOf(Needles needles) const { return TimeOfLine(Lines(""), needles); }
 };
 
 // Captures log lines ("tag: line") for the life of the object.

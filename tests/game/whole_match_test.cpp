@@ -24,25 +24,8 @@ struct Played {
   float lastFill = 0;
   std::vector<int> hats;  // dance items owned (other than the free one)
 
-  size_t Count(std::initializer_list<std::string_view> needles) const {
-    size_t n = 0;
-    for (const std::string& line : trace) {
-      bool all = true;
-      for (auto s : needles) all = all && line.find(s) != std::string::npos;
-      n += all;
-    }
-    return n;
-  }
-  // Indices of the trace lines carrying every needle, in order.
-  std::vector<size_t> Where(std::initializer_list<std::string_view> needles) const {
-    std::vector<size_t> at;
-    for (size_t i = 0; i < trace.size(); ++i) {
-      bool all = true;
-      for (auto s : needles) all = all && trace[i].find(s) != std::string::npos;
-      if (all) at.push_back(i);
-    }
-    return at;
-  }
+  size_t Count(Needles needles) const { return CountLines(trace, needles); }
+  std::vector<size_t> Where(Needles needles) const { return WhereLines(trace, needles); }
 };
 
 Played PlayMatches(uint64_t seed, int matches, RewardedMode rewarded) {
