@@ -16,7 +16,8 @@ ControllerPtr FighterController(const std::vector<ClipPtr>* clips) {
     return nullptr;
   };
   AnimatorControllerBuilder b("Fighter");
-  b.Bool("Attack").Bool("Run").Int("VictoryRandom").Trigger("Idle");
+  // AttackIndex: 1 while the punch thrown is a mega punch (the fighters set it with Attack).
+  b.Bool("Attack").Int("AttackIndex").Bool("Run").Int("VictoryRandom").Trigger("Idle");
   const char* dances[] = {"Won", "Won0", "Won1", "Won2", "Won3", "Won4"};
   const char* danceStates[] = {"Dance", "Dance0", "Dance1", "Dance2", "Dance3", "Dance4"};
   for (const char* d : dances) b.Bool(d);
