@@ -92,15 +92,6 @@ Shape ShapeFor(int shape) {
   return s;
 }
 
-Object* EffectTemplate(Engine& e, const std::string& name, void (*preset)(ParticleSystem&), float lifetime) {
-  Object* t = e.CreateTemplate(name);
-  auto* ps = t->Add<ParticleSystem>();
-  preset(*ps);
-  ps->endAction = ParticleEnd::Destroy;
-  if (lifetime > 0) ps->lifetime = lifetime;
-  return t;
-}
-
 // The ground bomb: a trigger the fighters run into, the flashing model (first child of the
 // first child) and the spinning area marker.
 Object* BombTemplate(Engine& e, GameManager& gm, bool balloon) {
@@ -344,6 +335,15 @@ Object* BuildRoundOneArenas(Engine& e, GameManager& gm, const std::vector<Ground
   for (int i = 0; i < 3; ++i) BuildRoundOneArena(e, gm, levels, i, fallback[size_t(i) % fallback.size()], options);
   gm.levelsGO = levels;
   return levels;
+}
+
+Object* EffectTemplate(Engine& e, const std::string& name, void (*preset)(ParticleSystem&), float lifetime) {
+  Object* t = e.CreateTemplate(name);
+  auto* ps = t->Add<ParticleSystem>();
+  preset(*ps);
+  ps->endAction = ParticleEnd::Destroy;
+  if (lifetime > 0) ps->lifetime = lifetime;
+  return t;
 }
 
 }  // namespace sb::game

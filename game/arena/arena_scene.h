@@ -20,10 +20,18 @@
 #include "engine/core/core.h"
 #include "game/shell/arena_catalogue.h"
 
+namespace sb {
+class ParticleSystem;
+}
+
 namespace sb::game {
 
 class GameManager;
 class LevelManager;
+
+// A particle effect template that removes itself when done (`lifetime` > 0 overrides the
+// preset's); shared by the rounds' scene builders.
+Object* EffectTemplate(Engine& e, const std::string& name, void (*preset)(ParticleSystem&), float lifetime);
 
 // At least 30 friendly names bots wear.
 const std::vector<std::string>& BotNames();

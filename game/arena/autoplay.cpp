@@ -7,6 +7,7 @@
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/ui/ui.h"
+#include "game/arena/avatar_kit.h"
 #include "game/arena/ground_bomb.h"
 #include "game/arena/level_manager.h"
 #include "game/arena/player_controller.h"
@@ -39,12 +40,6 @@ State& S() {
 
 Vec2 Flat(Vec3 v) { return {v.x, v.z}; }
 float Dot2(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
-
-// Floor under `at`, looked for down to `depth` below it (further when the eye is up in the air).
-bool FloorBelow(PhysicsWorld* world, Vec3 at, float depth = 3.0f) {
-  return world && world->Raycast(at + Vec3{0, 2, 0}, Vec3::Down(), depth + 2.0f, LayerBit(kWalkableLayer), nullptr,
-                                 false);
-}
 
 // The glow a fighter shows while its mega punch is armed.
 bool ShowsMegaPunch(const PlayerController& pc) {

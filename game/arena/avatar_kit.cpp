@@ -263,4 +263,9 @@ PlayerController* BuildFighter(Engine& e, Object* parent, const std::string& nam
   return pc;
 }
 
+bool FloorBelow(PhysicsWorld* world, Vec3 at, float depth) {
+  return world && world->Raycast(at + Vec3{0, 2, 0}, Vec3::Down(), depth + 2.0f, LayerBit(kWalkableLayer), nullptr,
+                                 false);
+}
+
 }  // namespace sb::game::arena

@@ -16,6 +16,7 @@
 
 namespace sb {
 class NavAgent;
+class PhysicsWorld;
 class RigidBody;
 }  // namespace sb
 
@@ -55,6 +56,10 @@ struct FighterTuning {
   float radius = 0.42f;
   float height = 1.7f;
 };
+
+// True when walkable floor (layer 11) lies under `at`, looked for from 2 units above it down to
+// `depth` below it. Fighters ask it for "grounded" (depth 3); a judging eye looks deeper.
+bool FloorBelow(PhysicsWorld* world, Vec3 at, float depth = 3.0f);
 
 // What every fighter is made of, whichever round it plays in. The body: an object tagged
 // "Player" or "Bot" with a rigid body (x and z rotation frozen) and a capsule.

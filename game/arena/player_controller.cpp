@@ -6,6 +6,7 @@
 #include "engine/platform/platform.h"
 #include "engine/ui/ui.h"
 #include "game/arena/arena_camera.h"
+#include "game/arena/avatar_kit.h"
 #include "game/arena/level_manager.h"
 #include "game/shell/game_manager.h"
 #include "game/shell/toss_coin.h"
@@ -233,9 +234,7 @@ bool PlayerController::Grounded() const {
   // One look down a frame is enough: steering, the stun and the after-frame rest all ask.
   uint64_t frame = Obj().GetEngine().GetTime().frame;
   if (groundedFrame_.value == frame + 1) return groundedCache_.value;
-  PhysicsWorld* world = PhysicsWorld::Of(Obj().GetEngine());
-  bool grounded = world && world->Raycast(Obj().Position() + Vec3{0, 2, 0}, Vec3::Down(), 5.0f,
-                                          LayerBit(kWalkableLayer), nullptr, false);
+  bool grounded = arena::FloorBelow(PhysicsWorld::Of(Obj().GetEngine()), Obj().Position());
   groundedFrame_.value = frame + 1;
   groundedCache_.value = grounded;
   return grounded;

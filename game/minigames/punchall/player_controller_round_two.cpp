@@ -128,9 +128,7 @@ void PlayerControllerRoundTwo::BitmojiL() {
 bool PlayerControllerRoundTwo::IsGrounded() const {
   uint64_t frame = Obj().GetEngine().GetTime().frame;
   if (groundedFrame_.value == frame + 1) return groundedCache_.value;
-  PhysicsWorld* world = PhysicsWorld::Of(Obj().GetEngine());
-  bool grounded = world && world->Raycast(Obj().Position() + Vec3{0, 2, 0}, Vec3::Down(), 5.0f,
-                                          LayerBit(kWalkableLayer), nullptr, false);
+  bool grounded = arena::FloorBelow(PhysicsWorld::Of(Obj().GetEngine()), Obj().Position());
   groundedFrame_.value = frame + 1;
   groundedCache_.value = grounded;
   return grounded;

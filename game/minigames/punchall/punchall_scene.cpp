@@ -9,6 +9,7 @@
 #include "engine/render/primitives.h"
 #include "engine/render/renderers.h"
 #include "engine/ui/ui.h"
+#include "game/arena/arena_scene.h"
 #include "game/arena/arena_camera.h"
 #include "game/arena/arena_theme.h"
 #include "game/arena/avatar_kit.h"
@@ -40,15 +41,6 @@ class PlatformFoam final : public ComponentOf<PlatformFoam> {
     ws->foam[0].radius = ground->LossyScale().x;
   }
 };
-
-Object* EffectTemplate(Engine& e, const std::string& name, void (*preset)(ParticleSystem&), float lifetime) {
-  Object* t = e.CreateTemplate(name);
-  auto* ps = t->Add<ParticleSystem>();
-  preset(*ps);
-  ps->endAction = ParticleEnd::Destroy;
-  if (lifetime > 0) ps->lifetime = lifetime;
-  return t;
-}
 
 Object* BombTemplate(Engine& e, GameManager& gm, bool balloon) {
   Object* t = e.CreateTemplate(balloon ? "PunchAllBalloon" : "PunchAllBomb");
