@@ -10,8 +10,26 @@
 //   round_two_result.h  the end of the round, once: last fighter standing, won in place, lost or
 //                       given up; the level-complete panel's eliminated names and last-man flag;
 //                       the time scale a lost round keeps at 0
+//   round_two_start.h   the start every director makes when its arena shows (arrival, the
+//                       last-fighter-standing wait, the trace's round start) and the winner's
+//                       dance and camera glide
+//   round_two_fighter.h what a fighter does when it drops into the water, falls out of the
+//                       world or the application goes to the background
+//   survival_fighter.h  the fighter of the games where nobody punches (jump-up, just-survive):
+//                       forward run, stick or agent, dressing, leaving the round; a game's
+//                       fighter derives from it and adds its hazards
+//   autoplay_hook.h     how a game's built-in player reaches the stick
+//
+// A new game that nobody punches in, in short:
+//   class LevelManagerX : public ComponentOf<LevelManagerX, MiniGameDirector>, public RoundTwoRoster
+//     Start():  minigames::StartRoundTwoArena(*this, result, dressBot, celebrate);
+//   class PlayerControllerX : public ComponentOf<PlayerControllerX, minigames::SurvivalFighter>
+//     Director(), Result(), LevelCam(), LeaveRoster() and SetNewTarget(): the game's own
 #pragma once
 
 #include "game/minigames/common/bot_roster.h"
 #include "game/minigames/common/round_two_result.h"
 #include "game/minigames/common/spawn_points.h"
+#include "game/minigames/common/round_two_start.h"
+#include "game/minigames/common/round_two_fighter.h"
+#include "game/minigames/common/autoplay_hook.h"

@@ -1,0 +1,63 @@
+// The jump-up stage: the director, its fighters and tiles by name.
+#pragma once
+
+#include <vector>
+
+#include "game/minigames/jumpup/jumpup.h"
+#include "tests/game/minigames/stage_fixture.h"
+
+namespace sb::game::test {
+
+class JumpUpTest : public StageTest {
+ protected:
+  void Load(JumpUpStageOptions options = {}, uint64_t seed = 7) {
+    LoadStage([options](Engine& e) { BuildJumpUpStage(e, options); }, seed);
+  }
+  // Shows the arena, lets the bots arrive and starts play; with `holdStill` every fighter stands
+  // where it is (they would otherwise run off the tiers within seconds).
+  void Start(bool holdStill = true) {
+    StartStageJumpUp(*engine, kDt);
+    if (!holdStill) return;
+    if (player()) player()->moveSpeed = 0;
+    for (auto* b : bots()) {
+      b->moveSpeed = 0;
+      if (b->nav) b->nav->speed = 0;
+    }
+  }
+
+  LevelManagerRoundSix* lm() const { return StageJumpUp(); }
+  PlayerControllerRoundSix* player() const { return lm() ? lm()->Player() : nullptr; }
+  std::vector<PlayerControllerRoundSix*> bots() const {
+    std::vector<PlayerControllerRoundSix*> out;
+    for (const ObjRef& b : lm()->allBots)
+      if (b)
+        if (auto* pc = b->Get<PlayerControllerRoundSix>()) out.push_back(pc);
+    return out;
+  }
+  void FallIn(PlayerControllerRoundSix* f) { StageTest::FallIn(f->GetObject()); }
+  void DropBotsTo(size_t left) {
+    while (bots().size() > left) {
+      FallIn(bots().front());
+      Frame();
+    }
+  }
+  // The tiles of tier `tier`.
+  std::vector<GroundPieceRoundSix*> Tiles(int tier) const {
+    std::vector<GroundPieceRoundSix*> out;
+    for (Object* t : lm()->groundPieces[size_t(tier)]->Children())
+      if (auto* g = t->Get<GroundPieceRoundSix>()) out.push_back(g);
+    return out;
+  }
+  GroundPieceRoundSix* Tile(int tier, bool canFall) const {
+    for (auto* t : Tiles(tier))
+      if (t->canFall == canFall) return t;
+    return nullptr;
+  }
+  void Touch(PlayerControllerRoundSix* f, GroundPieceRoundSix* tile) {
+    Collision c;
+    c.other = tile->GetObject();
+    Engine::DispatchCollisionEnter(f->GetObject(), c);
+  }
+};
+
+}  // namespace sb::game::test
