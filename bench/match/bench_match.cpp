@@ -130,6 +130,7 @@ SceneMatch PlaySceneMatch(uint64_t seed, GameType game) {
   test::HeadlessGameConfig config;
   config.autoplay = true;
   config.options.roundTwo = game;
+  config.drawUi = false;  // as the headless runner: no window, no UI draw lists
   test::HeadlessGame g(seed, "sb_bench_match", config);
   int loads = 0;
   g.engine.onSceneLoaded = [&](int index) { loads += index == kGameScene; };
