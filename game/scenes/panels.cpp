@@ -12,6 +12,7 @@
 #include "engine/ui/ui.h"
 #include "game/ui/ui.h"
 #include "game/arena/arena_scene.h"
+#include "game/fighters/fighter_rules.h"
 #include "game/minigames/show/fall_show.h"
 #include "game/ui/result_panels.h"
 #include "game/ui/results_host_gm.h"
@@ -239,7 +240,7 @@ void BuildPanels(Engine& e, GameManager& gm) {
   // The result screens, the wheel and the elimination show.
   ResultPanelsConfig results;
   results.retry = Call(gm, &GameManager::RetryButton);
-  results.botNames = BotNames();
+  results.botNames = fighters::BotNames();
   ResultPanels built = BuildResultPanels(e, canvas, results);
   gm.levelCompletePanel = built.levelCompletePanel;
   gm.levelCompletePanelRoundTwo = built.levelCompletePanelRoundTwo;
