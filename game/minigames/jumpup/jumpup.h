@@ -16,14 +16,17 @@
 //            the middle: the tier above always leaves an open ring of two tiles or more.
 //            Square tiles 2.4 apart, 2.3 wide and 0.5 thick. A tier's object (its band top)
 //            stands 1.2 above its tiles, so a fighter standing on tier k is in band k.
-//   solid    4, 3 and 2 tiles on the open rings of the lower three tiers and the middle tile of
-//            the top one never crumble; a grey inlay marks them.
+//   solid    4, 3 and 2 tiles on the open rings of the lower three tiers never crumble; a grey
+//            inlay marks them. The top tier has none: a bot roaming that small tier would stand
+//            on it for good and the round would never end.
 //   springs  4 on tier 0 and 3 on tiers 1 and 2, on the open ring just outside the rim of the
 //            tier above (each taken once). The jump is the director's 20 units a second upwards.
 //   weight   fighters fall 14 units/s² harder than the world's gravity: a spring's throw peaks
 //            about 8 units up and lands within 1.5 s, a tier higher when steered inwards,
 //            instead of hanging four seconds in the air and sailing over the whole stack.
-//   roaming  8 points on each lower tier's open ring, 4 on the top tier.
+//   roaming  3 points near each of the east and west rims of the lower tiers (bots judge
+//            "near" by x and height, so points apart in x keep them crossing their tier instead
+//            XX
 //   field    7 bots spread over the tiers (two on each of the lower three, one on top) and the
 //            player on tier 2, facing along the ring. The player runs at 5 units a second; bots
 //            at 1.2 on top of their agents' 3.

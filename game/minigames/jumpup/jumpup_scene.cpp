@@ -33,7 +33,8 @@ struct StartSpot {
   int tier;
   float angle;
 };
-constexpr StartSpot kBotStarts[] = {{0, 60}, {0, 250}, {1, 120}, {1, 300}, {2, 200}, {2, 30}, {3, 90}};
+// (Away from the springs: 45 + 90k on tier 0, 75 + 120k on tier 1, 90 + 120k on tier 2.)
+constexpr StartSpot kBotStarts[] = {{0, 80}, {0, 260}, {1, 135}, {1, 255}, {2, 150}, {2, 270}, {3, 90}};
 constexpr StartSpot kPlayerStart{2, 0};
 
 // The middle of a tier's open ring (the part the tier above leaves uncovered).
@@ -48,14 +49,16 @@ Vec3 RingPoint(int tier, float angleDeg, float radius) {
   return {-std::sin(a) * radius, TierTop(tier) + 0.05f, -std::cos(a) * radius};
 }
 
-Object* BuildTier(Engine& e, Object* root, int tier, int& solidCount) {
+Object* BuildTier(Object* root, int tier, int& solidCount) {
   Object* t = Create("Tier" + std::to_string(tier), root);
   t->SetLocalPosition({0, TierTop(tier) + kBandAboveTop, 0});
   static std::shared_ptr<MeshData> box = MakeBox();
   float visible = kTileSize - kTileGap;
   int n = int(std::ceil(kTierRadius[tier] / kTileSize));
   int index = 0;
-  // The solid tiles: a few spots on the tier's open ring (the top tier: its middle).
+  // The solid tiles: a few spots on the open rings of the lower tiers. The top tier has none: a
+  // bot roaming that small tier would otherwise stand on it for good, and the round would never
+  // end.
   std::vector<Vec2> solid;
   if (tier + 1 < kTiers) {
     int count = kTiers - tier;  // 4, 3, 2 solid tiles from the bottom up
@@ -64,8 +67,6 @@ Object* BuildTier(Engine& e, Object* root, int tier, int& solidCount) {
       float a = (45.0f + 360.0f * float(i) / float(count)) * kDeg2Rad;
       solid.push_back({std::sin(a) * r, std::cos(a) * r});
     }
-  } else {
-    solid.push_back({0, 0});
   }
   std::vector<bool> used(solid.size(), false);
   for (int ix = -n; ix <= n; ++ix)
@@ -102,14 +103,14 @@ Object* BuildTier(Engine& e, Object* root, int tier, int& solidCount) {
 PlayerControllerRoundSix* BuildFighter(Engine& e, Object* parent, const std::string& name, bool isAi, Vec3 pos,
                                        float yaw, LevelManagerRoundSix* lm, Object* stockAvatar) {
   fighters::FighterTuning t;
-  t.botMoveSpeed = 1.2f;
-  t.botAgentSpeed = 3.0f;
+  t.botMoveSpeed = 0.6f;
+  t.botAgentSpeed = 2.2f;
   fighters::FighterBody body = fighters::BuildFighterBody(e, parent, name, isAi, pos, yaw, t);
   auto* pc = body.object->Add<PlayerControllerRoundSix>();
   pc->rb = body.rb;
   pc->isAi = isAi;
   pc->levelManager = lm;
-  pc->moveSpeed = isAi ? t.botMoveSpeed : 5.0f;
+  pc->moveSpeed = isAi ? t.botMoveSpeed : 4.5f;
   pc->turnSpeed = t.turnSpeed;
   fighters::FighterDressing d = fighters::DressFighter(e, body.object, isAi, t, stockAvatar,
                                                        isAi ? Color::Hex(0xffffff, 0.55f) : Color::Hex(0xffe14d));
@@ -135,20 +136,36 @@ LevelManagerRoundSix* BuildJumpUpArena(Engine& e, GameManager& gm, Object* root,
   // The tiers, lowest first; the bots' navigation covers them all (a tier's tiles are walkable,
   // the space under the tier above is high enough to run through).
   int solid = 0;
-  for (int tier = 0; tier < kTiers; ++tier) lm->groundPieces.push_back(BuildTier(e, root, tier, solid));
+  for (int tier = 0; tier < kTiers; ++tier) lm->groundPieces.push_back(BuildTier(root, tier, solid));
   auto* surface = root->Add<NavSurface>();
   surface->settings.agentRadius = 0.42f;
   surface->settings.cellSize = 0.25f;
 
-  // Roaming points on every tier's open ring.
+  // Roaming points: on the lower tiers a third of the open ring each; on the top tier its four
+  // outer tiles, so a bot there keeps stepping onto fresh ones (a tile only crumbles when a
+  // fighter steps onto it).
   std::vector<ObjRef>* lists[kTiers] = {&lm->levelOneTransforms, &lm->levelTwoTransforms, &lm->levelThreeTransforms,
                                         &lm->levelFourTransforms};
   Object* points = Create("Wavepoints", root);
   for (int tier = 0; tier < kTiers; ++tier) {
-    int count = tier + 1 < kTiers ? 8 : 4;
-    for (int i = 0; i < count; ++i) {
+    std::vector<Vec2> at;
+    if (tier + 1 == kTiers) {
+      at = {{kTileSize, 0}, {0, kTileSize}, {-kTileSize, 0}, {0, -kTileSize}};
+    } else {
+      // Five on a third of the open ring, a different third on every tier: the bots' paths on
+      // one tier do not run over those on the tier below, so a bot that drops through a hole
+      // lands on tiles nobody has worn yet (with the points all round the ring every path
+      // crosses the middle, the middles of all tiers crumble together and the whole field
+      // drops through them in seconds).
+      float centre = 120.0f * float(tier);
+      for (int i = 0; i < 5; ++i) {
+        float a = (centre - 60.0f + 30.0f * float(i)) * kDeg2Rad;
+        at.push_back(Vec2{-std::sin(a), -std::cos(a)} * OpenRingRadius(tier));
+      }
+    }
+    for (size_t i = 0; i < at.size(); ++i) {
       Object* p = Create("Wavepoint" + std::to_string(tier) + "_" + std::to_string(i), points);
-      p->SetLocalPosition(RingPoint(tier, 22.5f + 360.0f * float(i) / float(count), OpenRingRadius(tier)));
+      p->SetLocalPosition({at[i].x, TierTop(tier) + 0.05f, at[i].y});
       lists[tier]->push_back(p);
       lm->wavepoints.push_back(p);
     }
@@ -161,7 +178,7 @@ LevelManagerRoundSix* BuildJumpUpArena(Engine& e, GameManager& gm, Object* root,
     int count = tier == 0 ? 4 : 3;
     float r = kTierRadius[tier + 1] + kTileSize * 0.5f + 0.9f;
     for (int i = 0; i < count; ++i) {
-      float a = 360.0f * float(i) / float(count) + 15.0f * float(tier);
+      float a = 360.0f * (float(i) + 0.5f) / float(count) + 15.0f * float(tier);
       Vec3 p = RingPoint(tier, a, r) + Vec3{0, 0.5f, 0};
       Object* s = e.CloneAt(spring, p, Quat::Identity(), springs);
       if (auto* ps = s ? s->Get<PowerUpScript>() : nullptr) ps->roundOne = false;

@@ -47,6 +47,7 @@ void LevelManagerRoundSeven::DressGround() {
 
 void LevelManagerRoundSeven::Update() {
   if (!targetSprite) return;
+  if (result.Complete(*this) && targetSprite->ActiveSelf()) targetSprite->SetActive(false);
   float dt = GameTime().deltaTime;
   targetSprite->Rotate({0, targetSpriteRotationSpeed * dt, 0});
   Vec3 s = targetSprite->LocalScale();
@@ -101,7 +102,6 @@ void LevelManagerRoundSeven::PlaceMarker(Vec3 balloon, Vec3 target) {
 void LevelManagerRoundSeven::Popped(Vec3 at) {
   if (waterExplosionFx) Obj().GetEngine().CloneAt(waterExplosionFx.Get(), at, Quat::Identity());
   if (lineRenderer) lineRenderer->Obj().SetActive(false);
-  if (result.Complete(*this) && targetSprite) targetSprite->SetActive(false);
 }
 
 void LevelManagerRoundSeven::BotDead(PlayerControllerRoundSeven* bot) {

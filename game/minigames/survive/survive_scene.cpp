@@ -25,7 +25,7 @@ namespace {
 
 using namespace survive;
 
-constexpr Vec3 kPlayerStart{0, 0.05f, -6.5f};
+constexpr Vec3 kPlayerStart{0, 0.05f, -5.5f};
 
 Object* BalloonTemplate(Engine& e) {
   Object* t = e.CreateTemplate("Balloon");
@@ -183,7 +183,7 @@ LevelManagerRoundSeven* BuildJustSurviveArena(Engine& e, GameManager& gm, Object
   Object* bots = Create("AIBots", root);
   for (int i = 0; i < options.bots; ++i) {
     float a = (float(i) + 1) / float(options.bots + 1) * 2 * kPi;
-    Vec3 p{std::sin(a) * 6.5f, 0.05f, -std::cos(a) * 6.5f};
+    Vec3 p{std::sin(a) * 5.5f, 0.05f, -std::cos(a) * 5.5f};
     float yaw = std::atan2(-p.x, -p.z) * kRad2Deg;
     PlayerControllerRoundSeven* bot = BuildFighter(e, bots, "Bot" + std::to_string(i + 1), true, p, yaw, lm, nullptr);
     bot->GetObject()->SetActive(false);

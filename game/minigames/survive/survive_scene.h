@@ -18,8 +18,8 @@ struct JustSurviveOptions {
 };
 
 namespace survive {
-inline constexpr float kPlatformRadius = 9.5f;
-inline constexpr float kBalloonRadius = 1.0f;
+inline constexpr float kPlatformRadius = 8.0f;
+inline constexpr float kBalloonRadius = 1.4f;
 }  // namespace survive
 
 // Builds the arena under `root` (hidden until the wheel picks just-survive).

@@ -8,22 +8,22 @@ TEST_F(JumpUpTest, TheBuiltInPlayerSteersAwayFromAHoleAhead) {
   Load();
   Start();
   Object& me = player()->Obj();
-  me.SetPosition({0, jumpup::TierTop(0) + 0.05f, -8.4f});  // tier 0's open ring, south
+  me.SetPosition({0, jumpup::TierTop(0) + 0.05f, -7.2f});  // tier 0's open ring, south
   me.SetRotation(Quat::Euler(0, 90, 0));                    // facing east
-  // The ground to the east is gone; to the west it is fresh.
+  // The ground to the east and the north is gone; to the west it is fresh.
   for (auto* t : Tiles(0))
-    if (t->Obj().Position().x > 0.5f) t->Obj().SetActive(false);
+    if (t->Obj().Position().x > 1 || t->Obj().Position().z > -6) t->Obj().SetActive(false);
   Frame();
   minigames::AutoSteer s = jumpup::DecideSteer(*lm());
   ASSERT_TRUE(s.hold);
-  EXPECT_LT(s.stick.x, 0) << "it turns back west, onto the tiles";
+  EXPECT_LT(s.stick.x, -0.3f) << "it turns back west, onto the tiles";
 }
 
 TEST_F(JumpUpTest, TheBuiltInPlayerHeadsForASpringWhenItsTierWearsThin) {
   Load();
   Start();
   Object& me = player()->Obj();
-  me.SetPosition({-8.4f, jumpup::TierTop(0) + 0.05f, 0});  // tier 0, west
+  me.SetPosition({-4.8f, jumpup::TierTop(0) + 0.05f, 0});  // tier 0, west, under tier 1
   me.SetRotation(Quat::Euler(0, 0, 0));
   Frame();
   // Most of tier 0 has crumbled; the ring around the fighter is still there.

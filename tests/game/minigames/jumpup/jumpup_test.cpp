@@ -21,8 +21,10 @@ TEST_F(JumpUpTest, ATouchedTileTurnsWhiteAndGoesOneSecondLaterOnce) {
   Touch(bots().front(), early);  // before play: nothing
   EXPECT_FALSE(early->started);
   Start();
-  GroundPieceRoundSix* tile = Tiles(0)[3];
-  ASSERT_TRUE(tile->canFall);
+  GroundPieceRoundSix* tile = nullptr;
+  for (auto* t : Tiles(0))
+    if (t->canFall && t != early) tile = t;
+  ASSERT_NE(tile, nullptr);
   Touch(player(), tile);
   EXPECT_TRUE(tile->started);
   Color c = TileColor(tile);
@@ -42,12 +44,13 @@ TEST_F(JumpUpTest, ATouchedTileTurnsWhiteAndGoesOneSecondLaterOnce) {
   EXPECT_TRUE(solid->Obj().ActiveSelf()) << "a solid tile never crumbles";
 }
 
-TEST_F(JumpUpTest, EveryTierHasSolidTilesRoamingPointsAndTheTopNoSpring) {
+TEST_F(JumpUpTest, TheLowerTiersHaveSolidTilesEveryTierRoamingPointsAndTheTopNoSpring) {
   Load();
   ASSERT_EQ(lm()->groundPieces.size(), 4u);
   for (int tier = 0; tier < 4; ++tier) {
     auto tiles = Tiles(tier);
-    EXPECT_GT(std::count_if(tiles.begin(), tiles.end(), [](auto* t) { return !t->canFall; }), 0) << tier;
+    // The top tier has no solid tile: a bot could otherwise hold out there for good.
+    EXPECT_EQ(std::count_if(tiles.begin(), tiles.end(), [](auto* t) { return !t->canFall; }) > 0, tier < 3) << tier;
     EXPECT_FALSE(lm()->GetOrderedTransform(tier).empty()) << tier;
     for (const ObjRef& p : lm()->GetOrderedTransform(tier))
       EXPECT_EQ(lm()->TierIndex(p->Position().y), tier) << "roaming point in its own band";

@@ -10,10 +10,11 @@ TEST_F(JustSurviveTest, TheBuiltInPlayerStepsOffTheBalloonsPath) {
   RunFor(0.55);
   BalloonControllerRoundSeven* b = Balloon();
   ASSERT_NE(b, nullptr);
+  for (auto* f : bots()) f->Obj().SetPosition(f->Obj().Position() * 0.3f);  // the bots gather in
   Object& me = player()->Obj();
-  me.SetPosition({0, 0.05f, -5});
-  me.SetRotation(Quat::Euler(0, 180, 0));  // facing the balloon's way back to the middle
-  b->Retarget();                            // the player is the farthest: it comes straight at it
+  me.SetPosition({0, 0.05f, -6});
+  me.SetRotation(Quat::Euler(0, 0, 0));  // facing the middle, where the balloon waits
+  b->Retarget();                          // the player is the farthest: it comes straight at it
   minigames::AutoSteer s = survive::DecideSteer(*lm());
   ASSERT_TRUE(s.hold);
   EXPECT_GT(std::fabs(s.stick.x), 0.7f) << "sideways, off the line from the middle";

@@ -12,17 +12,15 @@ namespace {
 
 TEST_F(JustSurviveTest, TheFirstBalloonComesHalfASecondAfterPlayTheNextOnesAfterEachPop) {
   Load();
-  StartStageJustSurvive(*engine, kDt, 2.2);
-  // StartStage ran the frame in which play began.
+  Start();  // play began a frame ago
   EXPECT_EQ(Balloon(), nullptr);
-  RunFor(0.45);
+  RunFor(0.43);
   EXPECT_EQ(Balloon(), nullptr);
   RunFor(0.1);
   ASSERT_NE(Balloon(), nullptr);
   EXPECT_EQ(lm()->BalloonsMade(), 1);
   Vec3 middle = lm()->middle->Position();
   EXPECT_LT(Distance(Balloon()->Obj().Position(), middle), 0.6f) << "out of the middle";
-  for (auto* b : bots()) b->moveSpeed = 0;
 
   // A pop brings exactly one successor, 1.25 s later, at the middle with the template's turn.
   Touch(Balloon(), bots().front(), true);  // by trigger and by collision in one step
@@ -73,9 +71,13 @@ TEST_F(JustSurviveTest, OnATieTheLaterFighterIsAimedAtBotsThenThePlayer) {
   BalloonControllerRoundSeven* b = Balloon();
   ASSERT_NE(b, nullptr);
   Vec3 c = b->Obj().Position();
-  auto all = bots();
-  for (auto* f : all) f->rb->SetUseGravity(false), f->Obj().SetPosition(c + Vec3{0, 0, 2});
   player()->rb->SetUseGravity(false);
+  player()->Obj().SetPosition(c + Vec3{0, 0, 1});
+  auto all = bots();
+  for (auto* f : all) {
+    f->rb->SetUseGravity(false);
+    f->Obj().SetPosition(c + Vec3{0, 0, 2});
+  }
   all[2]->Obj().SetPosition(c + Vec3{6, 0, 0});
   all[5]->Obj().SetPosition(c + Vec3{-6, 0, 0});
   b->Retarget();
@@ -105,7 +107,8 @@ TEST_F(JustSurviveTest, AHitFlingsAlongTheCentresTurnsRoundAndStopsAQuarterSecon
   RunFor(0.15);
   EXPECT_GT(bot->rb->Velocity().Length(), 5.0f) << "not held still while it recovers";
   RunFor(0.12);
-  EXPECT_LT(Vec3{bot->rb->Velocity().x, 0, bot->rb->Velocity().z}.Length(), 0.5f);
+  Vec3 v = bot->rb->Velocity();
+  EXPECT_LT(std::hypot(v.x, v.z), 0.5f);
   EXPECT_FALSE(bot->stunned);
   EXPECT_TRUE(bot->canPunch);
 }
@@ -204,7 +207,8 @@ TEST_F(JustSurviveTest, BalloonAndMarkerPulseGentlyAtSixtyFramesASecond) {
 
 TEST_F(JustSurviveTest, TheAimLineReachesTheMarkerInFiftyFramesAndLastsByFrames) {
   Load();
-  Start();
+  lm()->Obj().Parent()->SetActive(true);  // the arena shows, play never begins: no balloon moves the marker
+  Frame();
   LineRendererRoundSeven* line = lm()->lineRenderer.Get();
   lm()->targetSprite->SetActive(true);
   lm()->targetSprite->SetPosition({0, LevelManagerRoundSeven::kMarkerHeight, 2});
@@ -213,10 +217,11 @@ TEST_F(JustSurviveTest, TheAimLineReachesTheMarkerInFiftyFramesAndLastsByFrames)
   line->Setup(from, lm()->targetSprite->Position());
   float length = line->dist;
   EXPECT_NEAR(length, Distance(from, lm()->targetSprite->Position()), 1e-4);
-  for (int i = 0; i < 49; ++i) Frame();
+  // The first of its 50 steps is drawn by Setup itself.
+  for (int i = 0; i < 48; ++i) Frame();
   EXPECT_LT(Distance(line->line->start, line->line->end), length - 1e-3);
   Frame();
-  EXPECT_NEAR(Distance(line->line->start, line->line->end), length, 1e-3) << "full after 50 frames";
+  EXPECT_NEAR(Distance(line->line->start, line->line->end), length, 1e-3) << "full after 50 steps";
   // It stays until the count (0.02 a frame) reaches its length, then switches off.
   int frames = int(std::ceil(length / 0.02f));
   for (int i = 50; i < frames - 2; ++i) Frame();
