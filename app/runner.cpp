@@ -147,6 +147,8 @@ int Run(const Options& opt) {
       g.stateFolder = Paths::State();
       g.headless = opt.headless;
       g.unlockPowerups = opt.unlockPowerups;
+      g.roundTwo = opt.roundTwo;
+      g.prefs = opt.prefs;
       game::RegisterGameScenes(engine, g);
     }
     // Every load of the game scene after the first ends a match: traced, and counted for

@@ -223,7 +223,7 @@ const std::vector<std::string>& MatchmakingTips() {
   return tips;
 }
 
-void BuildPanels(Engine& e, GameManager& gm) {
+void BuildPanels(Engine& e, GameManager& gm, GameType roundTwo) {
   Object* canvas = kit::CanvasRoot(e, "UI", 0);
   BuildJoysticks(canvas, gm);
   BuildMainMenu(canvas, gm);
@@ -240,6 +240,10 @@ void BuildPanels(Engine& e, GameManager& gm) {
   ResultPanelsConfig results;
   results.retry = Call(gm, &GameManager::RetryButton);
   results.botNames = BotNames();
+  results.builtGames.clear();
+  for (size_t i = 0; i < gm.roundTwoDirectors.size(); ++i)
+    if (gm.roundTwoDirectors[i]) results.builtGames.push_back(GameType(int(i) + 1));
+  results.roundTwo = roundTwo;
   ResultPanels built = BuildResultPanels(e, canvas, results);
   gm.levelCompletePanel = built.levelCompletePanel;
   gm.levelCompletePanelRoundTwo = built.levelCompletePanelRoundTwo;

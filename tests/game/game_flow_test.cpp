@@ -357,9 +357,13 @@ namespace {
 // A mini-game director that only records what the game director asks of it.
 class RecordingMiniGame final : public ComponentOf<RecordingMiniGame, MiniGameDirector> {
  public:
-  int bombs = 0, powerups = 0;
-  void BringBomb() override { ++bombs; }
-  void BringPowerup() override { ++powerups; }
+  int countdowns = 0, starts = 0;
+  bool startGameAtStart = true;
+  void RoundTwoCountdown() override { ++countdowns; }
+  void RoundTwoStarts() override {
+    ++starts;
+    startGameAtStart = startGame;
+  }
 };
 
 TEST_F(GameSceneTest, RoundTwoStartsThePickedGameAfterItsCountdown) {
@@ -391,16 +395,19 @@ TEST_F(GameSceneTest, RoundTwoStartsThePickedGameAfterItsCountdown) {
     RunFor(2.8);  // loaded, and the countdown sound and swap are done
     RecordingMiniGame* game = games[size_t(int(c.runs) - 1)];
     EXPECT_FALSE(game->startGame);
-    EXPECT_EQ(game->powerups, c.runs == GameType::punchall ? 1 : 0);
+    EXPECT_EQ(game->countdowns, 1);
+    EXPECT_EQ(game->starts, 0);
     RunFor(3.9);
     EXPECT_TRUE(game->startGame);
-    EXPECT_EQ(game->bombs, c.runs == GameType::punchall ? 1 : 0);
+    EXPECT_EQ(game->starts, 1);
+    EXPECT_FALSE(game->startGameAtStart);  // the game's start hook runs just before play is released
     EXPECT_TRUE(gm()->inGamePanelRoundTwo->ActiveSelf());
     EXPECT_FALSE(gm()->matchmakingPanelRoundTwo->ActiveSelf());
     EXPECT_TRUE(AudioManager::instance()->IsPlaying("BackgroundMusic3"));
     for (RecordingMiniGame* other : games)
       if (other != game) {
         EXPECT_FALSE(other->startGame);
+        EXPECT_EQ(other->countdowns + other->starts, 0);
       }
   }
 }
