@@ -15,8 +15,8 @@
 //   the cars      the generated car (Models/Cars/BumperCar.glb: a paintable shell, a rubber
 //                 ring, seat, wheels, steering wheel and a pole with a pennant); its ring is 0.96
 //                 wide each side, and each car's body is a capsule of radius 0.95, so cars meet
-//                 ring to ring; seven fairground paints (red, blue, yellow, green, purple, pink,
-//                 orange);
+//                 ring to ring; six paints (red, blue, yellow, purple, orange and a midnight
+//                 blue), none of them a theme's floor colour, so every car stands out on the rink;
 //   the drive     the player's car 5 units a second, a bot's 1 on top of its navigation agent's 3; a ram gives the rammed car 17 (player) or 15 (bot) for its 0.25 s stun,
 //                 about four units, and bounces the rammer back at 15 for 0.25 s;
 //   the field     seven bots on a ring of radius 6 facing the middle, the player at the front;

@@ -16,6 +16,7 @@
 #include "game/arena/dressing.h"
 #include "game/minigames/bumper/level_manager_round_four.h"
 #include "game/minigames/bumper/player_controller_round_four.h"
+#include "game/minigames/registry.h"
 #include "game/shell/game_manager.h"
 
 namespace sb::game {
@@ -117,9 +118,9 @@ Object* BuildCarTemplate(Engine& e, bool useModels) {
 }
 
 std::vector<std::shared_ptr<const MaterialData>> CarPaints() {
-  // Bright fairground paints that stand apart from every theme's floor and from the water.
+  // Fairground paints that stand apart from every theme's floor (green, snow, candy pink).
   std::vector<std::shared_ptr<const MaterialData>> paints;
-  for (uint32_t c : {0xe8483bu, 0x2f8cffu, 0xffc928u, 0x34c46cu, 0xb45cf0u, 0xff7fb6u, 0xff8a2bu})
+  for (uint32_t c : {0xe8483bu, 0x2f8cffu, 0xffc928u, 0xb45cf0u, 0xff8a2bu, 0x3b3f58u})
     paints.push_back(MakeMaterial(Color::Hex(c)));
   return paints;
 }
@@ -209,5 +210,7 @@ LevelManagerRoundFour* BuildBumperArena(Engine& e, GameManager& gm, Object* root
   lm->levelCam = cam;
   return lm;
 }
+
+void BuildBumperRound(Engine& e, GameManager& gm, Object* root) { BuildBumperArena(e, gm, root); }
 
 }  // namespace sb::game
