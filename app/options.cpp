@@ -19,6 +19,7 @@ With no flags the game opens its window. Flags:
   --seed N                 seed of the run (default: from the clock, printed)
   --script FILE            scripted input, one step a line: "at T tap NAME", "at T joystick H V",
                            "at T release", "at T focus lost|back", "at T type NAME TEXT",
+                           "at T key escape|enter|space", "at T button a|b|start",
                            "at T offline|online", "at T quit"; '#' starts a comment
   --autoplay               a built-in policy plays and taps through every screen
   --matches N              stop once N matches have ended (each match ends in a reload of the game scene)

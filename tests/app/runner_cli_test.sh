@@ -27,6 +27,12 @@ printf 'at 1 quit\n' > "$tmp/q.txt"
 "$bin" --headless --seconds 30 --seed 1 --profile-dir "$tmp/p4" --script "$tmp/q.txt" --trace "$tmp/d.jsonl" 2>/dev/null || fail "quit"
 last_t=$(tail -n 1 "$tmp/d.jsonl" | sed 's/.*"t":\([0-9.]*\).*/\1/')
 awk -v t="$last_t" 'BEGIN { exit !(t <= 1.05) }' || fail "quit at 1 should end the run near 1 s (last t=$last_t)"
+# Esc on the main menu asks to quit; Enter takes the card's Quit: the run ends there, cleanly.
+printf 'at 2 key escape\nat 2.5 key enter\n' > "$tmp/k.txt"
+"$bin" --headless --seconds 30 --seed 1 --profile-dir "$tmp/p7" --script "$tmp/k.txt" --trace "$tmp/k.jsonl" 2>/dev/null || fail "quit card"
+grep -q '"obj":"quitPanel","on":true' "$tmp/k.jsonl" || fail "Esc on the main menu should show the quit card"
+last_t=$(tail -n 1 "$tmp/k.jsonl" | sed 's/.*"t":\([0-9.]*\).*/\1/')
+awk -v t="$last_t" 'BEGIN { exit !(t <= 2.6) }' || fail "the quit card's Quit should end the run (last t=$last_t)"
 "$bin" --headless --seed 2 --profile-dir "$tmp/p5" --screenshot "$tmp/shot.png" --at 1 2>/dev/null || fail "screenshot run"
 [ "$(head -c 8 "$tmp/shot.png" | od -An -tx1 | tr -d ' ')" = "89504e470d0a1a0a" ] || fail "the screenshot should be a PNG"
 

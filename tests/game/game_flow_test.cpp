@@ -106,6 +106,23 @@ TEST_F(GameSceneTest, TutorialHintShowsExactlyWhileTutorialIsZero) {
   }
 }
 
+// The hint belongs to the menu itself: every card the menu opens draws over it.
+TEST_F(GameSceneTest, TheFirstTimeHintDrawsUnderEveryCardOverTheMenu) {
+  prefs.SetInt("Tutorial", 0);
+  LoadGame();
+  RunFor(0.5);
+  Object* hint = gm()->tutorialPanel.Get();
+  ASSERT_TRUE(hint->ActiveSelf());
+  Object* canvas = hint->Parent();
+  EXPECT_GT(hint->SiblingIndex(), gm()->startPanel->SiblingIndex());
+  for (const char* card : {"shopPanel", "leaderboardPanel", "leagueGamesPanel", "settingsPanelGO", "rateUsPanel",
+                           "snapIncentive", "internetPanel", "quitPanel"}) {
+    Object* c = canvas->Find(card);
+    ASSERT_NE(c, nullptr) << card;
+    EXPECT_LT(hint->SiblingIndex(), c->SiblingIndex()) << card;
+  }
+}
+
 TEST_F(GameSceneTest, BootOpensTheTutorialSceneOnAFreshProfileAndTheGameOtherwise) {
   for (int tutorial : {0, 1}) {
     SCOPED_TRACE(tutorial);
