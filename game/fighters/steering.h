@@ -18,11 +18,8 @@
 
 #include "engine/core/core.h"
 #include "engine/input/input.h"
+#include "engine/physics/physics.h"
 
-namespace sb {
-class RigidBody;
-class Joystick;
-}  // namespace sb
 
 namespace sb::game::fighters {
 
@@ -59,6 +56,7 @@ struct SteerStep {
   float moveSpeed = 5;   // forward run, units a second
   float turnSpeed = 10;  // the player's steering rate
   bool isAi = false;
+  bool runs = true;      // false while the round holds the fighter in place (it may still turn)
 };
 
 // The forward run of one frame: the body's spin cleared, the fighter moved along its facing.
@@ -72,7 +70,8 @@ void TurnTowardsStick(Object& fighter, Vec2 stick, float turnSpeed, float dt);
 // screen is held); `stick()` reads the round's stick (asked only when the player may turn).
 template <class BotStep, class MayTurn, class Stick>
 void Steer(Object& fighter, const SteerStep& s, float dt, BotStep&& botStep, MayTurn&& mayTurn, Stick&& stick) {
-  RunForward(fighter, s.rb, s.moveSpeed, dt);
+  if (s.rb) s.rb->SetAngularVelocity({});
+  if (s.runs) RunForward(fighter, nullptr, s.moveSpeed, dt);
   if (s.isAi) {
     botStep();
     return;
