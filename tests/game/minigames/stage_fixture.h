@@ -24,6 +24,7 @@ class MiniGameStageTest : public ::testing::Test {
 
   void LoadStage(std::function<void(Engine&)> build, uint64_t seed) {
     SetLogToStderr(false);
+    Trace::ClearCaptured();  // a case table loads one stage after another
     Prefs::Set(&prefs);
     Device::SetOffline(false);
     Device::SetMonotonicSource([this] { return clock; });

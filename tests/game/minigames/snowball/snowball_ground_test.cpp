@@ -103,13 +103,15 @@ TEST_F(SnowballTest, TheRoundsEndStopsTheGroundRestoresABlinkingPieceAndClearsSn
   ASSERT_TRUE(Alerting(pieces[0], *lm())) << "blinking";
   BombControllerRoundThree* loose = Ball(0.8f);
   ObjRef looseRef = loose->GetObject();
-  ASSERT_TRUE(std::any_of(bots().begin(), bots().end(), [](auto* b) { return b->BombExists(); }));
+  ObjRef held = player()->MakeBomb();
+  ASSERT_TRUE(held);
   DropBotsTo(0);
   RunFor(0.3);
   EXPECT_TRUE(lm()->completed);
   EXPECT_FALSE(Alerting(pieces[0], *lm()));
   EXPECT_EQ(r->GetColor(), own) << "its own look back";
-  EXPECT_FALSE(looseRef) << "every snowball vanishes";
+  EXPECT_FALSE(looseRef) << "every snowball vanishes, thrown";
+  EXPECT_FALSE(held) << "or held";
   EXPECT_TRUE(engine->FindComponents<BombControllerRoundThree>().empty());
   RunFor(8);
   for (Object* p : pieces) EXPECT_FALSE(Dropped(p)) << "nothing drops after the end";
