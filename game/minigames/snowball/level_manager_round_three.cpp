@@ -5,7 +5,9 @@
 #include "engine/physics/physics.h"
 #include "engine/render/renderers.h"
 #include "game/arena/arena_camera.h"
+#include "game/arena/autoplay.h"
 #include "game/minigames/snowball/player_controller_round_three.h"
+#include "game/minigames/snowball/snowball_autoplay.h"
 #include "game/minigames/snowball/snowball_look.h"
 #include "game/shell/game_manager.h"
 
@@ -53,12 +55,15 @@ void LevelManagerRoundThree::OnCreate() {
 
 void LevelManagerRoundThree::OnDestroy() {
   if (g_instance.Get() == this) g_instance.Reset();
+  snowball::UninstallAutoplay(*this);
 }
 
 void LevelManagerRoundThree::Start() {
   DressGround();
   RebuildNavigation();
   minigames::HideRoundTwoTimer();
+  // The runner's built-in player carries on into snowball.
+  if (arena::Autoplay::Installed()) snowball::InstallAutoplay(Obj().GetEngine(), *this);
   minigames::ArrivalOptions arrival;
   arrival.ready = [] {
     GameManager* gm = GameManager::Instance();

@@ -13,6 +13,7 @@
 #include "game/arena/arena_theme.h"
 #include "game/arena/avatar_kit.h"
 #include "game/arena/dressing.h"
+#include "game/minigames/registry.h"
 #include "game/minigames/snowball/bomb_controller_round_three.h"
 #include "game/minigames/snowball/level_manager_round_three.h"
 #include "game/minigames/snowball/player_controller_round_three.h"
@@ -41,16 +42,17 @@ Vec3 PieceCentre(int index) {
   return {(float(c) - half) * kPitch, -kPieceHeight / 2, (half - float(r)) * kPitch};
 }
 
-// Drop orders over the grid (row-major indices, far row first). Each leaves a different part of
-// the platform standing: the middle, the near rows, a plus, one side, a diagonal band, a ring.
+// Drop orders over the grid (row-major indices, far row first). Each ends with a different
+// few pieces standing, small enough that the round cannot last for ever: a plus, the near
+// middle, a row, a corner block, a diagonal, four islands.
 const std::vector<std::vector<int>>& FallOrders() {
   static const std::vector<std::vector<int>> orders = {
-      {1, 2, 3, 9, 14, 19, 23, 22, 21, 15, 10, 5},             // the rim clockwise: the middle stays
-      {1, 2, 3, 5, 6, 7, 8, 9, 10, 15, 14, 19},                 // from the far side: the near rows stay
-      {6, 8, 16, 18, 1, 3, 5, 9, 15, 19, 21, 23},               // holes, then corners: a plus stays
-      {5, 10, 15, 1, 21, 6, 11, 16, 2, 22, 7, 17},              // from the left: the right side stays
-      {1, 5, 2, 6, 10, 3, 15, 23, 19, 18, 22, 14},              // two opposite corners: a band stays
-      {12, 7, 11, 13, 17, 6, 8, 16, 18, 2, 22, 10},             // from the middle out: a ring stays
+      {1, 2, 3, 9, 14, 19, 23, 22, 21, 15, 10, 5, 6, 8, 18, 16},            // the rim, then the corners
+      {1, 2, 3, 5, 6, 7, 8, 9, 10, 15, 14, 19, 11, 13, 21, 23, 16},         // from the far side
+      {6, 8, 16, 18, 1, 3, 5, 9, 15, 19, 21, 23, 2, 22, 7, 17, 14},         // holes first
+      {5, 10, 15, 1, 21, 6, 11, 16, 2, 22, 7, 17, 3, 23, 19, 9, 12},        // from the left
+      {1, 5, 2, 6, 10, 3, 15, 23, 19, 18, 22, 14, 21, 9, 16, 8, 13},        // two corners in
+      {12, 7, 11, 13, 17, 6, 8, 16, 18, 2, 22, 10, 14, 1, 3},               // from the middle out
   };
   return orders;
 }
@@ -139,13 +141,13 @@ LevelManagerRoundThree* BuildSnowballArena(Engine& e, GameManager& gm, Object* r
   auto* lm = lmObj->Add<LevelManagerRoundThree>();
   lm->result.game = "snowball";
   lm->result.setsToAnimate = false;
-  // Tuning: a snowball starts a third of a unit across, grows a third a second and stops at four
-  // times its start; a kill grows a fighter by the same third. Thrown snowballs fly at 11 units a
-  // second; a full-size hit sends a fighter about four units.
+  // Tuning (the folder header says why): a snowball starts 0.4 across, grows 0.3 a second and
+  // stops at four times its start; a kill grows a fighter by the same 0.3. Thrown snowballs fly
+  // at 11 units a second; a full-size hit sends a fighter about four units.
   lm->scaleFactor = 0.3f;
   lm->speedFactor = 11.0f;
   lm->rotationFactor = 240.0f;
-  lm->recoilPower = 12.0f;
+  lm->recoilPower = 10.0f;
   lm->maxBombScale = kBombMaxScale;
   lm->groundAlertMat = MakeMaterial(Color::Hex(0xff4a3d), Color::Hex(0x5a0d08));
   if (gm.roundTwoDirectors.size() < 6) gm.roundTwoDirectors.resize(6);
@@ -236,5 +238,7 @@ LevelManagerRoundThree* BuildSnowballArena(Engine& e, GameManager& gm, Object* r
   lm->levelCam = cam;
   return lm;
 }
+
+void BuildSnowballRound(Engine& e, GameManager& gm, Object* root) { BuildSnowballArena(e, gm, root); }
 
 }  // namespace sb::game

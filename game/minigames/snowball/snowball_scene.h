@@ -24,7 +24,7 @@ namespace snowball {
 constexpr int kGrid = 5;
 constexpr float kPitch = 3.6f;      // centre to centre of neighbouring pieces
 constexpr float kPieceSide = 3.4f;  // a piece's width and depth (the gaps between read as cracks)
-constexpr float kBombStartScale = 0.35f;
+constexpr float kBombStartScale = 0.4f;
 constexpr float kBombMaxScale = 4 * kBombStartScale;
 }  // namespace snowball
 

@@ -1,6 +1,6 @@
 #include "game/minigames/snowball/snowball_stage.h"
 
-#include "game/minigames/common/stage.h"
+#include "game/minigames/common/round_two_stage.h"
 #include "game/minigames/snowball/level_manager_round_three.h"
 #include "game/minigames/snowball/snowball_scene.h"
 #include "game/shell/game_manager.h"
@@ -8,14 +8,13 @@
 namespace sb::game {
 
 void BuildSnowballStage(Engine& e, const SnowballStageOptions& options) {
-  GameManager* g = minigames::BuildStageDirector(e);
-  minigames::AddStageRoot(e, *g, "punchall");
-  Object* root = minigames::AddStageRoot(e, *g, "snowball");
-  SnowballOptions so;
-  so.useAvatarModels = options.useAvatarModels;
-  so.bots = options.bots;
-  BuildSnowballArena(e, *g, root, so);
-  minigames::ActivateStage(*g);
+  minigames::BuildRoundTwoStage(e, [&e, options](GameManager& g) {
+    Object* root = minigames::StageRoot(e, g, "snowball", 1);
+    SnowballOptions so;
+    so.useAvatarModels = options.useAvatarModels;
+    so.bots = options.bots;
+    BuildSnowballArena(e, g, root, so);
+  });
 }
 
 LevelManagerRoundThree* StageSnowball() {
@@ -26,8 +25,7 @@ LevelManagerRoundThree* StageSnowball() {
 
 void StartStageSnowball(Engine& e, double dt, double arrivalSeconds) {
   LevelManagerRoundThree* lm = StageSnowball();
-  if (!lm || !minigames::ShowStageRound(GameType::snowball, 1)) return;
-  minigames::RunStageFrames(e, dt, arrivalSeconds);
+  if (!lm || !minigames::ShowStageArena(e, 1, dt, arrivalSeconds)) return;
   lm->startGame = true;
   e.Frame(dt);
 }

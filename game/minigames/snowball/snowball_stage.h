@@ -1,6 +1,5 @@
-// Snowball on a stage of its own: the common stage's game director with stand-in panels, and the
-// snowball arena in the second mini-game root (the first stays empty, so the roots keep their
-// game-scene order). Tests and the benchmark play rounds on it without the rest of the game scene.
+// Snowball on a stage of its own: the common round-two stage (the game director with stand-in
+// panels) and the snowball arena in the second mini-game root, as in the game scene. Tests and the benchmark play rounds on it without the rest of the game scene.
 #pragma once
 
 #include "engine/core/core.h"

@@ -1,5 +1,5 @@
-// The snowball stage on a headless engine (the common mini-game stage fixture), with handles on
-// its director, fighters and snowballs, and ways to inject what physics would report.
+// The snowball stage on a headless engine (the common round-two fixture), with handles on its
+// snowballs, and ways to inject what physics would report.
 #pragma once
 
 #include <cmath>
@@ -11,15 +11,17 @@
 #include "game/minigames/snowball/player_controller_round_three.h"
 #include "game/minigames/snowball/snowball_stage.h"
 #include "game/shell/game_manager.h"
-#include "tests/game/minigames/stage_fixture.h"
+#include "tests/game/minigames/round_two_fixture.h"
 
 namespace sb::game::test {
 
-class SnowballTest : public MiniGameStageTest {
+class SnowballTest : public RoundTwoFixture<LevelManagerRoundThree, PlayerControllerRoundThree> {
  protected:
   void Load(SnowballStageOptions options = {}, uint64_t seed = 7) {
+    Trace::ClearCaptured();  // a table of cases loads one stage after another
     LoadStage([options](Engine& e) { BuildSnowballStage(e, options); }, seed);
   }
+  LevelManagerRoundThree* lm() const override { return StageSnowball(); }
 
   // Shows the arena, lets the bots arrive and starts play. With `hold` the player stands still
   // and the bots stand where they are, facing out over the water, so the snowballs they keep
@@ -39,23 +41,10 @@ class SnowballTest : public MiniGameStageTest {
     }
   }
 
-  GameManager* gm() const { return GameManager::Instance(); }
-  LevelManagerRoundThree* lm() const { return StageSnowball(); }
-  PlayerControllerRoundThree* player() const { return lm() ? lm()->Player() : nullptr; }
-  std::vector<PlayerControllerRoundThree*> bots() const {
-    std::vector<PlayerControllerRoundThree*> out;
-    for (const ObjRef& b : lm()->allBots)
-      if (b)
-        if (auto* pc = b->Get<PlayerControllerRoundThree>()) out.push_back(pc);
-    return out;
-  }
-
-  void FallIn(PlayerControllerRoundThree* f) { Engine::DispatchTriggerEnter(f->GetObject(), Ocean()); }
-  void DropBotsTo(size_t left) {
-    while (bots().size() > left) {
-      FallIn(bots().front());
-      Frame();
-    }
+  // Game seconds pass (frames until the scaled clock has moved on by `seconds`).
+  void RunGameFor(double seconds) {
+    double until = engine->GetTime().time + seconds - 1e-9;
+    while (engine->GetTime().time < until) Frame();
   }
 
   // A free snowball of `scale` thrown by `thrower` (none: nobody's), parked well away from
@@ -68,7 +57,10 @@ class SnowballTest : public MiniGameStageTest {
     return bc;
   }
   // Both sides of a contact, the way the physics layer reports a pair.
-  void Meet(BombControllerRoundThree* a, Object* b) { Touch(a->GetObject(), b); }
+  void Meet(BombControllerRoundThree* a, Object* b) {
+    Engine::DispatchTriggerEnter(a->GetObject(), b);
+    Engine::DispatchTriggerEnter(b, a->GetObject());
+  }
 
   // Effects brought by snowballs bursting (copies of the game director's water explosion).
   size_t Bursts() const {

@@ -1,4 +1,4 @@
-#include "game/minigames/common/stage.h"
+#include "game/minigames/common/round_two_stage.h"
 
 #include "engine/ui/ui.h"
 #include "game/shell/audio_manager.h"
@@ -29,12 +29,18 @@ Object* Hud(Engine& e, const std::string& name, bool roundTwo) {
   hud->statusText = text("StatusText");
   hud->killAmountText = text("KillAmountText");
   hud->killAmountText->SetTraceName(name + "Kills");
+  if (roundTwo) {
+    Object* notice = e.CreateTemplate("EliminationNotice");
+    Object* t = e.Create("Text", notice);
+    t->Add<Text>();
+    hud->eliminationTextPrefab = notice;
+  }
   return hudObj;
 }
 
 }  // namespace
 
-GameManager* BuildStageDirector(Engine& e) {
+GameManager* BuildRoundTwoStage(Engine& e, const std::function<void(GameManager&)>& build) {
   Object* audio = e.Create("AudioManager");
   audio->SetTag("AudioManager");
   audio->Add<AudioManager>();
@@ -54,38 +60,33 @@ GameManager* BuildStageDirector(Engine& e) {
   g->inGamePanel = Hud(e, "inGamePanel", false);
   g->inGamePanelRoundTwo = Hud(e, "inGamePanelRoundTwo", true);
   g->levelsGO = e.Create("Levels");
+  if (build) build(*g);
+  dir->SetActive(true);
   return g;
 }
 
-Object* AddStageRoot(Engine& e, GameManager& gm, const std::string& name) {
-  Object* root = e.Create("RoundTwo " + name);
+Object* StageRoot(Engine& e, GameManager& gm, const std::string& game, size_t slot) {
+  Object* root = e.Create("RoundTwo " + game);
   root->SetActive(false);
-  root->SetTraceName("roundTwo_" + name);
-  gm.roundTwoGOList.push_back(root);
+  root->SetTraceName("roundTwo_" + game);
+  if (gm.roundTwoGOList.size() <= slot) gm.roundTwoGOList.resize(slot + 1);
+  gm.roundTwoGOList[slot] = root;
   return root;
 }
 
-void ActivateStage(GameManager& gm) { gm.Obj().SetActive(true); }
-
-bool ShowStageRound(GameType game, size_t rootIndex) {
+bool ShowStageArena(Engine& e, size_t slot, double dt, double arrivalSeconds) {
   GameManager* gm = GameManager::Instance();
-  if (!gm || rootIndex >= gm->roundTwoGOList.size()) {
-    LogWarn("minigame", "the stage has no mini-game root ", rootIndex, " to show");
-    return false;
-  }
+  if (!gm || slot >= gm->roundTwoGOList.size() || !gm->roundTwoGOList[slot]) return false;
   gm->tapped = true;
-  gm->currentGame = game;
+  gm->currentGame = GameType(int(slot) + 1);
   for (const ObjRef& l : gm->levels)
     if (l) l->SetActive(false);
-  gm->PanelActive(gm->roundTwoGOList[rootIndex].Get(), true);
+  gm->PanelActive(gm->roundTwoGOList[slot].Get(), true);
   gm->PanelActive(gm->inGamePanelRoundTwo.Get(), true);
   gm->PanelActive(gm->dynamicJoystickRoundTwo.Get(), true);
-  return true;
-}
-
-void RunStageFrames(Engine& e, double dt, double seconds) {
-  double until = e.GetTime().unscaledTime + seconds - 1e-9;
+  double until = e.GetTime().unscaledTime + arrivalSeconds - 1e-9;
   while (e.GetTime().unscaledTime < until) e.Frame(dt);
+  return true;
 }
 
 }  // namespace sb::game::minigames
