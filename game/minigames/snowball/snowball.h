@@ -15,10 +15,10 @@
 //   The ground   21 square pieces (a 5 x 5 grid without its corners, 3.6 apart, each 3.4 across
 //                so the cracks show where it will break; the colliders meet, so feet and the
 //                bots' navigation cross the cracks). One wavepoint in the middle of each piece.
-//   Falling      six drop orders of 15 to 17 pieces, each leaving a different few pieces (a
-//                plus, a row, a corner block, islands...): with 3 s of blinking and 0.5 to 3 s
-//                between pieces the platform is down to its last pieces after about 80 s, so a
-//                round always comes to an end.
+//   Falling      six drop orders of 19 pieces, each leaving a different two (side by side in
+//                the middle, at the front, at a side, or two islands apart): with 3 s of
+//                blinking and 0.5 to 3 s between pieces the platform is down to its last two
+//                after about 90 s, so a crowd cannot hold out on a wide last patch for ever.
 //   Snowballs    start 0.4 across at the fighter's feet, grow 0.3 a second (the player's twice
 //                as fast while held) and stop at 1.6 (four times the start), which a bot reaches
 //                after 4 s of its 1 to 10 s hold; thrown at 11 units a second. The hit strength

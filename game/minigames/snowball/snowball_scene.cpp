@@ -43,16 +43,16 @@ Vec3 PieceCentre(int index) {
 }
 
 // Drop orders over the grid (row-major indices, far row first). Each ends with a different
-// few pieces standing, small enough that the round cannot last for ever: a plus, the near
-// middle, a row, a corner block, a diagonal, four islands.
+// two pieces standing, so a round cannot stall on a crowded last patch: side by side in the
+// middle, near the front, at one side, or two islands far apart.
 const std::vector<std::vector<int>>& FallOrders() {
   static const std::vector<std::vector<int>> orders = {
-      {1, 2, 3, 9, 14, 19, 23, 22, 21, 15, 10, 5, 6, 8, 18, 16},            // the rim, then the corners
-      {1, 2, 3, 5, 6, 7, 8, 9, 10, 15, 14, 19, 11, 13, 21, 23, 16},         // from the far side
-      {6, 8, 16, 18, 1, 3, 5, 9, 15, 19, 21, 23, 2, 22, 7, 17, 14},         // holes first
-      {5, 10, 15, 1, 21, 6, 11, 16, 2, 22, 7, 17, 3, 23, 19, 9, 12},        // from the left
-      {1, 5, 2, 6, 10, 3, 15, 23, 19, 18, 22, 14, 21, 9, 16, 8, 13},        // two corners in
-      {12, 7, 11, 13, 17, 6, 8, 16, 18, 2, 22, 10, 14, 1, 3},               // from the middle out
+      {1, 2, 3, 9, 14, 19, 23, 22, 21, 15, 10, 5, 6, 8, 18, 16, 7, 17, 11},   // the rim, then inwards
+      {1, 2, 3, 5, 6, 7, 8, 9, 10, 15, 14, 19, 11, 13, 21, 23, 16, 18, 22},   // from the far side
+      {6, 8, 16, 18, 1, 3, 5, 9, 15, 19, 21, 23, 2, 22, 7, 17, 14, 10, 13},   // holes first
+      {5, 10, 15, 1, 21, 6, 11, 16, 2, 22, 7, 17, 3, 23, 19, 9, 12, 8, 18},   // from the left
+      {1, 5, 2, 6, 10, 3, 15, 23, 19, 18, 22, 14, 21, 9, 16, 8, 13, 17, 11},  // two corners in
+      {12, 7, 11, 13, 17, 6, 8, 16, 18, 2, 22, 10, 14, 1, 3, 5, 21, 23, 9},   // from the middle out
   };
   return orders;
 }
