@@ -18,7 +18,6 @@
 //   survival_fighter.h  the fighter of the games where nobody punches (jump-up, just-survive):
 //                       forward run, stick or agent, dressing, leaving the round; a game's
 //                       fighter derives from it and adds its hazards
-//   autoplay_hook.h     how a game's built-in player reaches the stick
 //
 // A new game that nobody punches in, in short:
 //   class LevelManagerX : public ComponentOf<LevelManagerX, MiniGameDirector>, public RoundTwoRoster
@@ -32,4 +31,3 @@
 #include "game/minigames/common/spawn_points.h"
 #include "game/minigames/common/round_two_start.h"
 #include "game/minigames/common/round_two_fighter.h"
-#include "game/minigames/common/autoplay_hook.h"

@@ -33,8 +33,8 @@ Ground GroundAt(PhysicsWorld* world, Vec3 at, float feet) {
 
 }  // namespace
 
-minigames::AutoSteer DecideSteer(const LevelManagerRoundSix& lm) {
-  minigames::AutoSteer none;
+minigames::StickChoice DecideSteer(const LevelManagerRoundSix& lm) {
+  minigames::StickChoice none;
   if (!lm.startGame || lm.result.Complete(lm)) return none;
   PlayerControllerRoundSix* me = lm.Player();
   if (!me || !me->GetObject()->ActiveInHierarchy()) return none;
@@ -107,7 +107,11 @@ minigames::AutoSteer DecideSteer(const LevelManagerRoundSix& lm) {
 
 void InstallAutoplayIfRunning(Engine& e, LevelManagerRoundSix& lm) {
   if (!fighters::BuiltInPlayer()) return;
-  minigames::InstallAutoplay(e, lm, [&lm] { return DecideSteer(lm); }, "jump-up");
+  Ref<Component> ref = &lm;
+  minigames::InstallStickPolicy(e, lm, "jump-up", [ref](float) {
+    auto* d = dynamic_cast<decltype(&lm)>(ref.Get());
+    return d ? DecideSteer(*d) : minigames::StickChoice{};
+  });
 }
 
 }  // namespace sb::game::jumpup

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "engine/core/core.h"
-#include "game/minigames/common/autoplay_hook.h"
+#include "game/minigames/common/stick_policy.h"
 
 namespace sb::game {
 
@@ -16,7 +16,7 @@ class LevelManagerRoundSix;
 namespace jumpup {
 
 // What the policy would hold now in `lm`'s arena.
-minigames::AutoSteer DecideSteer(const LevelManagerRoundSix& lm);
+minigames::StickChoice DecideSteer(const LevelManagerRoundSix& lm);
 
 // Hooks the policy in while `lm` lives when the runner's built-in player plays this run.
 void InstallAutoplayIfRunning(Engine& e, LevelManagerRoundSix& lm);

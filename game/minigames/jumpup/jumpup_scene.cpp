@@ -215,7 +215,7 @@ LevelManagerRoundSix* BuildJumpUpArena(Engine& e, GameManager& gm, Object* root,
   lm->playerObj = player->GetObject();
 
   Object* cam = Create("LevelCam", root);
-  cam->SetLocalPosition(playerStart + Vec3{0, 15.5f, -11.5f});
+  cam->SetLocalPosition(playerStart + Vec3{0, 17.5f, -13.0f});
   cam->SetLocalEuler({53, 0, 0});
   auto* camera = cam->Add<Camera>();
   camera->fieldOfView = 60;

@@ -1,9 +1,10 @@
 #include "game/minigames/jumpup/level_manager_round_six.h"
 
+#include "engine/render/renderers.h"
 #include "game/fighters/arena_theme.h"
 #include "game/minigames/common/bot_roster.h"
 #include "game/minigames/common/round_two_start.h"
-#include "engine/render/renderers.h"
+#include "game/minigames/common/stick_policy.h"
 #include "game/minigames/jumpup/jumpup_autoplay.h"
 #include "game/minigames/jumpup/jumpup_scene.h"
 #include "game/minigames/jumpup/player_controller_round_six.h"
@@ -18,6 +19,7 @@ void LevelManagerRoundSix::OnCreate() {
 
 void LevelManagerRoundSix::Start() {
   ColourTiles();
+  minigames::HideRoundTwoTimer();  // jump-up runs no clock
   jumpup::InstallAutoplayIfRunning(Obj().GetEngine(), *this);
   minigames::StartRoundTwoArena(
       *this, result,
@@ -60,15 +62,24 @@ void LevelManagerRoundSix::FadeTiersAbovePlayer() {
   }
 }
 
-void LevelManagerRoundSix::OnDestroy() { minigames::UninstallAutoplay(this); }
+void LevelManagerRoundSix::OnDestroy() { minigames::UninstallStickPolicy(this); }
 
 void LevelManagerRoundSix::ColourTiles() {
   GameManager* gm = GameManager::Instance();
   if (!gm) return;
   const std::string& material = gm->groundMaterialController().GetMaterial(roundIndex, gm->roundOneEnvironment);
-  for (const ObjRef& tier : groundPieces)
-    if (tier)
-      for (Object* tile : tier->Children()) fighters::ApplyGroundMaterial(tile, material);
+  // Every tier a shade lighter than the one below it, so the steps read at a glance.
+  for (size_t i = 0; i < groundPieces.size(); ++i) {
+    if (!groundPieces[i]) continue;
+    float shade = 1.0f - 0.1f * float(groundPieces.size() - 1 - i);
+    for (Object* tile : groundPieces[i]->Children()) {
+      fighters::ApplyGroundMaterial(tile, material);
+      if (auto* r = tile->Get<MeshRenderer>()) {
+        Color c = r->GetColor();
+        r->SetColor({c.r * shade, c.g * shade, c.b * shade, c.a});
+      }
+    }
+  }
 }
 
 const std::vector<ObjRef>& LevelManagerRoundSix::GetOrderedTransform(int tier) const {

@@ -4,6 +4,8 @@
 
 #include "game/fighters/arena_theme.h"
 #include "game/minigames/common/bot_roster.h"
+#include "game/minigames/common/stick_policy.h"
+#include "game/minigames/common/round_two_result.h"
 #include "game/minigames/common/round_two_start.h"
 #include "game/minigames/survive/balloon_controller_round_seven.h"
 #include "game/minigames/survive/line_renderer_round_seven.h"
@@ -20,6 +22,7 @@ void LevelManagerRoundSeven::OnCreate() {
 
 void LevelManagerRoundSeven::Start() {
   DressGround();
+  minigames::HideRoundTwoTimer();  // just-survive runs no clock
   if (targetSprite) targetSprite->SetActive(false);  // shown once a balloon has a target
   survive::InstallAutoplayIfRunning(Obj().GetEngine(), *this);
   minigames::StartRoundTwoArena(
@@ -35,7 +38,7 @@ void LevelManagerRoundSeven::Start() {
   StartTask(FirstBalloonCr());
 }
 
-void LevelManagerRoundSeven::OnDestroy() { minigames::UninstallAutoplay(this); }
+void LevelManagerRoundSeven::OnDestroy() { minigames::UninstallStickPolicy(this); }
 
 void LevelManagerRoundSeven::DressGround() {
   GameManager* gm = GameManager::Instance();

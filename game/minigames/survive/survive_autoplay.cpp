@@ -25,8 +25,8 @@ float DistanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
 
 }  // namespace
 
-minigames::AutoSteer DecideSteer(const LevelManagerRoundSeven& lm) {
-  minigames::AutoSteer none;
+minigames::StickChoice DecideSteer(const LevelManagerRoundSeven& lm) {
+  minigames::StickChoice none;
   if (!lm.startGame || lm.result.Complete(lm)) return none;
   PlayerControllerRoundSeven* me = lm.Player();
   if (!me || !me->GetObject()->ActiveInHierarchy()) return none;
@@ -73,7 +73,11 @@ minigames::AutoSteer DecideSteer(const LevelManagerRoundSeven& lm) {
 
 void InstallAutoplayIfRunning(Engine& e, LevelManagerRoundSeven& lm) {
   if (!fighters::BuiltInPlayer()) return;
-  minigames::InstallAutoplay(e, lm, [&lm] { return DecideSteer(lm); }, "just-survive");
+  Ref<Component> ref = &lm;
+  minigames::InstallStickPolicy(e, lm, "just-survive", [ref](float) {
+    auto* d = dynamic_cast<decltype(&lm)>(ref.Get());
+    return d ? DecideSteer(*d) : minigames::StickChoice{};
+  });
 }
 
 }  // namespace sb::game::survive

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "engine/core/core.h"
-#include "game/minigames/common/autoplay_hook.h"
+#include "game/minigames/common/stick_policy.h"
 
 namespace sb::game {
 
@@ -15,7 +15,7 @@ class LevelManagerRoundSeven;
 
 namespace survive {
 
-minigames::AutoSteer DecideSteer(const LevelManagerRoundSeven& lm);
+minigames::StickChoice DecideSteer(const LevelManagerRoundSeven& lm);
 
 // Hooks the policy in while `lm` lives when the runner's built-in player plays this run.
 void InstallAutoplayIfRunning(Engine& e, LevelManagerRoundSeven& lm);

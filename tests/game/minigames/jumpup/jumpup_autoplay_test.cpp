@@ -14,7 +14,7 @@ TEST_F(JumpUpTest, TheBuiltInPlayerSteersAwayFromAHoleAhead) {
   for (auto* t : Tiles(0))
     if (t->Obj().Position().x > 1 || t->Obj().Position().z > -6) t->Obj().SetActive(false);
   Frame();
-  minigames::AutoSteer s = jumpup::DecideSteer(*lm());
+  minigames::StickChoice s = jumpup::DecideSteer(*lm());
   ASSERT_TRUE(s.hold);
   EXPECT_LT(s.stick.x, -0.3f) << "it turns back west, onto the tiles";
 }
@@ -30,7 +30,7 @@ TEST_F(JumpUpTest, TheBuiltInPlayerHeadsForASpringWhenItsTierWearsThin) {
   auto tiles = Tiles(0);
   for (auto* t : tiles)
     if (Distance(t->Obj().Position(), me.Position()) > 7) t->started = true;
-  minigames::AutoSteer s = jumpup::DecideSteer(*lm());
+  minigames::StickChoice s = jumpup::DecideSteer(*lm());
   ASSERT_TRUE(s.hold);
   // The nearest spring of tier 0.
   Vec3 spring = me.Position() + Vec3{1e9f, 0, 0};
@@ -49,11 +49,11 @@ TEST_F(JumpUpTest, TwentySeedsOfTheBuiltInPlayerPlayTheRoundToItsEnd) {
     Trace::ClearCaptured();
     Load({}, seed);
     Start(false);
-    minigames::InstallAutoplay(*engine, *lm(), [this] { return jumpup::DecideSteer(*lm()); }, "jump-up");
+    minigames::InstallStickPolicy(*engine, *lm(), "jump-up", [this](float) { return jumpup::DecideSteer(*lm()); });
     double start = Now();
     while (!lm()->result.Decided() && Now() - start < 120) Frame();
     RunFor(2.5);
-    minigames::UninstallAutoplay();
+    minigames::UninstallStickPolicy();
     ASSERT_TRUE(lm()->result.Decided()) << "the round ends";
     EXPECT_EQ(Count({"\"ev\":\"round\"", "jumpUp", "end"}), 1u);
     if (lm()->result.Won()) {

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "game/minigames/jumpup/jumpup.h"
-#include "tests/game/minigames/stage_fixture.h"
+#include "tests/game/minigames/round_two_fixture.h"
 
 namespace sb::game::test {
 
-class JumpUpTest : public StageTest {
+class JumpUpTest : public RoundTwoFixture<LevelManagerRoundSix, PlayerControllerRoundSix> {
  protected:
   void Load(JumpUpStageOptions options = {}, uint64_t seed = 7) {
     LoadStage([options](Engine& e) { BuildJumpUpStage(e, options); }, seed);
@@ -19,28 +19,10 @@ class JumpUpTest : public StageTest {
     StartStageJumpUp(*engine, kDt);
     if (!holdStill) return;
     if (player()) player()->moveSpeed = 0;
-    for (auto* b : bots()) {
-      b->moveSpeed = 0;
-      if (b->nav) b->nav->speed = 0;
-    }
+    FreezeBots();
   }
 
-  LevelManagerRoundSix* lm() const { return StageJumpUp(); }
-  PlayerControllerRoundSix* player() const { return lm() ? lm()->Player() : nullptr; }
-  std::vector<PlayerControllerRoundSix*> bots() const {
-    std::vector<PlayerControllerRoundSix*> out;
-    for (const ObjRef& b : lm()->allBots)
-      if (b)
-        if (auto* pc = b->Get<PlayerControllerRoundSix>()) out.push_back(pc);
-    return out;
-  }
-  void FallIn(PlayerControllerRoundSix* f) { StageTest::FallIn(f->GetObject()); }
-  void DropBotsTo(size_t left) {
-    while (bots().size() > left) {
-      FallIn(bots().front());
-      Frame();
-    }
-  }
+  LevelManagerRoundSix* lm() const override { return StageJumpUp(); }
   // The tiles of tier `tier`.
   std::vector<GroundPieceRoundSix*> Tiles(int tier) const {
     std::vector<GroundPieceRoundSix*> out;

@@ -15,7 +15,7 @@ TEST_F(JustSurviveTest, TheBuiltInPlayerStepsOffTheBalloonsPath) {
   me.SetPosition({0, 0.05f, -6});
   me.SetRotation(Quat::Euler(0, 0, 0));  // facing the middle, where the balloon waits
   b->Retarget();                          // the player is the farthest: it comes straight at it
-  minigames::AutoSteer s = survive::DecideSteer(*lm());
+  minigames::StickChoice s = survive::DecideSteer(*lm());
   ASSERT_TRUE(s.hold);
   EXPECT_GT(std::fabs(s.stick.x), 0.7f) << "sideways, off the line from the middle";
 }
@@ -26,7 +26,7 @@ TEST_F(JustSurviveTest, TheBuiltInPlayerTurnsBackFromTheEdge) {
   Object& me = player()->Obj();
   me.SetPosition({0, 0.05f, -8.3f});
   me.SetRotation(Quat::Euler(0, 180, 0));  // facing the water
-  minigames::AutoSteer s = survive::DecideSteer(*lm());
+  minigames::StickChoice s = survive::DecideSteer(*lm());
   ASSERT_TRUE(s.hold);
   EXPECT_GT(s.stick.y, 0.0f) << "back inland";
 }
@@ -38,11 +38,11 @@ TEST_F(JustSurviveTest, TwentySeedsOfTheBuiltInPlayerPlayTheRoundToItsEnd) {
     Trace::ClearCaptured();
     Load({}, seed);
     Start(false);
-    minigames::InstallAutoplay(*engine, *lm(), [this] { return survive::DecideSteer(*lm()); }, "just-survive");
+    minigames::InstallStickPolicy(*engine, *lm(), "just-survive", [this](float) { return survive::DecideSteer(*lm()); });
     double start = Now();
     while (!lm()->result.Decided() && Now() - start < 180) Frame();
     RunFor(2.5);
-    minigames::UninstallAutoplay();
+    minigames::UninstallStickPolicy();
     ASSERT_TRUE(lm()->result.Decided()) << "the round ends";
     EXPECT_EQ(Count({"\"ev\":\"round\"", "justSurvive", "end"}), 1u);
     if (lm()->result.Won()) {

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "game/minigames/survive/survive.h"
-#include "tests/game/minigames/stage_fixture.h"
+#include "tests/game/minigames/round_two_fixture.h"
 
 namespace sb::game::test {
 
-class JustSurviveTest : public StageTest {
+class JustSurviveTest : public RoundTwoFixture<LevelManagerRoundSeven, PlayerControllerRoundSeven> {
  protected:
   void Load(JustSurviveStageOptions options = {}, uint64_t seed = 7) {
     LoadStage([options](Engine& e) { BuildJustSurviveStage(e, options); }, seed);
@@ -19,21 +19,10 @@ class JustSurviveTest : public StageTest {
     StartStageJustSurvive(*engine, kDt);
     if (!holdStill) return;
     if (player()) player()->moveSpeed = 0;
-    for (auto* b : bots()) {
-      b->moveSpeed = 0;
-      if (b->nav) b->nav->speed = 0;
-    }
+    FreezeBots();
   }
 
-  LevelManagerRoundSeven* lm() const { return StageJustSurvive(); }
-  PlayerControllerRoundSeven* player() const { return lm() ? lm()->Player() : nullptr; }
-  std::vector<PlayerControllerRoundSeven*> bots() const {
-    std::vector<PlayerControllerRoundSeven*> out;
-    for (const ObjRef& b : lm()->allBots)
-      if (b)
-        if (auto* pc = b->Get<PlayerControllerRoundSeven>()) out.push_back(pc);
-    return out;
-  }
+  LevelManagerRoundSeven* lm() const override { return StageJustSurvive(); }
   // The balloons in play (not popped).
   std::vector<BalloonControllerRoundSeven*> Balloons() const {
     std::vector<BalloonControllerRoundSeven*> out;
@@ -44,13 +33,6 @@ class JustSurviveTest : public StageTest {
   BalloonControllerRoundSeven* Balloon() const {
     auto b = Balloons();
     return b.empty() ? nullptr : b.front();
-  }
-  void FallIn(PlayerControllerRoundSeven* f) { StageTest::FallIn(f->GetObject()); }
-  void DropBotsTo(size_t left) {
-    while (bots().size() > left) {
-      FallIn(bots().front());
-      Frame();
-    }
   }
   // The balloon touches `f` by its trigger (and, with `both`, by collision in the same step).
   void Touch(BalloonControllerRoundSeven* b, PlayerControllerRoundSeven* f, bool both = false) {

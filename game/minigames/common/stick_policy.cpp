@@ -1,4 +1,4 @@
-#include "game/minigames/common/autoplay_hook.h"
+#include "game/minigames/common/stick_policy.h"
 
 #include "engine/input/input.h"
 
@@ -10,10 +10,8 @@ struct State {
   Engine* engine = nullptr;
   int hook = 0;
   Ref<Component> director;
-  std::function<AutoSteer()> decide;
+  std::function<StickChoice(float)> decide;
   bool holding = false;
-  int sinceDecision = 0;
-  AutoSteer last;
 };
 
 State& S() {
@@ -21,20 +19,17 @@ State& S() {
   return s;
 }
 
-void Hook(float) {
+void Hook(float dt) {
   State& s = S();
   Component* d = s.director.Get();
   if (!d) {
-    UninstallAutoplay();
+    UninstallStickPolicy();
     return;
   }
   if (!d->Obj().ActiveInHierarchy()) return;
-  if (++s.sinceDecision >= 3 || !s.last.hold) {
-    s.sinceDecision = 0;
-    s.last = s.decide ? s.decide() : AutoSteer{};
-  }
-  if (s.last.hold) {
-    Input::SetScriptJoystick(s.last.stick.x, s.last.stick.y);
+  StickChoice c = s.decide(dt);
+  if (c.hold) {
+    Input::SetScriptJoystick(c.stick.x, c.stick.y);
     s.holding = true;
   } else if (s.holding) {
     Input::ReleaseScriptJoystick();
@@ -44,10 +39,11 @@ void Hook(float) {
 
 }  // namespace
 
-void InstallAutoplay(Engine& e, Component& director, std::function<AutoSteer()> decide, const char* game) {
+void InstallStickPolicy(Engine& e, Component& director, const std::string& game,
+                        std::function<StickChoice(float dt)> decide) {
   State& s = S();
   if (s.engine == &e && s.director.Get() == &director && s.hook) return;
-  UninstallAutoplay();
+  UninstallStickPolicy();
   s.engine = &e;
   s.director = &director;
   s.decide = std::move(decide);
@@ -55,7 +51,7 @@ void InstallAutoplay(Engine& e, Component& director, std::function<AutoSteer()> 
   LogInfo("autoplay", "the built-in player takes on ", game);
 }
 
-void UninstallAutoplay(const Component* director) {
+void UninstallStickPolicy(const Component* director) {
   State& s = S();
   if (director && s.director.Get() != director) return;
   if (s.engine && s.hook && Engine::HasCurrent() && &Engine::Current() == s.engine) s.engine->RemoveHook(s.hook);
