@@ -24,7 +24,7 @@ TEST_F(JustSurviveTest, TheBuiltInPlayerTurnsBackFromTheEdge) {
   Load();
   Start();
   Object& me = player()->Obj();
-  me.SetPosition({0, 0.05f, -8.3f});
+  me.SetPosition({0, 0.05f, -survive::kPlatformRadius + 1.2f});
   me.SetRotation(Quat::Euler(0, 180, 0));  // facing the water
   minigames::StickChoice s = survive::DecideSteer(*lm());
   ASSERT_TRUE(s.hold);
