@@ -2,14 +2,12 @@
 
 #include <cmath>
 
-#include "engine/ui/ui.h"
 #include "game/fighters/avatar_kit.h"
 #include "game/fighters/dressing.h"
 #include "game/fighters/fighter_anim.h"
 #include "game/fighters/fighter_rules.h"
 #include "game/minigames/common/bot_roster.h"
 #include "game/shell/game_manager.h"
-#include "game/shell/profile.h"
 
 namespace sb::game::minigames {
 
@@ -42,21 +40,10 @@ void SurvivalFighter::Start() {
   if (gm && gm->navMeshSurface)
     if (auto* surface = gm->navMeshSurface->GetInChildren<NavSurface>(true)) surface->Rebuild();
   if (!isAi) BitmojiL();
-  WriteNameTag();
+  // The name tag: the player's display name, a bot a name other than the player's.
+  std::string name;
+  if (fighters::WriteOwnNameTag(Obj(), isAi, LevelCam(), Obj().GetEngine().Rand(), &name)) playerName = name;
   if (gm && !gm->hatShopActive && hatGO && hatGO->ActiveSelf()) hatGO->SetActive(false);
-}
-
-void SurvivalFighter::WriteNameTag() {
-  Object* tag = Obj().Find("NameTag");
-  if (!tag) return;
-  if (auto* script = tag->Get<PlayerNameTextScript>()) {
-    script->roundTwo = true;
-    script->cameraToLookAt = LevelCam();
-  }
-  std::string own = Profile().DisplayName();
-  playerName = isAi ? fighters::DrawBotName(fighters::BotNames(), own, Obj().GetEngine().Rand()) : own;
-  Object* text = tag->FindDeep("Text");
-  if (auto* wt = text ? text->Get<WorldText>() : nullptr) wt->text = playerName;
 }
 
 Task SurvivalFighter::RunWaitCr() {
@@ -80,41 +67,22 @@ void SurvivalFighter::LoadRandomAvatar() {
   if (avatarAssigned) return;
   avatarAssigned = true;
   GameManager* gm = Gm();
-  AvatarHolder* holder = gm && gm->avatarHolder ? gm->avatarHolder->Get<AvatarHolder>() : nullptr;
-  if (!holder || holder->avatarPrefabs.empty() || !avatarsGO) {
-    LogWarn("minigame", Obj().Name(), " has no stock avatar to wear");
-    return;
-  }
-  Engine& e = Obj().GetEngine();
-  avatarIndex = e.Rand().Range(0, int(holder->avatarPrefabs.size()));
-  for (Object* c : std::vector<Object*>(avatarsGO->Children())) e.DestroyImmediate(c);
-  Object* tmpl = holder->avatarPrefabs[size_t(avatarIndex)].Get();
-  if (!tmpl) return;
-  Object* model = e.CloneUnder(tmpl, avatarsGO.Get(), true);
-  model->SetActive(true);
-  anim = model->GetInChildren<Animator>(true);
-  if (anim && !anim->HasState("Run")) anim->SetController(fighters::FighterController(&fighters::ClipsOf(tmpl)));
-  if (auto* ac = model->Get<AvatarComponents>()) {
-    hatGO = ac->hatGO;
-    megaPunchParticles = ac->megaPunchParticlesGO;
-    if (ac->bombGO) ac->bombGO->SetActive(false);
-  }
-  if (megaPunchParticles) megaPunchParticles->SetActive(false);
+  fighters::WornAvatar w =
+      fighters::WearRandomStockAvatar(Obj().GetEngine(), gm ? gm->avatarHolder.Get() : nullptr, avatarsGO.Get(), "minigame");
+  if (w.index < 0) return;
+  avatarIndex = w.index;
+  anim = w.anim;
+  hatGO = w.hat;
+  megaPunchParticles = w.megaPunch;
 }
 
 void SurvivalFighter::BitmojiL() {
   // The player wears its stock avatar (planeGO); a downloaded model replaces it through the
   // avatar swap-in when the profile is linked.
-  if (auto* own = Get<Animator>()) own->SetEnabled(false);
-  if (planeGO) {
-    anim = planeGO->GetInChildren<Animator>(true);
-    if (anim) anim->SetEnabled(true);
-    if (auto* ac = planeGO->Get<AvatarComponents>()) {
-      if (!hatGO) hatGO = ac->hatGO;
-      if (!megaPunchParticles) megaPunchParticles = ac->megaPunchParticlesGO;
-      if (ac->bombGO) ac->bombGO->SetActive(false);
-    }
-  }
+  fighters::WornAvatar w = fighters::WearPlayerStockAvatar(planeGO.Get(), Get<Animator>());
+  if (w.anim) anim = w.anim;
+  if (!hatGO) hatGO = w.hat;
+  if (!megaPunchParticles) megaPunchParticles = w.megaPunch;
   if (megaPunchParticles) megaPunchParticles->SetActive(false);
 }
 

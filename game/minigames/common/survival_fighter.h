@@ -97,7 +97,6 @@ class SurvivalFighter : public Component {
  private:
   void BotStep();
   void BitmojiL();
-  void WriteNameTag();
   Task RunWaitCr();
   Task RunningSoundCr();
 
