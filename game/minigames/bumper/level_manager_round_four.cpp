@@ -45,7 +45,7 @@ void LevelManagerRoundFour::Start() {
   }(this));
 }
 
-void LevelManagerRoundFour::OnDestroy() { bumper::UninstallAutoplay(); }
+void LevelManagerRoundFour::OnDestroy() { bumper::UninstallAutoplay(this); }
 
 void LevelManagerRoundFour::DressGround() {
   GameManager* gm = GameManager::Instance();

@@ -43,7 +43,7 @@ void LevelManagerRoundTwo::Start() {
   }(this));
 }
 
-void LevelManagerRoundTwo::OnDestroy() { punchall::UninstallAutoplay(); }
+void LevelManagerRoundTwo::OnDestroy() { punchall::UninstallAutoplay(this); }
 
 void LevelManagerRoundTwo::DressGround() {
   GameManager* gm = GameManager::Instance();
