@@ -8,7 +8,6 @@
 #include "game/minigames/bumper/bumper_autoplay.h"
 #include "game/minigames/bumper/player_controller_round_four.h"
 #include "game/shell/game_manager.h"
-#include "game/ui/in_game_panel.h"
 
 namespace sb::game {
 
@@ -24,25 +23,13 @@ void LevelManagerRoundFour::OnCreate() {
 void LevelManagerRoundFour::Start() {
   DressGround();
   SeatInCars();
-  // Bumper runs no clock: the round-two HUD's timer stays out of sight.
-  if (GameManager* gm = GameManager::Instance(); gm && gm->inGamePanelRoundTwo)
-    if (auto* hud = gm->inGamePanelRoundTwo->GetInChildren<InGamePanelController>(true))
-      if (hud->timerTxt && hud->timerTxt->Parent()) hud->timerTxt->Parent()->SetActive(false);
   if (arena::Autoplay::Installed()) bumper::InstallAutoplay(Obj().GetEngine(), *this);
-  minigames::ArrivalOptions arrival;
-  arrival.ready = [] {
-    GameManager* gm = GameManager::Instance();
-    return !gm || gm->tapped;
-  };
-  arrival.dress = [](Object* bot) {
-    if (auto* pc = bot->Get<PlayerControllerRoundFour>()) pc->LoadRandomAvatar();
-  };
-  StartTask(minigames::BotArrivalCr(*this, allBots, arrival));
-  StartTask(result.LastFighterStandingCr(*this, [this] { Celebrate(); }));
-  StartTask([](LevelManagerRoundFour* self) -> Task {
-    co_await WaitUntil{[self] { return self->startGame; }};
-    self->result.Started();
-  }(this));
+  minigames::StartLastFighterRound(
+      *this, result,
+      [](Object* bot) {
+        if (auto* pc = bot->Get<PlayerControllerRoundFour>()) pc->LoadRandomAvatar();
+      },
+      [this] { Celebrate(); });
 }
 
 void LevelManagerRoundFour::OnDestroy() { bumper::UninstallAutoplay(this); }
