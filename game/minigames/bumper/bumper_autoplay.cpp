@@ -120,13 +120,13 @@ Steer DecideSteer(const LevelManagerRoundFour& lm, Memory& memory, float dt) {
 }
 
 void InstallAutoplay(Engine& e, LevelManagerRoundFour& lm) {
-  if (minigames::PolicyInstalled(&lm)) return;
+  if (minigames::StickPolicyInstalled(&lm)) return;
   Ref<LevelManagerRoundFour> ref(&lm);
   auto memory = std::make_shared<Memory>();
-  minigames::InstallPolicy(e, lm, [ref, memory](float dt) { return ref ? DecideSteer(*ref, *memory, dt) : Steer{}; });
-  LogInfo("autoplay", "the built-in player takes on bumper");
+  minigames::InstallStickPolicy(
+      e, lm, "bumper", [ref, memory](float dt) { return ref ? DecideSteer(*ref, *memory, dt) : Steer{}; }, 3);
 }
 
-void UninstallAutoplay(const LevelManagerRoundFour* lm) { minigames::UninstallPolicy(lm); }
+void UninstallAutoplay(const LevelManagerRoundFour* lm) { minigames::UninstallStickPolicy(lm); }
 
 }  // namespace sb::game::bumper

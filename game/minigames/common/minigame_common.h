@@ -12,13 +12,13 @@
 //                       the time scale a lost round keeps at 0
 //   round_two_start.h   the start every last-fighter-standing round shares: no clock on the HUD,
 //                       the bots' arrival, the last-fighter wait, the trace's round start
-//   policy_hook.h       the built-in player's hook: the game's policy steers the virtual stick
+//   stick_policy.h      the built-in player's hold: the game's policy steers the script stick
 //   round_two_stage.h   a mini-game on a stage of its own (stand-in panels), for tests and
 //                       benchmarks
 #pragma once
 
 #include "game/minigames/common/bot_roster.h"
-#include "game/minigames/common/policy_hook.h"
 #include "game/minigames/common/round_two_result.h"
 #include "game/minigames/common/round_two_start.h"
+#include "game/minigames/common/stick_policy.h"
 #include "game/minigames/common/spawn_points.h"

@@ -2,7 +2,6 @@
 
 #include "game/minigames/common/bot_roster.h"
 #include "game/shell/game_manager.h"
-#include "game/ui/in_game_panel.h"
 
 namespace sb::game::minigames {
 
@@ -15,9 +14,7 @@ Task RoundStartedCr(MiniGameDirector* d, RoundTwoResult* result) {
 
 void StartLastFighterRound(MiniGameDirector& d, RoundTwoResult& result, std::function<void(Object*)> dress,
                            std::function<void()> celebrate) {
-  if (GameManager* gm = GameManager::Instance(); gm && gm->inGamePanelRoundTwo)
-    if (auto* hud = gm->inGamePanelRoundTwo->GetInChildren<InGamePanelController>(true))
-      if (hud->timerTxt && hud->timerTxt->Parent()) hud->timerTxt->Parent()->SetActive(false);
+  HideRoundTwoTimer();
   ArrivalOptions arrival;
   arrival.ready = [] {
     GameManager* gm = GameManager::Instance();

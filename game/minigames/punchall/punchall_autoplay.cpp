@@ -60,12 +60,11 @@ Steer DecideSteer(const LevelManagerRoundTwo& lm) {
 }
 
 void InstallAutoplay(Engine& e, LevelManagerRoundTwo& lm) {
-  if (minigames::PolicyInstalled(&lm)) return;
+  if (minigames::StickPolicyInstalled(&lm)) return;
   Ref<LevelManagerRoundTwo> ref(&lm);
-  minigames::InstallPolicy(e, lm, [ref](float) { return ref ? DecideSteer(*ref) : Steer{}; });
-  LogInfo("autoplay", "the built-in player takes on punch-all");
+  minigames::InstallStickPolicy(e, lm, "punch-all", [ref](float) { return ref ? DecideSteer(*ref) : Steer{}; }, 3);
 }
 
-void UninstallAutoplay(const LevelManagerRoundTwo* lm) { minigames::UninstallPolicy(lm); }
+void UninstallAutoplay(const LevelManagerRoundTwo* lm) { minigames::UninstallStickPolicy(lm); }
 
 }  // namespace sb::game::punchall

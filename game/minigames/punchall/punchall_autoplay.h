@@ -5,7 +5,7 @@
 #pragma once
 
 #include "engine/core/core.h"
-#include "game/minigames/common/policy_hook.h"
+#include "game/minigames/common/stick_policy.h"
 
 namespace sb::game {
 
@@ -13,12 +13,12 @@ class LevelManagerRoundTwo;
 
 namespace punchall {
 
-using minigames::Steer;
+using Steer = minigames::StickChoice;
 
 // What the policy would hold now in `lm`'s arena.
 Steer DecideSteer(const LevelManagerRoundTwo& lm);
 
-// Hooks the policy into the input phase while `lm` lives (minigames::InstallPolicy; after round
+// Hooks the policy into the input phase while `lm` lives (minigames::InstallStickPolicy, a decision every third frame; after round
 // one's policy, which lets go of the stick once round one is over). Calling it again for the same
 // director does nothing.
 void InstallAutoplay(Engine& e, LevelManagerRoundTwo& lm);
