@@ -2,8 +2,6 @@
 
 #include "engine/nav/nav.h"
 #include "engine/render/renderers.h"
-#include "game/fighters/arena_camera.h"
-#include "game/fighters/arena_theme.h"
 #include "game/fighters/built_in_player.h"
 #include "game/minigames/bumper/bumper_autoplay.h"
 #include "game/minigames/bumper/player_controller_round_four.h"
@@ -21,7 +19,7 @@ void LevelManagerRoundFour::OnCreate() {
 }
 
 void LevelManagerRoundFour::Start() {
-  DressGround();
+  minigames::DressRoundTwoGround(*this, groundPieces, roundIndex);
   SeatInCars();
   if (fighters::BuiltInPlayer()) bumper::InstallAutoplay(Obj().GetEngine(), *this);
   minigames::StartLastFighterRound(
@@ -29,25 +27,16 @@ void LevelManagerRoundFour::Start() {
       [](Object* bot) {
         if (auto* pc = bot->Get<PlayerControllerRoundFour>()) pc->LoadRandomAvatar();
       },
-      [this] { Celebrate(); });
+      [this] {
+        // The winner sits up with the run flag as well as its dance.
+        PlayerControllerRoundFour* player = Player();
+        minigames::CelebrateLastFighter({playerObj.Get(), player ? player->anim.Get() : nullptr,
+                                         player ? player->camMovePosGO.Get() : nullptr, true},
+                                        levelCam.Get());
+      });
 }
 
 void LevelManagerRoundFour::OnDestroy() { bumper::UninstallAutoplay(this); }
-
-void LevelManagerRoundFour::DressGround() {
-  GameManager* gm = GameManager::Instance();
-  if (!gm) return;
-  if (groundPieces.empty()) {
-    LogWarn("bumper", "the arena has no ground piece to dress");
-    return;
-  }
-  GroundMaterialController& ground = gm->groundMaterialController();
-  const std::string& material = ground.GetMaterial(roundIndex, gm->roundOneEnvironment);
-  for (const ObjRef& piece : groundPieces)
-    if (piece) fighters::ApplyGroundMaterial(piece.Get(), material);
-  const std::string& scenery = ground.GetGameObjectByLevel(roundIndex, gm->roundOneEnvironment);
-  fighters::BuildScenery(Obj().GetEngine(), scenery, Obj().Parent() ? Obj().Parent() : GetObject());
-}
 
 void LevelManagerRoundFour::SeatInCars() {
   if (!carPrefab) {
@@ -76,20 +65,6 @@ void LevelManagerRoundFour::SeatInCars() {
 }
 
 Object* LevelManagerRoundFour::CarOf(Object* fighter) { return fighter ? fighter->Find(kCarName) : nullptr; }
-
-void LevelManagerRoundFour::Celebrate() {
-  PlayerControllerRoundFour* player = Player();
-  GameManager* gm = GameManager::Instance();
-  if (player && player->anim && gm) {
-    player->anim->SetBool("Run", true);
-    player->anim->SetBool(gm->GetEconomy().GetCurrentDanceAnimation(), true);
-  }
-  if (playerObj) playerObj->SetLocalEuler({0, 180, 0});
-  auto* cc = levelCam ? levelCam->Get<CameraController>() : nullptr;
-  if (!cc) return;
-  if (player && player->camMovePosGO) cc->closeUpPoint = player->camMovePosGO;
-  cc->FocusCameraOnPlayer();
-}
 
 PlayerControllerRoundFour* LevelManagerRoundFour::Player() const {
   return playerObj ? playerObj->Get<PlayerControllerRoundFour>() : nullptr;
