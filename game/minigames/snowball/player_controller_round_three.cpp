@@ -5,10 +5,11 @@
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
 #include "engine/ui/ui.h"
-#include "game/arena/arena_anim.h"
-#include "game/arena/arena_scene.h"
-#include "game/arena/avatar_kit.h"
-#include "game/arena/dressing.h"
+#include "game/fighters/fighter_anim.h"
+#include "game/fighters/fighter_rules.h"
+#include "game/fighters/avatar_kit.h"
+#include "game/fighters/dressing.h"
+#include "game/fighters/steering.h"
 #include "game/minigames/snowball/bomb_controller_round_three.h"
 #include "game/minigames/snowball/level_manager_round_three.h"
 #include "game/shell/game_manager.h"
@@ -46,16 +47,10 @@ void PlayerControllerRoundThree::Start() {
     thinkRepeat_ = Repeat(3.0f, [this] { DistanceCheck(); });
     BitmojiL();
   }
-  if (Object* tag = Obj().Find("NameTag")) {
-    if (auto* script = tag->Get<PlayerNameTextScript>()) {
-      script->roundTwo = true;
-      if (levelManager) script->cameraToLookAt = levelManager->levelCam;
-    }
-    std::string own = Profile().DisplayName();
-    playerName = isAi ? arena::DrawBotName(BotNames(), own, Obj().GetEngine().Rand()) : own;
-    Object* text = tag->FindDeep("Text");
-    if (auto* wt = text ? text->Get<WorldText>() : nullptr) wt->text = playerName;
-  }
+  std::string name;
+  if (fighters::WriteOwnNameTag(Obj(), isAi, levelManager ? levelManager->levelCam.Get() : nullptr,
+                                Obj().GetEngine().Rand(), &name))
+    playerName = name;
   GameManager* gm = Gm();
   if (gm && !gm->hatShopActive && hatGO && hatGO->ActiveSelf()) hatGO->SetActive(false);
 }
@@ -96,7 +91,7 @@ void PlayerControllerRoundThree::LoadRandomAvatar() {
   Object* model = e.CloneUnder(tmpl, avatarsGO.Get(), true);
   model->SetActive(true);
   anim = model->GetInChildren<Animator>(true);
-  if (anim && !anim->HasState("Run")) anim->SetController(arena::FighterController(&arena::ClipsOf(tmpl)));
+  if (anim && !anim->HasState("Run")) anim->SetController(fighters::FighterController(&fighters::ClipsOf(tmpl)));
   if (auto* ac = model->Get<AvatarComponents>()) {
     hatGO = ac->hatGO;
     if (ac->bombGO) ac->bombGO->SetActive(false);
@@ -181,14 +176,7 @@ Task PlayerControllerRoundThree::ThrowLoopCr() {
 
 // ---- movement ----
 
-bool PlayerControllerRoundThree::IsGrounded() const {
-  uint64_t frame = Obj().GetEngine().GetTime().frame;
-  if (groundedFrame_.value == frame + 1) return groundedCache_.value;
-  bool grounded = arena::FloorBelow(PhysicsWorld::Of(Obj().GetEngine()), Obj().Position());
-  groundedFrame_.value = frame + 1;
-  groundedCache_.value = grounded;
-  return grounded;
-}
+bool PlayerControllerRoundThree::IsGrounded() const { return grounded_.Test(Obj()); }
 
 void PlayerControllerRoundThree::Update() {
   if (!levelManager) return;
@@ -198,8 +186,7 @@ void PlayerControllerRoundThree::Update() {
     wasHolding_ = held;
     return;
   }
-  if (rb) rb->SetAngularVelocity({});
-  Obj().SetPosition(Obj().Position() + Obj().Forward() * (moveSpeed * dt));
+  fighters::RunForward(Obj(), rb.Get(), moveSpeed, dt);
   if (isAi) {
     SteerBot();
     return;
@@ -219,18 +206,9 @@ void PlayerControllerRoundThree::PlayerStep(float dt) {
     return;
   }
   if (!held || !IsGrounded()) return;
-  float h = 0, v = 0;
   GameManager* gm = Gm();
-  Joystick* stick = gm && gm->dynamicJoystickRoundTwo ? gm->dynamicJoystickRoundTwo->GetInChildren<Joystick>(true) : nullptr;
-  if (stick && (stick->Horizontal() != 0.0f || stick->Vertical() != 0.0f)) {
-    h = stick->Horizontal();
-    v = stick->Vertical();
-  } else {
-    Vec2 s = Input::VirtualStick();
-    h = s.x;
-    v = s.y;
-  }
-  if (h == 0.0f || v == 0.0f) return;
+  Vec2 stick = fighters::StickOf(gm ? gm->dynamicJoystickRoundTwo.Get() : nullptr);
+  if (!fighters::StickYaw(stick)) return;  // a thumb resting on the pad rolls nothing
   if (!bombing) {
     newBomb = MakeBomb();
     bombing = true;
@@ -240,10 +218,7 @@ void PlayerControllerRoundThree::PlayerStep(float dt) {
   } else {
     bombing = false;  // lost while held: a new one next frame
   }
-  Vec2 n = Vec2{h, v}.Normalized();
-  float yaw = 90.0f - std::atan2(n.y, n.x) * kRad2Deg;
-  float t = Clamp01(turnSpeed * std::min(dt, 0.04f));
-  Obj().SetRotation(Nlerp(Obj().Rotation(), Quat::Euler(0, yaw, 0), t));
+  fighters::TurnTowardsStick(Obj(), fighters::StickDirection(stick), turnSpeed, dt);
 }
 
 void PlayerControllerRoundThree::SteerBot() {
@@ -389,12 +364,12 @@ void PlayerControllerRoundThree::OnFocus(bool focused) {
   if (!wasPaused) return;
   wasPaused = false;
   result.SetTimeScale(1);
-  arena::ReturnAction r = absence_.Returned(Device::MonotonicSeconds());
+  fighters::ReturnAction r = absence_.Returned(Device::MonotonicSeconds());
   switch (r.kind) {
-    case arena::ReturnAction::Kind::giveUp: result.GiveUp("away too long"); break;
-    case arena::ReturnAction::Kind::catchUp: StartTask(CatchUpCr(r.seconds)); break;
-    case arena::ReturnAction::Kind::resume:
-    case arena::ReturnAction::Kind::none: break;
+    case fighters::ReturnAction::Kind::giveUp: result.GiveUp("away too long"); break;
+    case fighters::ReturnAction::Kind::catchUp: StartTask(CatchUpCr(r.seconds)); break;
+    case fighters::ReturnAction::Kind::resume:
+    case fighters::ReturnAction::Kind::none: break;
   }
 }
 
