@@ -5,15 +5,13 @@
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
 #include "engine/ui/ui.h"
-#include "game/fighters/fighter_anim.h"
-#include "game/fighters/fighter_rules.h"
 #include "game/fighters/avatar_kit.h"
 #include "game/fighters/dressing.h"
 #include "game/fighters/steering.h"
+#include "game/fighters/fighter_anim.h"
 #include "game/minigames/snowball/bomb_controller_round_three.h"
 #include "game/minigames/snowball/level_manager_round_three.h"
 #include "game/shell/game_manager.h"
-#include "game/shell/profile.h"
 #include "game/ui/in_game_panel.h"
 
 namespace sb::game {
@@ -47,10 +45,8 @@ void PlayerControllerRoundThree::Start() {
     thinkRepeat_ = Repeat(3.0f, [this] { DistanceCheck(); });
     BitmojiL();
   }
-  std::string name;
-  if (fighters::WriteOwnNameTag(Obj(), isAi, levelManager ? levelManager->levelCam.Get() : nullptr,
-                                Obj().GetEngine().Rand(), &name))
-    playerName = name;
+  fighters::WriteOwnNameTag(Obj(), isAi, levelManager ? levelManager->levelCam.Get() : nullptr, Obj().GetEngine().Rand(),
+                            &playerName);
   GameManager* gm = Gm();
   if (gm && !gm->hatShopActive && hatGO && hatGO->ActiveSelf()) hatGO->SetActive(false);
 }

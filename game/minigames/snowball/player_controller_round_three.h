@@ -113,10 +113,10 @@ class PlayerControllerRoundThree final : public ComponentOf<PlayerControllerRoun
   Task CatchUpCr(float seconds);
 
   fighters::AbsenceRule absence_;
+  fighters::GroundedCheck grounded_;
   bool eliminated_ = false;
   bool wasHolding_ = false;
   RepeatHandle thinkRepeat_;
-  fighters::GroundedCheck grounded_;
 };
 
 }  // namespace sb::game
