@@ -19,17 +19,19 @@ void LevelManagerRoundSix::OnCreate() {
 
 void LevelManagerRoundSix::Start() {
   ColourTiles();
-  minigames::HideRoundTwoTimer();  // jump-up runs no clock
   jumpup::InstallAutoplayIfRunning(Obj().GetEngine(), *this);
-  minigames::StartRoundTwoArena(
+  minigames::StartLastFighterRound(
       *this, result,
       [](Object* bot) {
         if (auto* pc = bot->Get<PlayerControllerRoundSix>()) pc->LoadRandomAvatar();
       },
       [this] {
         PlayerControllerRoundSix* p = Player();
-        minigames::CelebrateWinner(playerObj.Get(), p ? p->anim.Get() : nullptr, levelCam.Get(),
-                                   p ? p->camMovePosGO.Get() : nullptr);
+        minigames::Winner w;
+        w.fighter = playerObj.Get();
+        w.anim = p ? p->anim.Get() : nullptr;
+        w.closeUp = p ? p->camMovePosGO.Get() : nullptr;
+        minigames::CelebrateLastFighter(w, levelCam.Get());
       });
 }
 

@@ -22,18 +22,20 @@ void LevelManagerRoundSeven::OnCreate() {
 
 void LevelManagerRoundSeven::Start() {
   DressGround();
-  minigames::HideRoundTwoTimer();  // just-survive runs no clock
   if (targetSprite) targetSprite->SetActive(false);  // shown once a balloon has a target
   survive::InstallAutoplayIfRunning(Obj().GetEngine(), *this);
-  minigames::StartRoundTwoArena(
+  minigames::StartLastFighterRound(
       *this, result,
       [](Object* bot) {
         if (auto* pc = bot->Get<PlayerControllerRoundSeven>()) pc->LoadRandomAvatar();
       },
       [this] {
         PlayerControllerRoundSeven* p = Player();
-        minigames::CelebrateWinner(playerObj.Get(), p ? p->anim.Get() : nullptr, levelCam.Get(),
-                                   p ? p->camMovePosGO.Get() : nullptr);
+        minigames::Winner w;
+        w.fighter = playerObj.Get();
+        w.anim = p ? p->anim.Get() : nullptr;
+        w.closeUp = p ? p->camMovePosGO.Get() : nullptr;
+        minigames::CelebrateLastFighter(w, levelCam.Get());
       });
   StartTask(FirstBalloonCr());
 }
