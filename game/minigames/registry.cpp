@@ -7,17 +7,17 @@ namespace {
 // same time never touch each other's lines.
 const RoundTwoGame kGames[] = {
     // 1: fighters punch each other off a shrinking platform.
-    {GameType::punchall, "punchall", &BuildPunchAllRound},
+    {GameType::punchall, "punchall", &BuildPunchAllRound, &InstallPunchAllAutoplay},
     // 2: growing snowballs and falling ground.
-    {GameType::snowball, "snowball", nullptr},
+    {GameType::snowball, "snowball", nullptr, nullptr},
     // 3: bumper cars knock each other into the water.
-    {GameType::bumper, "bumper", nullptr},
+    {GameType::bumper, "bumper", nullptr, nullptr},
     // 4: a points race inside a circle, a crown on the leader.
-    {GameType::circleOfImmunity, "circleOfImmunity", nullptr},
+    {GameType::circleOfImmunity, "circleOfImmunity", nullptr, nullptr},
     // 5: crumbling tiles and high jumps.
-    {GameType::jumpUp, "jumpUp", nullptr},
+    {GameType::jumpUp, "jumpUp", nullptr, nullptr},
     // 6: a rolling balloon hunts the farthest fighter.
-    {GameType::justSurvive, "justSurvive", nullptr},
+    {GameType::justSurvive, "justSurvive", nullptr, nullptr},
 };
 
 }  // namespace
