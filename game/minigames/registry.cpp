@@ -7,17 +7,17 @@ namespace {
 // same time never touch each other's lines.
 const RoundTwoGame kGames[] = {
     // 1: fighters punch each other off a shrinking platform.
-    {GameType::punchall, "punchall", &BuildPunchAllRound, &InstallPunchAllAutoplay},
+    {GameType::punchall, "punchall", &BuildPunchAllRound},
     // 2: growing snowballs and falling ground.
-    {GameType::snowball, "snowball", nullptr, nullptr},
+    {GameType::snowball, "snowball", nullptr},
     // 3: bumper cars knock each other into the water.
-    {GameType::bumper, "bumper", &BuildBumperRound, nullptr},
+    {GameType::bumper, "bumper", &BuildBumperRound},
     // 4: a points race inside a circle, a crown on the leader.
-    {GameType::circleOfImmunity, "circleOfImmunity", nullptr, nullptr},
+    {GameType::circleOfImmunity, "circleOfImmunity", nullptr},
     // 5: crumbling tiles and high jumps.
-    {GameType::jumpUp, "jumpUp", nullptr, nullptr},
+    {GameType::jumpUp, "jumpUp", nullptr},
     // 6: a rolling balloon hunts the farthest fighter.
-    {GameType::justSurvive, "justSurvive", nullptr, nullptr},
+    {GameType::justSurvive, "justSurvive", nullptr},
 };
 
 }  // namespace

@@ -6,10 +6,10 @@
 // never starts a game without one, so an entry whose builder is still empty costs nothing.
 //
 // Adding a game (the game's folder is game/minigames/<folder>/, its library sb_game_<folder>):
-//   1. define the game's builder and its autoplay hook in the folder, with the signatures
-//      declared below (BuildSnowballRound, InstallSnowballAutoplay, ...; namespace sb::game);
-//   2. in registry.cpp, on the game's own line, put them in place of the two nullptr:
-//        {GameType::snowball, "snowball", &BuildSnowballRound, &InstallSnowballAutoplay},
+//   1. define the game's builder in the folder, with the signature declared below
+//      (BuildSnowballRound, ...; namespace sb::game);
+//   2. in registry.cpp, on the game's own line, put it in place of the nullptr:
+//        {GameType::snowball, "snowball", &BuildSnowballRound},
 // Nothing else changes: the trace name is already the runner's --round-two name and the wheel's
 // entry, the game scene and bench_match link every sb_game_<folder> library there is,
 // bench_match gets a BM_GameSceneMatch/<trace name> benchmark for the game, and the game's tests
@@ -21,11 +21,11 @@
 //   RoundTwoCountdown(), RoundTwoStarts()          optional: what the game brings on when the
 //                                                  countdown begins and when play is released
 //   BringPowerup()                                 optional: a pickup of the game was taken
+//   its own autoplay policy                        installed from its Start when
+//                                                  fighters::BuiltInPlayer() (as punch-all does)
 //   the round's `round` trace lines                through minigames::RoundTwoResult
-// The autoplay hook is called once, when the game's root is first shown in a run with the
-// built-in player (--autoplay); the policy it installs must end with the director (remove its
-// engine hook in the director's OnDestroy). The second-round matchmaking tips of each game are
-// in DefaultRoundTwoTips (game/ui/matchmaking_round_two.cpp), one block a game.
+// The second-round matchmaking tips of each game are in DefaultRoundTwoTips
+// (game/ui/matchmaking_round_two.cpp), one block a game.
 #pragma once
 
 #include <span>
@@ -39,34 +39,23 @@ namespace sb::game {
 
 class GameManager;
 
-class MiniGameDirector;
-
 // Fills `root` (hidden until the wheel picks the game) with the game's arena, fighters and
 // director.
 using RoundTwoBuilder = void (*)(Engine& e, GameManager& gm, Object* root);
-// Puts the built-in player's policy for the game at the controls; `director` is the game's.
-using RoundTwoAutoplay = void (*)(Engine& e, MiniGameDirector& director);
 
 struct RoundTwoGame {
   GameType type = GameType::none;
-  std::string_view traceName;          // the `round` lines' game name and the --round-two name
-  RoundTwoBuilder build = nullptr;     // empty while the game is still being made
-  RoundTwoAutoplay autoplay = nullptr;  // empty: the built-in player lets go in this game
+  std::string_view traceName;       // the `round` lines' game name and the --round-two name
+  RoundTwoBuilder build = nullptr;  // empty while the game is still being made
 };
 
-// Every game's builder and autoplay hook, each defined in the game's own folder.
+// Every game's builder, each defined in the game's own folder.
 void BuildPunchAllRound(Engine& e, GameManager& gm, Object* root);
-void InstallPunchAllAutoplay(Engine& e, MiniGameDirector& director);
 void BuildSnowballRound(Engine& e, GameManager& gm, Object* root);
-void InstallSnowballAutoplay(Engine& e, MiniGameDirector& director);
 void BuildBumperRound(Engine& e, GameManager& gm, Object* root);
-void InstallBumperAutoplay(Engine& e, MiniGameDirector& director);
 void BuildCircleOfImmunityRound(Engine& e, GameManager& gm, Object* root);
-void InstallCircleOfImmunityAutoplay(Engine& e, MiniGameDirector& director);
 void BuildJumpUpRound(Engine& e, GameManager& gm, Object* root);
-void InstallJumpUpAutoplay(Engine& e, MiniGameDirector& director);
 void BuildJustSurviveRound(Engine& e, GameManager& gm, Object* root);
-void InstallJustSurviveAutoplay(Engine& e, MiniGameDirector& director);
 
 // The six games in GameType order.
 std::span<const RoundTwoGame> RoundTwoGames();

@@ -5,7 +5,6 @@
 // Components react the moment they are added to an active object, so every root is built
 // hidden and the director is switched on last: its creation then finds the arenas, and its
 // start-up shows the main menu.
-#include "game/arena/autoplay.h"
 #include "game/arena/level_manager.h"
 #include "game/powerups/powerup_scene.h"
 #include "game/scenes/arenas.h"
@@ -18,20 +17,6 @@
 #include "game/shell/skybox_controller.h"
 
 namespace sb::game {
-namespace {
-
-// Sits on a second-round game's root: the first time the root shows in a run with the built-in
-// player, the game's autoplay hook puts its policy at the controls.
-class RoundTwoAutoplayHook final : public ComponentOf<RoundTwoAutoplayHook> {
- public:
-  RoundTwoAutoplay install = nullptr;
-  void Start() override {
-    if (!install || !arena::Autoplay::Installed()) return;
-    if (auto* director = Obj().GetInChildren<MiniGameDirector>(true)) install(Obj().GetEngine(), *director);
-  }
-};
-
-}  // namespace
 
 void BuildGameScene(Engine& e, const GameSceneOptions& options) {
   // The audio manager of the first game scene survives every reload; later ones remove themselves.
@@ -71,11 +56,8 @@ void BuildGameScene(Engine& e, const GameSceneOptions& options) {
     root->SetActive(false);
     root->SetTraceName("roundTwo_" + name);
     gm->roundTwoGOList.push_back(root);
-    for (const RoundTwoGame& g : games) {
-      if (g.type != type || !g.build) continue;
-      g.build(e, *gm, root);
-      if (g.autoplay) root->Add<RoundTwoAutoplayHook>()->install = g.autoplay;
-    }
+    for (const RoundTwoGame& g : games)
+      if (g.type == type && g.build) g.build(e, *gm, root);
     gm->roundTwoDirectors[size_t(i)] = root->GetInChildren<MiniGameDirector>(true);
   }
 

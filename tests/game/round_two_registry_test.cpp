@@ -4,7 +4,6 @@
 // the tests' own, so the rule is checked with games missing whatever the real table holds.
 #include <gtest/gtest.h>
 
-#include "game/arena/autoplay.h"
 #include "game/minigames/registry.h"
 #include "game/ui/game_selection_panel.h"
 #include "tests/game/game_scene_fixture.h"
@@ -31,9 +30,6 @@ class StandInDirector final : public ComponentOf<StandInDirector, MiniGameDirect
 // A game whose builder leaves no director (an arena still being made).
 void BuildWithoutDirector(Engine&, GameManager&, Object* root) { Create("HalfBuilt", root); }
 void BuildStandIn(Engine&, GameManager&, Object* root) { Create("StandIn", root)->Add<StandInDirector>(); }
-// The directors the stand-in's autoplay hook was called with.
-std::vector<MiniGameDirector*> autoplayCalls;
-void RecordAutoplay(Engine&, MiniGameDirector& d) { autoplayCalls.push_back(&d); }
 
 class RoundTwoHandOver : public GameSceneTest {
  protected:
@@ -108,29 +104,6 @@ TEST_F(RoundTwoHandOver, TheRunsRoundTwoGameIsWhereTheWheelSettles) {
   }
   EXPECT_EQ(Count({"\"ev\":\"pref\"", "GamesUnlockedRange"}), 0u);
   EXPECT_EQ(prefs.GetInt("GamesUnlockedRange", 1), 1);
-}
-
-// The built-in player takes on a game through the game's hook, once, when its root shows; a run
-// without the built-in player leaves the hook alone.
-TEST_F(RoundTwoHandOver, TheGamesAutoplayHookRunsWhenItsRootShowsInAnAutoplayRun) {
-  for (bool autoplay : {true, false}) {
-    SCOPED_TRACE(autoplay);
-    autoplayCalls.clear();
-    LoadWith(5, {{GameType::punchall, "punchall", &BuildPunchAllRound},
-                 {GameType::bumper, "bumper", &BuildStandIn, &RecordAutoplay}});
-    if (autoplay) arena::Autoplay::Install(*engine);
-    RunFor(0.5);
-    EXPECT_TRUE(autoplayCalls.empty()) << "not before the game is picked";
-    gm()->StartRoundTwo(GameType::bumper);
-    RunFor(3.0);
-    if (autoplay) {
-      ASSERT_EQ(autoplayCalls.size(), 1u);
-      EXPECT_EQ(autoplayCalls[0], gm()->roundTwoDirectors[2].Get());
-    } else {
-      EXPECT_TRUE(autoplayCalls.empty());
-    }
-    arena::Autoplay::Uninstall();
-  }
 }
 
 }  // namespace

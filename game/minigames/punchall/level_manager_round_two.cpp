@@ -2,6 +2,7 @@
 
 #include "game/arena/arena_camera.h"
 #include "game/arena/arena_theme.h"
+#include "game/arena/autoplay.h"
 #include "game/minigames/punchall/bomber_script_round_two.h"
 #include "game/minigames/punchall/player_controller_round_two.h"
 #include "game/minigames/punchall/punchall_autoplay.h"
@@ -24,6 +25,8 @@ void LevelManagerRoundTwo::Start() {
   if (GameManager* gm = GameManager::Instance(); gm && gm->inGamePanelRoundTwo)
     if (auto* hud = gm->inGamePanelRoundTwo->GetInChildren<InGamePanelController>(true))
       if (hud->timerTxt && hud->timerTxt->Parent()) hud->timerTxt->Parent()->SetActive(false);
+  // The runner's built-in player carries on into punch-all.
+  if (arena::Autoplay::Installed()) punchall::InstallAutoplay(Obj().GetEngine(), *this);
   minigames::ArrivalOptions arrival;
   arrival.ready = [] {
     GameManager* gm = GameManager::Instance();

@@ -6,7 +6,6 @@
 #include "game/minigames/punchall/bomber_script_round_two.h"
 #include "game/minigames/punchall/level_manager_round_two.h"
 #include "game/minigames/punchall/player_controller_round_two.h"
-#include "game/minigames/registry.h"
 
 namespace sb::game::punchall {
 
@@ -114,11 +113,3 @@ void UninstallAutoplay() {
 }
 
 }  // namespace sb::game::punchall
-
-namespace sb::game {
-
-void InstallPunchAllAutoplay(Engine& e, MiniGameDirector& director) {
-  if (auto* lm = dynamic_cast<LevelManagerRoundTwo*>(&director)) punchall::InstallAutoplay(e, *lm);
-}
-
-}  // namespace sb::game

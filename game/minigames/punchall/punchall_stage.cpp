@@ -2,9 +2,7 @@
 
 #include "engine/ui/ui.h"
 #include "game/arena/arena_scene.h"
-#include "game/arena/autoplay.h"
 #include "game/minigames/punchall/level_manager_round_two.h"
-#include "game/minigames/punchall/punchall_autoplay.h"
 #include "game/minigames/punchall/punchall_scene.h"
 #include "game/powerups/powerup_manager.h"
 #include "game/powerups/powerup_scene.h"
@@ -102,8 +100,6 @@ void StartStagePunchAll(Engine& e, double dt, double arrivalSeconds) {
   gm->PanelActive(gm->roundTwoGOList[0].Get(), true);
   gm->PanelActive(gm->inGamePanelRoundTwo.Get(), true);
   gm->PanelActive(gm->dynamicJoystickRoundTwo.Get(), true);
-  // The built-in player carries on into punch-all, as the game scene's autoplay hook does.
-  if (arena::Autoplay::Installed()) punchall::InstallAutoplay(e, *lm);
   lm->BringPowerup();
   double until = e.GetTime().unscaledTime + arrivalSeconds - 1e-9;
   while (e.GetTime().unscaledTime < until) e.Frame(dt);
