@@ -11,7 +11,7 @@ const RoundTwoGame kGames[] = {
     // 2: growing snowballs and falling ground.
     {GameType::snowball, "snowball", nullptr},
     // 3: bumper cars knock each other into the water.
-    {GameType::bumper, "bumper", nullptr},
+    {GameType::bumper, "bumper", &BuildBumperRound},
     // 4: a points race inside a circle, a crown on the leader.
     {GameType::circleOfImmunity, "circleOfImmunity", nullptr},
     // 5: crumbling tiles and high jumps.

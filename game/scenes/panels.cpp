@@ -190,6 +190,15 @@ void BuildInGame(Object* canvas, GameManager& gm, const std::string& field, bool
   } else {
     gm.inGamePanelRoundTwo = p;
     hud->resetKillsOnStart = false;
+    // The notice a knock-out of the player's shows for 2 s under the timer ("Name eliminated!").
+    Object* notice = canvas->GetEngine().CreateTemplate("EliminationNotice");
+    notice->Add<RectTransform>()->Place(kTop, {0, 250}, {820, 120});
+    auto* backing = notice->Add<Image>();
+    backing->SetSprite(Sprites::Get("pill"));
+    backing->color = Color{0.85f, 0.16f, 0.22f, 0.85f};
+    backing->raycastTarget = false;
+    Label(notice, "Text", "", 58, kCenter, {0, 0}, {780, 110}, Color::White());
+    hud->eliminationTextPrefab = notice;
     if (gm.inGamePanel) hud->previousInGamePanel = gm.inGamePanel->Get<InGamePanelController>();
   }
 }
