@@ -48,8 +48,7 @@ void PlayerController::ApplyExchange(PlayerController* other, const arena::Excha
   };
   GameManager* gm = Gm();
   if (r.statesBeforePunch) applyStates();
-  if (playerPart && r.statusText >= 0 && gm && gm->inGamePanel)
-    if (auto* igp = gm->inGamePanel->GetInChildren<InGamePanelController>(true)) igp->SetStatusText(r.statusText == 1);
+  // The player's status banner follows from its status change (SetThisBomber).
   if (r.switchedPunch) puncher->Punch(punched, true);
   else puncher->Punch(punched);
   if (!r.statesBeforePunch) applyStates();
@@ -60,10 +59,10 @@ void PlayerController::ApplyExchange(PlayerController* other, const arena::Excha
 
 bool PlayerController::ThisShallPunch(Object* otherObj) {
   PlayerController* other = otherObj ? otherObj->Get<PlayerController>() : nullptr;
-  arena::DuelFighter self{Obj().Position(), Obj().Forward(), Obj().Up(), megaPunch};
-  arena::DuelFighter them{otherObj ? otherObj->Position() : Vec3{}, otherObj ? otherObj->Forward() : Vec3::Forward(),
+  fighters::DuelFighter self{Obj().Position(), Obj().Forward(), Obj().Up(), megaPunch};
+  fighters::DuelFighter them{otherObj ? otherObj->Position() : Vec3{}, otherObj ? otherObj->Forward() : Vec3::Forward(),
                           otherObj ? otherObj->Up() : Vec3::Up(), other && other->megaPunch};
-  return arena::PunchDuel(self, them, !isAi, Obj().GetEngine().Rand());
+  return fighters::PunchDuel(self, them, !isAi, Obj().GetEngine().Rand());
 }
 
 void PlayerController::ThrowBack() {

@@ -1,8 +1,8 @@
 #include "game/minigames/punchall/level_manager_round_two.h"
 
-#include "game/arena/arena_camera.h"
-#include "game/arena/arena_theme.h"
-#include "game/arena/autoplay.h"
+#include "game/fighters/arena_camera.h"
+#include "game/fighters/arena_theme.h"
+#include "game/fighters/built_in_player.h"
 #include "game/minigames/punchall/bomber_script_round_two.h"
 #include "game/minigames/punchall/player_controller_round_two.h"
 #include "game/minigames/punchall/punchall_autoplay.h"
@@ -26,7 +26,7 @@ void LevelManagerRoundTwo::Start() {
     if (auto* hud = gm->inGamePanelRoundTwo->GetInChildren<InGamePanelController>(true))
       if (hud->timerTxt && hud->timerTxt->Parent()) hud->timerTxt->Parent()->SetActive(false);
   // The runner's built-in player carries on into punch-all.
-  if (arena::Autoplay::Installed()) punchall::InstallAutoplay(Obj().GetEngine(), *this);
+  if (fighters::BuiltInPlayer()) punchall::InstallAutoplay(Obj().GetEngine(), *this);
   minigames::ArrivalOptions arrival;
   arrival.ready = [] {
     GameManager* gm = GameManager::Instance();
@@ -55,12 +55,12 @@ void LevelManagerRoundTwo::DressGround() {
   GroundMaterialController& ground = gm->groundMaterialController();
   const std::string& material = ground.GetMaterial(roundIndex, gm->roundOneEnvironment);
   for (const ObjRef& piece : groundPieces)
-    if (piece) arena::ApplyGroundMaterial(piece.Get(), material);
+    if (piece) fighters::ApplyGroundMaterial(piece.Get(), material);
   // The theme's scenery stands around the platform. It goes under the arena rather than under
   // the ground piece: the piece is scaled to its radius and shrinks, and the scenery must not.
   if (groundPieces.front()) {
     const std::string& scenery = ground.GetGameObjectByLevel(roundIndex, gm->roundOneEnvironment);
-    arena::BuildScenery(Obj().GetEngine(), scenery, Obj().Parent() ? Obj().Parent() : GetObject());
+    fighters::BuildScenery(Obj().GetEngine(), scenery, Obj().Parent() ? Obj().Parent() : GetObject());
   }
 }
 
