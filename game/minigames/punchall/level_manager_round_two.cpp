@@ -9,7 +9,6 @@
 #include "game/powerups/powerup_manager.h"
 #include "game/powerups/powerup_script.h"
 #include "game/shell/game_manager.h"
-#include "game/ui/in_game_panel.h"
 
 namespace sb::game {
 
@@ -21,10 +20,8 @@ void LevelManagerRoundTwo::OnCreate() {
 void LevelManagerRoundTwo::Start() {
   bombsInGame = 0;
   DressGround();
-  // Punch-all runs no clock: the round-two HUD's timer stays out of sight.
-  if (GameManager* gm = GameManager::Instance(); gm && gm->inGamePanelRoundTwo)
-    if (auto* hud = gm->inGamePanelRoundTwo->GetInChildren<InGamePanelController>(true))
-      if (hud->timerTxt && hud->timerTxt->Parent()) hud->timerTxt->Parent()->SetActive(false);
+  // Punch-all runs no clock.
+  minigames::HideRoundTwoTimer();
   // The runner's built-in player carries on into punch-all.
   if (fighters::BuiltInPlayer()) punchall::InstallAutoplay(Obj().GetEngine(), *this);
   minigames::ArrivalOptions arrival;
