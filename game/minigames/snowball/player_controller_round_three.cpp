@@ -7,6 +7,7 @@
 #include "game/fighters/avatar_kit.h"
 #include "game/fighters/dressing.h"
 #include "game/fighters/fighter_anim.h"
+#include "game/fighters/steering.h"
 #include "game/minigames/snowball/bomb_controller_round_three.h"
 #include "game/minigames/snowball/level_manager_round_three.h"
 #include "game/shell/game_manager.h"
@@ -214,7 +215,7 @@ void PlayerControllerRoundThree::PlayerStep(float dt) {
   } else {
     bombing = false;  // lost while held: a new one next frame
   }
-  fighters::TurnTowardsStick(Obj(), stick, turnSpeed, dt);
+  fighters::TurnTowardsStick(Obj(), fighters::StickDirection(stick), turnSpeed, dt);
 }
 
 void PlayerControllerRoundThree::SteerBot() {
