@@ -10,6 +10,7 @@
 #include "game/fighters/dressing.h"
 #include "game/fighters/fighter_anim.h"
 #include "game/fighters/steering.h"
+#include "game/minigames/common/round_two_fighter.h"
 #include "game/minigames/punchall/level_manager_round_two.h"
 #include "game/shell/game_manager.h"
 #include "game/shell/profile.h"
@@ -77,25 +78,13 @@ Task PlayerControllerRoundTwo::RunningSoundCr() {
 void PlayerControllerRoundTwo::LoadRandomAvatar() {
   if (avatarAssigned) return;
   avatarAssigned = true;
-  GameManager* gm = Gm();
-  AvatarHolder* holder = gm && gm->avatarHolder ? gm->avatarHolder->Get<AvatarHolder>() : nullptr;
-  if (!holder || holder->avatarPrefabs.empty() || !avatarsGO) {
-    LogWarn("punchall", Obj().Name(), " has no stock avatar to wear");
-    return;
-  }
-  Engine& e = Obj().GetEngine();
-  avatarIndex = e.Rand().Range(0, int(holder->avatarPrefabs.size()));
-  for (Object* c : std::vector<Object*>(avatarsGO->Children())) e.DestroyImmediate(c);
-  Object* tmpl = holder->avatarPrefabs[size_t(avatarIndex)].Get();
-  if (!tmpl) return;
-  Object* model = e.CloneUnder(tmpl, avatarsGO.Get(), true);
-  model->SetActive(true);
-  anim = model->GetInChildren<Animator>(true);
-  if (anim && !anim->HasState("Run")) anim->SetController(fighters::FighterController(&fighters::ClipsOf(tmpl)));
-  if (auto* ac = model->Get<AvatarComponents>()) {
-    hatGO = ac->hatGO;
-    megaPunchParticles = ac->megaPunchParticlesGO;
-    if (ac->bombGO) ac->bombGO->SetActive(false);
+  std::optional<minigames::StockAvatar> worn = minigames::WearRandomStockAvatar(Obj(), avatarsGO.Get());
+  if (!worn) return;
+  avatarIndex = worn->index;
+  anim = worn->anim;
+  if (worn->parts) {
+    hatGO = worn->parts->hatGO;
+    megaPunchParticles = worn->parts->megaPunchParticlesGO;
   }
   if (megaPunchParticles) megaPunchParticles->SetActive(false);
 }
@@ -152,17 +141,7 @@ void PlayerControllerRoundTwo::LateUpdate() {
 
 void PlayerControllerRoundTwo::SetNewTargetEnemy() {
   if (!levelManager || RoundOver()) return;
-  Random& rnd = Obj().GetEngine().Rand();
-  const std::vector<ObjRef>* list = rnd.Range(0.0f, 100.0f) <= 50.0f ? &levelManager->wavepoints : &levelManager->allBots;
-  std::vector<Object*> live;
-  for (const ObjRef& r : *list)
-    if (r) live.push_back(r.Get());
-  if (live.empty()) {
-    for (const ObjRef& r : levelManager->wavepoints)
-      if (r) live.push_back(r.Get());
-  }
-  if (live.empty()) return;
-  target = live[size_t(rnd.Range(0, int(live.size())))];
+  if (Object* t = minigames::DrawBotTarget(*levelManager, Obj().GetEngine().Rand())) target = t;
 }
 
 // ---- falls ----
@@ -230,42 +209,12 @@ Task PlayerControllerRoundTwo::MegaPunchCr() {
 
 void PlayerControllerRoundTwo::OnFocus(bool focused) {
   if (isAi || !levelManager || RoundOver()) return;
-  if (GameManager* gm = GameManager::Instance(); gm && gm->roundPaused) return;  // paused by the player: no absence
-  minigames::RoundTwoResult& result = levelManager->result;
-  if (!focused) {
-    wasPaused = true;
-    lastLeave = Device::MonotonicSeconds();
-    absence_.Left(lastLeave);
-    result.SetTimeScale(0);
-    return;
-  }
-  if (!wasPaused) return;
-  wasPaused = false;
-  result.SetTimeScale(1);
-  fighters::ReturnAction r = absence_.Returned(Device::MonotonicSeconds());
-  switch (r.kind) {
-    case fighters::ReturnAction::Kind::giveUp: result.GiveUp("away too long"); break;
-    case fighters::ReturnAction::Kind::catchUp: StartTask(CatchUpCr(r.seconds)); break;
-    case fighters::ReturnAction::Kind::resume:
-    case fighters::ReturnAction::Kind::none: break;
-  }
-}
-
-Task PlayerControllerRoundTwo::CatchUpCr(float seconds) {
-  minigames::RoundTwoResult& result = levelManager->result;
-  result.SetTimeScale(1 + seconds);
-  moveSpeed *= seconds;
+  float catchUp = minigames::RoundTwoFocus(focused, absence_, levelManager->result, wasPaused, lastLeave);
+  if (catchUp <= 0) return;
   std::vector<Ref<NavAgent>> agents;
   for (Object* b : minigames::LiveBots(*levelManager))
-    if (auto* pc = b->Get<PlayerControllerRoundTwo>(); pc && pc->nav) {
-      pc->nav->speed *= seconds;
-      agents.push_back(pc->nav);
-    }
-  co_await Wait{1.0f};
-  if (levelManager) levelManager->result.SetTimeScale(1);
-  moveSpeed /= seconds;
-  for (const Ref<NavAgent>& a : agents)
-    if (a) a->speed /= seconds;
+    if (auto* pc = b->Get<PlayerControllerRoundTwo>(); pc && pc->nav) agents.push_back(pc->nav);
+  StartTask(minigames::CatchUpCr(levelManager->result, catchUp, moveSpeed, agents));
 }
 
 }  // namespace sb::game

@@ -110,7 +110,6 @@ class PlayerControllerRoundTwo final : public ComponentOf<PlayerControllerRoundT
   Task StunCr();
   Task ContactLockCr();
   Task MegaPunchCr();
-  Task CatchUpCr(float seconds);
 
   fighters::AbsenceRule absence_;
   bool eliminated_ = false;

@@ -110,7 +110,6 @@ class PlayerControllerRoundThree final : public ComponentOf<PlayerControllerRoun
   Task ThrowLoopCr();
   Task RecoilResetCr();
   Task StunCr();
-  Task CatchUpCr(float seconds);
 
   fighters::AbsenceRule absence_;
   fighters::GroundedCheck grounded_;
