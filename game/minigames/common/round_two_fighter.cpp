@@ -1,84 +1,88 @@
 #include "game/minigames/common/round_two_fighter.h"
 
+#include "engine/nav/nav.h"
 #include "engine/platform/platform.h"
-#include "game/fighters/avatar_kit.h"
-#include "game/fighters/dressing.h"
-#include "game/fighters/fighter_anim.h"
+#include "game/minigames/common/bot_roster.h"
 #include "game/shell/game_manager.h"
 
 namespace sb::game::minigames {
 
-std::optional<StockAvatar> WearRandomStockAvatar(Object& fighter, Object* avatarsGO) {
-  GameManager* gm = GameManager::Instance();
-  AvatarHolder* holder = gm && gm->avatarHolder ? gm->avatarHolder->Get<AvatarHolder>() : nullptr;
-  if (!holder || holder->avatarPrefabs.empty() || !avatarsGO) {
-    LogWarn("minigame", fighter.Name(), " has no stock avatar to wear");
-    return std::nullopt;
+Drop DropInWater(MiniGameDirector& d, RoundTwoResult& r, Object& fighter, bool isAi, const std::string& name,
+                 bool& out, const std::function<void()>& removeBot) {
+  if (out) return Drop::ignored;
+  if (r.Complete(d)) {
+    // The round is already decided: the player simply leaves the field; a bot stays where it is.
+    if (isAi) return Drop::ignored;
+    fighter.SetActive(false);
+    return Drop::leftField;
   }
-  Engine& e = fighter.GetEngine();
-  StockAvatar out;
-  out.index = e.Rand().Range(0, int(holder->avatarPrefabs.size()));
-  for (Object* c : std::vector<Object*>(avatarsGO->Children())) e.DestroyImmediate(c);
-  Object* tmpl = holder->avatarPrefabs[size_t(out.index)].Get();
-  if (!tmpl) return std::nullopt;
-  out.model = e.CloneUnder(tmpl, avatarsGO, true);
-  out.model->SetActive(true);
-  out.anim = out.model->GetInChildren<Animator>(true);
-  if (out.anim && !out.anim->HasState("Run"))
-    out.anim->SetController(fighters::FighterController(&fighters::ClipsOf(tmpl)));
-  out.parts = out.model->Get<AvatarComponents>();
-  if (out.parts) {
-    if (out.parts->bombGO) out.parts->bombGO->SetActive(false);
-    if (out.parts->megaPunchParticlesGO) out.parts->megaPunchParticlesGO->SetActive(false);
+  out = true;
+  if (isAi) {
+    r.AddEliminated(name);
+    if (removeBot) removeBot();
+    return Drop::botOut;
   }
-  return out;
+  if (int(LiveBots(d).size()) <= kPlaceBots) {
+    r.WinInPlace(d, &fighter);
+    return Drop::placed;
+  }
+  r.AddEliminated(name);
+  if (GameManager* gm = GameManager::Instance()) {
+    gm->PlaySound("WaterSplash");
+    gm->StopSound(r.music);
+  }
+  r.Lose(d, "fell in the water");
+  return Drop::lost;
 }
 
-Object* DrawBotTarget(const MiniGameDirector& d, Random& rnd) {
-  const std::vector<ObjRef>* list = rnd.Range(0.0f, 100.0f) <= 50.0f ? &d.wavepoints : &d.allBots;
-  std::vector<Object*> live;
-  for (const ObjRef& r : *list)
-    if (r) live.push_back(r.Get());
-  if (live.empty())
-    for (const ObjRef& r : d.wavepoints)
-      if (r) live.push_back(r.Get());
-  if (live.empty()) return nullptr;
-  return live[size_t(rnd.Range(0, int(live.size())))];
+bool FellOutOfWorld(MiniGameDirector& d, RoundTwoResult& r, Object& fighter, bool& out) {
+  if (out || fighter.GetEngine().TimeScale() == 0 || fighter.Position().y > kWorldFloor) return false;
+  out = true;
+  return r.Lose(d, "fell out of the world");
 }
 
-float RoundTwoFocus(bool focused, fighters::AbsenceRule& absence, RoundTwoResult& result, bool& wasPaused,
-                    double& lastLeave) {
-  if (GameManager* gm = GameManager::Instance(); gm && gm->roundPaused) return 0;  // paused by the player
-  if (!focused) {
-    wasPaused = true;
-    lastLeave = Device::MonotonicSeconds();
-    absence.Left(lastLeave);
-    result.SetTimeScale(0);
-    return 0;
-  }
-  if (!wasPaused) return 0;
-  wasPaused = false;
-  result.SetTimeScale(1);
-  fighters::ReturnAction r = absence.Returned(Device::MonotonicSeconds());
-  switch (r.kind) {
-    case fighters::ReturnAction::Kind::giveUp: result.GiveUp("away too long"); return 0;
-    case fighters::ReturnAction::Kind::catchUp: return r.seconds;
-    case fighters::ReturnAction::Kind::resume:
-    case fighters::ReturnAction::Kind::none: return 0;
-  }
-  return 0;
-}
+namespace {
 
-Task CatchUpCr(RoundTwoResult& result, float seconds, float& moveSpeed, std::vector<Ref<NavAgent>> agents) {
-  result.SetTimeScale(1 + seconds);
-  moveSpeed *= seconds;
-  for (const Ref<NavAgent>& a : agents)
-    if (a) a->speed *= seconds;
+Task CatchUpCr(MiniGameDirector* d, RoundTwoResult* r, float* moveSpeed, float s) {
+  r->SetTimeScale(1 + s);
+  *moveSpeed *= s;
+  std::vector<Ref<NavAgent>> agents;
+  for (Object* b : LiveBots(*d))
+    if (auto* nav = b->Get<NavAgent>()) {
+      nav->speed *= s;
+      agents.push_back(nav);
+    }
   co_await Wait{1.0f};
-  result.SetTimeScale(1);
-  moveSpeed /= seconds;
+  r->SetTimeScale(1);
+  *moveSpeed /= s;
   for (const Ref<NavAgent>& a : agents)
-    if (a) a->speed /= seconds;
+    if (a) a->speed /= s;
+}
+
+}  // namespace
+
+void FocusChanged(bool focused, FocusState& s, MiniGameDirector& d, RoundTwoResult& r, float& moveSpeed) {
+  if (r.Complete(d)) return;
+  if (GameManager* gm = GameManager::Instance(); gm && gm->roundPaused) return;  // paused by the player: no absence
+  if (!focused) {
+    s.wasPaused = true;
+    s.lastLeave = Device::MonotonicSeconds();
+    s.rule.Left(s.lastLeave);
+    r.SetTimeScale(0);
+    return;
+  }
+  if (!s.wasPaused) return;
+  s.wasPaused = false;
+  r.SetTimeScale(1);
+  fighters::ReturnAction back = s.rule.Returned(Device::MonotonicSeconds());
+  switch (back.kind) {
+    case fighters::ReturnAction::Kind::giveUp: r.GiveUp("away too long"); break;
+    case fighters::ReturnAction::Kind::catchUp:
+      d.StartTask(CatchUpCr(&d, &r, &moveSpeed, back.seconds));
+      break;
+    case fighters::ReturnAction::Kind::resume:
+    case fighters::ReturnAction::Kind::none: break;
+  }
 }
 
 }  // namespace sb::game::minigames

@@ -10,7 +10,6 @@
 #include "game/fighters/dressing.h"
 #include "game/fighters/fighter_anim.h"
 #include "game/fighters/steering.h"
-#include "game/minigames/common/round_two_fighter.h"
 #include "game/minigames/punchall/level_manager_round_two.h"
 #include "game/shell/game_manager.h"
 #include "game/shell/profile.h"
@@ -78,30 +77,23 @@ Task PlayerControllerRoundTwo::RunningSoundCr() {
 void PlayerControllerRoundTwo::LoadRandomAvatar() {
   if (avatarAssigned) return;
   avatarAssigned = true;
-  std::optional<minigames::StockAvatar> worn = minigames::WearRandomStockAvatar(Obj(), avatarsGO.Get());
-  if (!worn) return;
-  avatarIndex = worn->index;
-  anim = worn->anim;
-  if (worn->parts) {
-    hatGO = worn->parts->hatGO;
-    megaPunchParticles = worn->parts->megaPunchParticlesGO;
-  }
-  if (megaPunchParticles) megaPunchParticles->SetActive(false);
+  GameManager* gm = Gm();
+  fighters::WornAvatar w =
+      fighters::WearRandomStockAvatar(Obj().GetEngine(), gm ? gm->avatarHolder.Get() : nullptr, avatarsGO.Get(), "punchall");
+  if (w.index < 0) return;
+  avatarIndex = w.index;
+  anim = w.anim;
+  hatGO = w.hat;
+  megaPunchParticles = w.megaPunch;
 }
 
 void PlayerControllerRoundTwo::BitmojiL() {
   // The player wears its stock avatar (planeGO); a downloaded model replaces it through the
   // avatar swap-in of the avatars folder when the profile is linked.
-  if (auto* own = Get<Animator>()) own->SetEnabled(false);
-  if (planeGO) {
-    anim = planeGO->GetInChildren<Animator>(true);
-    if (anim) anim->SetEnabled(true);
-    if (auto* ac = planeGO->Get<AvatarComponents>()) {
-      if (!hatGO) hatGO = ac->hatGO;
-      if (!megaPunchParticles) megaPunchParticles = ac->megaPunchParticlesGO;
-      if (ac->bombGO) ac->bombGO->SetActive(false);
-    }
-  }
+  fighters::WornAvatar w = fighters::WearPlayerStockAvatar(planeGO.Get(), Get<Animator>());
+  if (planeGO) anim = w.anim;
+  if (!hatGO) hatGO = w.hat;
+  if (!megaPunchParticles) megaPunchParticles = w.megaPunch;
   if (megaPunchParticles) megaPunchParticles->SetActive(false);
 }
 
@@ -209,12 +201,42 @@ Task PlayerControllerRoundTwo::MegaPunchCr() {
 
 void PlayerControllerRoundTwo::OnFocus(bool focused) {
   if (isAi || !levelManager || RoundOver()) return;
-  float catchUp = minigames::RoundTwoFocus(focused, absence_, levelManager->result, wasPaused, lastLeave);
-  if (catchUp <= 0) return;
+  if (GameManager* gm = GameManager::Instance(); gm && gm->roundPaused) return;  // paused by the player: no absence
+  minigames::RoundTwoResult& result = levelManager->result;
+  if (!focused) {
+    wasPaused = true;
+    lastLeave = Device::MonotonicSeconds();
+    absence_.Left(lastLeave);
+    result.SetTimeScale(0);
+    return;
+  }
+  if (!wasPaused) return;
+  wasPaused = false;
+  result.SetTimeScale(1);
+  fighters::ReturnAction r = absence_.Returned(Device::MonotonicSeconds());
+  switch (r.kind) {
+    case fighters::ReturnAction::Kind::giveUp: result.GiveUp("away too long"); break;
+    case fighters::ReturnAction::Kind::catchUp: StartTask(CatchUpCr(r.seconds)); break;
+    case fighters::ReturnAction::Kind::resume:
+    case fighters::ReturnAction::Kind::none: break;
+  }
+}
+
+Task PlayerControllerRoundTwo::CatchUpCr(float seconds) {
+  minigames::RoundTwoResult& result = levelManager->result;
+  result.SetTimeScale(1 + seconds);
+  moveSpeed *= seconds;
   std::vector<Ref<NavAgent>> agents;
   for (Object* b : minigames::LiveBots(*levelManager))
-    if (auto* pc = b->Get<PlayerControllerRoundTwo>(); pc && pc->nav) agents.push_back(pc->nav);
-  StartTask(minigames::CatchUpCr(levelManager->result, catchUp, moveSpeed, agents));
+    if (auto* pc = b->Get<PlayerControllerRoundTwo>(); pc && pc->nav) {
+      pc->nav->speed *= seconds;
+      agents.push_back(pc->nav);
+    }
+  co_await Wait{1.0f};
+  if (levelManager) levelManager->result.SetTimeScale(1);
+  moveSpeed /= seconds;
+  for (const Ref<NavAgent>& a : agents)
+    if (a) a->speed /= seconds;
 }
 
 }  // namespace sb::game

@@ -110,6 +110,7 @@ class PlayerControllerRoundTwo final : public ComponentOf<PlayerControllerRoundT
   Task StunCr();
   Task ContactLockCr();
   Task MegaPunchCr();
+  Task CatchUpCr(float seconds);
 
   fighters::AbsenceRule absence_;
   bool eliminated_ = false;
