@@ -350,6 +350,7 @@ void PlayerControllerRoundThree::DistanceCheck() {
 
 void PlayerControllerRoundThree::OnFocus(bool focused) {
   if (isAi || !levelManager || RoundOver()) return;
+  if (GameManager* gm = GameManager::Instance(); gm && gm->roundPaused) return;  // paused by the player: no absence
   minigames::RoundTwoResult& result = levelManager->result;
   if (!focused) {
     wasPaused = true;
