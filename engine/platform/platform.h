@@ -169,6 +169,9 @@ int InstallHook(Engine& engine);
 size_t Pending();
 // Cancels every transfer and stops the worker (their results arrive as failures on the next Poll).
 void Shutdown();
+// The address as it may be logged: credentials before the host ("user:password@") and the value
+// of an "avatar_id" query parameter (it names the player's account) are written as "***".
+std::string MaskedUrl(std::string_view url);
 }  // namespace Http
 
 // ---- device services ---------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // Fighters meeting: the exchange modes as contacts play them out, the lock, the punch and the
 // throw-backs, eliminations and their credit, the ground bomb's blast, the camera, growth and
 // the name tags. Contacts are injected; the fighters stand still (moves blocked) where placed.
+#include "engine/platform/platform.h"
 #include "engine/render/effects.h"
 #include "game/arena/arena_camera.h"
 #include "game/arena/avatar_kit.h"
@@ -333,7 +334,7 @@ namespace {
 TEST_F(ArenaTest, AvatarLinkedPlayerWearsTheDownloadedModelOnceTheStoreHoldsOne) {
   if (!Files::Exists(Paths::Assets() + "/Models/Avatars/Avatar3.glb")) GTEST_SKIP() << "avatar models not generated";
   prefs.SetInt("DownloadedBit", 1);
-  prefs.SetString("BitString", "authenticatedBitmoji.glb");
+  prefs.SetString("BitString", Files::Join(Paths::Cache(), "authenticatedBitmoji.glb"));
   Load(0);
   Object* store = engine->Create("BitmojiHolder");
   gm()->BitmojiGO = store;
