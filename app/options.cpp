@@ -3,6 +3,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
+
+#include "game/minigames/registry.h"
 
 namespace sb::app {
 
@@ -16,10 +19,16 @@ With no flags the game opens its window. Flags:
   --seed N                 seed of the run (default: from the clock, printed)
   --script FILE            scripted input, one step a line: "at T tap NAME", "at T joystick H V",
                            "at T release", "at T focus lost|back", "at T type NAME TEXT",
+                           "at T key escape|enter|space", "at T button a|b|start",
                            "at T offline|online", "at T quit"; '#' starts a comment
   --autoplay               a built-in policy plays and taps through every screen
   --matches N              stop once N matches have ended (each match ends in a reload of the game scene)
   --unlock-powerups        unlock every power-up in the profile (they appear in round one and punch-all)
+  --round-two GAME         the wheel settles on GAME in every match of the run (it still spins);
+                           GAME counts as unlocked for the run only. GAME is the name of the
+                           trace's round lines: )"+game::BuildableRoundTwoNames()+R"(
+  --pref KEY=VALUE         write a profile key before the game starts, typed as the key's kind
+                           (whole number, number or text); repeatable, e.g. --pref Coins=500
   --trace FILE             write the trace, one JSON object a line ('-' for standard output)
   --profile-dir DIR        profile, cache and state folders under DIR instead of the XDG folders
   --screenshot FILE        render offscreen and save a PNG ...
@@ -116,6 +125,14 @@ bool ParseOptions(const std::vector<std::string>& args, Options* o, std::string*
       if (!need(i, a, &v)) return false;
       if (!ParseU64(v, &s)) { *error = "--seed wants a non-negative integer, got '" + v + "'"; return false; }
       o->seed = s;
+    } else if (a == "--round-two") {
+      if (!need(i, a, &v)) return false;
+      if (!game::ParseRoundTwoName(v, &o->roundTwo, error)) return false;
+    } else if (a == "--pref") {
+      if (!need(i, a, &v)) return false;
+      game::PrefWrite w;
+      if (!game::ParsePrefWrite(v, &w, error)) return false;
+      o->prefs.push_back(std::move(w));
     } else if (a == "--script") {
       if (!needPath(i, a, &o->scriptPath)) return false;
     } else if (a == "--trace") {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "game/scenes/run_flags.h"
+
 namespace sb::app {
 
 // The shortest frame time a headless run accepts (--dt), in seconds.
@@ -20,6 +22,8 @@ struct Options {
   std::string scriptPath;
   bool autoplay = false;
   bool unlockPowerups = false;  // every power-up unlocked in the profile before the game starts
+  game::GameType roundTwo = game::GameType::none;  // --round-two: the second round of every match
+  std::vector<game::PrefWrite> prefs;               // --pref, in the order given
   std::string tracePath;
   std::string profileDir;
   std::string screenshotPath;

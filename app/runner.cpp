@@ -95,6 +95,20 @@ int Run(const Options& opt) {
     };
     targets.joystick = [](float h, float v) { Input::SetScriptJoystick(h, v); };
     targets.release = [] { Input::ReleaseScriptJoystick(); };
+    targets.press = [](const std::string& verb, const std::string& name) {
+      for (bool down : {true, false}) {
+        InputEvent e;
+        e.down = down;
+        if (verb == "key") {
+          e.kind = down ? InputEventKind::KeyDown : InputEventKind::KeyUp;
+          e.key = name == "escape" ? Key::Escape : name == "enter" ? Key::Enter : Key::Space;
+        } else {
+          e.kind = InputEventKind::ControllerButton;
+          e.button = name == "a" ? 0 : name == "b" ? 1 : 2;
+        }
+        InputQueue::Push(e);
+      }
+    };
     // The window's events arrive before the input layer reads the queue.
     if (renderer) renderer->InstallEventPump(engine);
     targets.quit = [&quit] { quit = true; };
@@ -140,6 +154,8 @@ int Run(const Options& opt) {
       g.stateFolder = Paths::State();
       g.headless = opt.headless;
       g.unlockPowerups = opt.unlockPowerups;
+      g.roundTwo = opt.roundTwo;
+      g.prefs = opt.prefs;
       game::RegisterGameScenes(engine, g);
     }
     // Every load of the game scene after the first ends a match: traced, and counted for
@@ -163,7 +179,8 @@ int Run(const Options& opt) {
                      : wantShot    ? opt.screenshotAt + 2 * opt.dt
                      : opt.matches ? 1e18
                                    : 600.0;
-      while (!quit && engine.GetTime().unscaledTime + 1e-9 < limit) engine.Frame(opt.dt);
+      // The game's own quit (the quit card) ends a headless run as it closes the window.
+      while (!quit && !Input::QuitRequested() && engine.GetTime().unscaledTime + 1e-9 < limit) engine.Frame(opt.dt);
     } else {
       using Clock = std::chrono::steady_clock;
       auto last = Clock::now();

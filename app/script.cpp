@@ -127,6 +127,14 @@ bool ParseScript(const std::string& source, std::vector<ScriptStep>* out, std::s
       if (!wantArgs(2) || !ToNumber(s.args[0], &h) || !ToNumber(s.args[1], &v))
         return fail("joystick needs two numbers H V");
       if (std::fabs(h) > 1 || std::fabs(v) > 1) return fail("joystick values lie in -1..1");
+    } else if (verb == "key") {
+      static const char* kKeys[] = {"escape", "enter", "space"};
+      if (!wantArgs(1) || std::find(std::begin(kKeys), std::end(kKeys), s.args[0]) == std::end(kKeys))
+        return fail("key needs escape, enter or space");
+    } else if (verb == "button") {
+      static const char* kButtons[] = {"a", "b", "start"};
+      if (!wantArgs(1) || std::find(std::begin(kButtons), std::end(kButtons), s.args[0]) == std::end(kButtons))
+        return fail("button needs a, b or start");
     } else if (verb == "focus") {
       if (!wantArgs(1) || (s.args[0] != "lost" && s.args[0] != "back")) return fail("focus needs 'lost' or 'back'");
     } else if (verb == "release" || verb == "offline" || verb == "online" || verb == "quit") {
@@ -158,6 +166,11 @@ bool ScriptPlayer::Run(const ScriptStep& s, std::string* reason) {
   if (s.verb == "release") {
     if (!targets_.release) return missing("the joystick");
     targets_.release();
+    return true;
+  }
+  if (s.verb == "key" || s.verb == "button") {
+    if (!targets_.press) return missing("keys and controller buttons");
+    targets_.press(s.verb, s.args[0]);
     return true;
   }
   if (s.verb == "focus") {

@@ -6,6 +6,8 @@
 //   at 12.0 focus lost            # or: focus back
 //   at 20.0 type NameField Alex
 //   at 30.0 offline               # or: online
+//   at 40.0 key escape            # a key pressed and let go: escape, enter or space
+//   at 41.0 button start          # a controller's button pressed and let go: a, b or start
 //   at 90.0 quit
 //
 // Times are run seconds (unscaled). A step that cannot be carried out writes a `script_error`
@@ -22,7 +24,7 @@ namespace sb::app {
 struct ScriptStep {
   double at = 0;
   int line = 0;
-  std::string verb;               // tap, joystick, release, focus, type, offline, online, quit
+  std::string verb;               // tap, joystick, release, focus, type, key, button, offline, online, quit
   std::vector<std::string> args;  // verb arguments; `type` keeps the rest of the line as one text
   std::string text;               // the step as written (for error messages)
 };
@@ -52,6 +54,8 @@ struct ScriptTargets {
   std::function<void(bool focused)> focus;
   std::function<void(bool offline)> network;
   std::function<void()> quit;
+  // `key NAME` and `button NAME` (verb, name): a press and release, as the window reports them.
+  std::function<void(const std::string& verb, const std::string& name)> press;
 };
 
 class ScriptPlayer {

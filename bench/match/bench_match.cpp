@@ -1,8 +1,14 @@
-// A whole headless match with the built-in player: round one on the island (60 s of bomb tag)
-// and, after a won round one, punch-all to its end, with physics, navigation, animation and the
-// full fighter logic at 60 frames a second, as fast as one core runs them. Reported: simulated
-// seconds per wall second ("x_realtime"), wall milliseconds per frame, and how many matches
-// reached and won punch-all.
+// Whole headless matches with the built-in player, at 60 frames a second, as fast as one core runs
+// them (pin it: taskset -c 3 build/bench/bench_match).
+//   BM_Match                 the stage: round one on the island (60 s of bomb tag) and, after a
+//                            won round one, punch-all to its end, with physics, navigation,
+//                            animation and the full fighter logic, no menus
+//   BM_GameSceneMatch/GAME   the real game scene as the runner builds it headless (every panel,
+//                            three arenas, the show, the wheel, every built second-round game),
+//                            one match from the boot scene to the reload that ends it, with GAME
+//                            as round two (--round-two GAME); one benchmark per built game
+// Reported: simulated seconds per wall second ("x_realtime", and for the game scene per part of
+// the match), wall milliseconds per frame, and how many matches reached and won round two.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -18,6 +24,9 @@
 #include "game/minigames/punchall/level_manager_round_two.h"
 #include "game/minigames/punchall/punchall_autoplay.h"
 #include "game/minigames/punchall/punchall_stage.h"
+#include "game/minigames/registry.h"
+#include "game/shell/game_manager.h"
+#include "tests/game/headless_game.h"
 
 namespace sb::game {
 namespace {
@@ -96,7 +105,118 @@ void BM_Match(benchmark::State& state) {
 }
 BENCHMARK(BM_Match)->Unit(benchmark::kMillisecond)->Iterations(8);
 
+// Wall and simulated seconds of one stretch of a match.
+struct Stretch {
+  double simulated = 0, wall = 0;
+  void Add(double sim, double w) {
+    simulated += sim;
+    wall += w;
+  }
+  double Rate() const { return wall > 0 ? simulated / wall : 0; }
+};
+
+struct SceneMatch {
+  Stretch roundOne, roundTwo, match;
+  uint64_t frames = 0;
+  bool reachedRoundTwo = false, wonRoundTwo = false;
+};
+
+// One match of the game scene: boot, menu, round one, the show and the wheel, round two, the
+// result and what follows, until the game scene reloads (or a lost round one's retry reloads it).
+SceneMatch PlaySceneMatch(uint64_t seed, GameType game) {
+  using Clock = std::chrono::steady_clock;
+  auto seconds = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); };
+  SceneMatch r;
+  test::HeadlessGameConfig config;
+  config.autoplay = true;
+  config.options.roundTwo = game;
+  config.drawUi = false;  // as the headless runner: no window, no UI draw lists
+  test::HeadlessGame g(seed, "sb_bench_match", config);
+  int loads = 0;
+  g.engine.onSceneLoaded = [&](int index) { loads += index == kGameScene; };
+  auto now = [&] { return g.engine.GetTime().unscaledTime; };
+  auto t0 = Clock::now();
+  g.Start();
+  uint64_t f0 = g.engine.GetTime().frame;
+  // Marks of the match: round one decided, round two released, round two's result on screen.
+  double oneEnd = -1, twoStart = -1, twoEnd = -1;
+  Clock::time_point wOneEnd, wTwoStart, wTwoEnd;
+  while (loads < 2 && now() < 600) {
+    g.Frame();
+    GameManager* gm = GameManager::Instance();
+    if (!gm) continue;
+    if (oneEnd < 0) {
+      auto* one = dynamic_cast<LevelManager*>(gm->GetCurrentLevelManager());
+      if (one && one->roundDecided) {
+        oneEnd = now();
+        wOneEnd = Clock::now();
+      }
+    }
+    if (twoStart < 0 && gm->currentGame != GameType::none) {
+      size_t i = size_t(RoundTwoIndexOf(gm->currentGame));
+      if (i < gm->roundTwoDirectors.size() && gm->roundTwoDirectors[i] && gm->roundTwoDirectors[i]->startGame) {
+        twoStart = now();
+        wTwoStart = Clock::now();
+      }
+    }
+    if (twoStart >= 0 && twoEnd < 0) {
+      bool won = (gm->levelCompletePanelRoundTwo && gm->levelCompletePanelRoundTwo->ActiveSelf()) ||
+                 (gm->levelCompletePanelCircleOfImmunity && gm->levelCompletePanelCircleOfImmunity->ActiveSelf());
+      bool lost = gm->levelFailedPanel && gm->levelFailedPanel->ActiveSelf();
+      if (won || lost) {
+        twoEnd = now();
+        wTwoEnd = Clock::now();
+        r.wonRoundTwo = won;
+      }
+    }
+  }
+  auto t1 = Clock::now();
+  r.frames = g.engine.GetTime().frame - f0;
+  r.match.Add(now(), seconds(t0, t1));
+  if (oneEnd >= 0) r.roundOne.Add(oneEnd, seconds(t0, wOneEnd));
+  r.reachedRoundTwo = twoStart >= 0;
+  if (twoStart >= 0 && twoEnd >= 0) r.roundTwo.Add(twoEnd - twoStart, seconds(wTwoStart, wTwoEnd));
+  return r;
+}
+
+void BM_GameSceneMatch(benchmark::State& state, GameType game) {
+  SetLogToStderr(false);
+  uint64_t seed = 1;
+  Stretch one, two, match;
+  uint64_t frames = 0;
+  int reached = 0, won = 0;
+  for (auto _ : state) {
+    SceneMatch r = PlaySceneMatch(seed++, game);
+    one.Add(r.roundOne.simulated, r.roundOne.wall);
+    two.Add(r.roundTwo.simulated, r.roundTwo.wall);
+    match.Add(r.match.simulated, r.match.wall);
+    frames += r.frames;
+    reached += r.reachedRoundTwo;
+    won += r.wonRoundTwo;
+  }
+  state.counters["x_realtime_round_one"] = one.Rate();
+  state.counters["x_realtime_round_two"] = two.Rate();
+  state.counters["x_realtime_match"] = match.Rate();
+  state.counters["ms_per_frame"] = frames ? match.wall * 1000.0 / double(frames) : 0;
+  state.counters["reached_round_two"] = reached;
+  state.counters["won_round_two"] = won;
+}
+
 }  // namespace
 }  // namespace sb::game
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // One game-scene benchmark for every second-round game that is built.
+  for (const sb::game::RoundTwoGame& g : sb::game::RoundTwoGames()) {
+    if (!g.build) continue;
+    std::string name = "BM_GameSceneMatch/" + std::string(g.traceName);
+    benchmark::RegisterBenchmark(name.c_str(), sb::game::BM_GameSceneMatch, g.type)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(6);
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -36,6 +36,7 @@ struct State {
   bool backPressed = false;
   bool backConsumed = false;
   bool confirmPressed = false;
+  bool pausePressed = false;
   std::vector<TextEditEvent> textEvents;
 
   bool scriptHeld = false;
@@ -227,7 +228,7 @@ void Input::BeginFrame() {
   s.primaryDelta = {};
   s.wheel = {};
   s.keyPressed.fill(false);
-  s.backPressed = s.backConsumed = s.confirmPressed = false;
+  s.backPressed = s.backConsumed = s.confirmPressed = s.pausePressed = false;
   s.textEvents.clear();
   InputQueue::Drain([](const InputEvent& e) { Input::Process(e); });
 }
@@ -258,6 +259,7 @@ void Input::Process(const InputEvent& e) {
     case InputEventKind::ControllerButton:
       if (e.down && e.button == 0) s.confirmPressed = true;
       if (e.down && e.button == 1) s.backPressed = true;
+      if (e.down && e.button == 2) s.pausePressed = true;
       break;
     case InputEventKind::ControllerAdded:
       ++s.controllers;
@@ -301,6 +303,7 @@ bool Input::KeyPressed(Key k) { return k != Key::Other && S().keyPressed[KeyInde
 bool Input::BackPressed() { return S().backPressed && !S().backConsumed; }
 void Input::ConsumeBack() { S().backConsumed = true; }
 bool Input::ConfirmPressed() { return S().confirmPressed; }
+bool Input::PausePressed() { return S().pausePressed; }
 const std::vector<TextEditEvent>& Input::TextEvents() { return S().textEvents; }
 
 Vec2 Input::ControllerStick() {

@@ -91,6 +91,8 @@ class Input {
   static void ConsumeBack();
   // Space, Enter or a controller's A button pressed this frame.
   static bool ConfirmPressed();
+  // A controller's Start button pressed this frame (pauses a round).
+  static bool PausePressed();
   static const std::vector<TextEditEvent>& TextEvents();
 
   // ---- the virtual stick (keyboard, controller, script), y up, each axis -1..1 ----

@@ -559,6 +559,12 @@ class Ui {
 
   // The topmost raycast target under a window point, or null.
   static Graphic* Raycast(Vec2 windowPx);
+  // The topmost clickable button that `accept` takes and that a tap at its centre would reach
+  // (nothing else covers it there), or null. Keys and controller buttons press screen buttons
+  // through this: Esc the back button of the topmost panel, a pad's A the screen's main button.
+  static Button* TopmostButton(const std::function<bool(const Button&)>& accept);
+  // Called with every button that clicks, pointer or script (the game plays its click sound).
+  static void SetClickObserver(std::function<void(Button&)> observer);
 
   // UI-filtered pointer: is the primary pointer over UI now; did this frame's primary press land
   // on gameplay (not on UI); is the primary pointer held by a press that started on gameplay.

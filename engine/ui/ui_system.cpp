@@ -377,6 +377,24 @@ void Ui::LayoutAll() { Collect(); }
 
 Graphic* Ui::Raycast(Vec2 px) { return RaycastAt(px); }
 
+Button* Ui::TopmostButton(const std::function<bool(const Button&)>& accept) {
+  // Candidates in draw order with the window point of their centre.
+  std::vector<std::pair<Button*, Vec2>> found;
+  auto visit = [&](const Node& n) {
+    if (Button* b = n.obj->Get<Button>(); b && b->CanClick() && accept(*b))
+      found.push_back({b, n.toWindow.Apply(n.rect.Center())});
+    return true;
+  };
+  auto leave = [](const Node&) {};
+  WalkCanvases(visit, leave, false);
+  // The last drawn is on top; one that something else covers at its centre does not count.
+  for (auto it = found.rbegin(); it != found.rend(); ++it) {
+    Graphic* g = RaycastAt(it->second);
+    if (g && InParents<Button>(g->GetObject()) == it->first) return it->first;
+  }
+  return nullptr;
+}
+
 void Ui::ProcessEvents(float dt) {
   UiState& s = U();
   s.clock += dt;

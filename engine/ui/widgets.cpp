@@ -29,9 +29,19 @@ bool Button::CanClick() const {
   return ActiveAndEnabled() && !IsDestroying() && interactable && UiGroupsInteractable(GetObject());
 }
 
+namespace {
+std::function<void(Button&)>& ClickObserver() {
+  static std::function<void(Button&)> observer;
+  return observer;
+}
+}  // namespace
+
+void Ui::SetClickObserver(std::function<void(Button&)> observer) { ClickObserver() = std::move(observer); }
+
 bool Button::Click() {
   if (!CanClick()) return false;
   punch_ = 1;
+  if (auto& observer = ClickObserver()) observer(*this);
   // Copy: a handler may add or clear listeners.
   auto handlers = onClick;
   for (auto& fn : handlers)

@@ -29,6 +29,8 @@ ControllerPtr FighterController(const std::vector<ClipPtr>* clips) {
   b.State("AttackB", clip("AttackB")).Loop(false);
   b.State("Won", clip("Won")).Loop(true);
   b.State("WonB", clip("WonB")).Loop(true);
+  // Seated in a bumper car (the bumper round plays it on every fighter).
+  b.State("CarSitting", clip("CarSitting")).Loop(true);
   for (int i = 0; i < 6; ++i) {
     ClipPtr c = clip(danceStates[i]);
     b.State(danceStates[i], c ? c : clip("Won")).Loop(true).SetsBool("Run", false);

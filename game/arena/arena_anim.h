@@ -1,7 +1,7 @@
 // The animation controller every round-one fighter and the lobby avatar use.
 //
 // States carry the PlayerAnimationType names (Idle, IdleB, Run, RunB, Attack, AttackB, Won, WonB)
-// and the dances (Dance, Dance0 to Dance4). Parameters: the bool "Attack" the punch raises, the
+// the dances (Dance, Dance0 to Dance4) and CarSitting, the bumper round's seat. Parameters: the bool "Attack" the punch raises, the
 // bool "Run" the run states raise on entry (the walking sound waits for it), the int
 // "VictoryRandom", and one bool-or-trigger per stored dance ("Won", "Won0" .. "Won4") that starts
 // its dance from any state, plus the trigger "Idle" the lobby stand uses. Clips come from the

@@ -414,6 +414,7 @@ void PlayerController::OnFocus(bool focused) {
   if (isAi || !levelManager) return;
   LevelManager& lm = *levelManager;
   if (lm.completed || lm.blockMoves || lm.playerLost) return;  // a lost round is never resumed
+  if (GameManager* gm = Gm(); gm && gm->roundPaused) return;  // paused by the player: no absence
   if (!focused) {
     wasPaused = true;
     lastLeave = Device::MonotonicSeconds();

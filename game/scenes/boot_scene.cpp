@@ -100,9 +100,12 @@ void RegisterGameScenes(Engine& engine, const GameStartOptions& options) {
   AudioManager::SetBankFactory(MakeGameSoundBank);
   if (options.unlockPowerups)
     for (const PowerupInfo& p : PowerupTable()) Profile().SetPowerupUnlocked(p.id);
+  for (const PrefWrite& w : options.prefs) WritePref(Prefs::Get(), w);
 
   engine.RegisterScene(kBootScene, "boot", BuildBootScene);
-  engine.RegisterScene(kGameScene, "game", BuildGameScene);
+  GameSceneOptions scene;
+  scene.roundTwo = options.roundTwo;
+  engine.RegisterScene(kGameScene, "game", [scene](Engine& e) { BuildGameScene(e, scene); });
   engine.RegisterScene(kTutorialScene, "tutorial", BuildTutorialScene);
 }
 

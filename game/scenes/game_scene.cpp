@@ -6,7 +6,6 @@
 // hidden and the director is switched on last: its creation then finds the arenas, and its
 // start-up shows the main menu.
 #include "game/arena/level_manager.h"
-#include "game/minigames/punchall/punchall_scene.h"
 #include "game/powerups/powerup_scene.h"
 #include "game/scenes/arenas.h"
 #include "game/scenes/kit.h"
@@ -19,7 +18,7 @@
 
 namespace sb::game {
 
-void BuildGameScene(Engine& e) {
+void BuildGameScene(Engine& e, const GameSceneOptions& options) {
   // The audio manager of the first game scene survives every reload; later ones remove themselves.
   Object* audio = e.Create("AudioManager");
   audio->SetTag("AudioManager");
@@ -46,16 +45,23 @@ void BuildGameScene(Engine& e) {
   fallwick->SetActive(false);
   fallwick->SetTraceName("fallwickGO");
   gm->fallwickGO = fallwick;
-  static const char* kRoundTwo[] = {"punchall", "snowball", "bumper", "circleOfImmunity", "jumpUp", "justSurvive"};
-  for (const char* name : kRoundTwo) {
-    Object* root = e.Create(std::string("RoundTwo ") + name);
+  // One hidden root a second-round game, GameType order; each registered game builds into its
+  // own, and the director it leaves there is the one the game director drives.
+  std::span<const RoundTwoGame> games = options.games.empty() ? RoundTwoGames() : options.games;
+  gm->roundTwoDirectors.assign(6, {});
+  for (int i = 0; i < 6; ++i) {
+    GameType type = GameType(i + 1);
+    std::string name(GameTypeName(type));
+    Object* root = e.Create("RoundTwo " + name);
     root->SetActive(false);
-    root->SetTraceName(std::string("roundTwo_") + name);
+    root->SetTraceName("roundTwo_" + name);
     gm->roundTwoGOList.push_back(root);
+    for (const RoundTwoGame& g : games)
+      if (g.type == type && g.build) g.build(e, *gm, root);
+    gm->roundTwoDirectors[size_t(i)] = root->GetInChildren<MiniGameDirector>(true);
   }
-  BuildPunchAllArena(e, *gm, gm->roundTwoGOList[0]);
 
-  BuildPanels(e, *gm);
+  BuildPanels(e, *gm, options.roundTwo);
   director->SetActive(true);
 }
 

@@ -16,6 +16,8 @@
 #include "game/ui/result_panels.h"
 #include "game/ui/results_host_gm.h"
 #include "game/ui/palette.h"
+#include "game/ui/panel_keys.h"
+#include "game/ui/pause_menu.h"
 
 namespace sb::game {
 namespace {
@@ -116,6 +118,14 @@ void BuildMainMenu(Object* canvas, GameManager& gm) {
   shine->shine = Picture(play, "Shine", "shine", Color{1, 1, 1, 0.55f}, kCenter, {0, 0}, {160, 260});
   shine->offset = 430;
   shine->shine->SetAsFirstSibling();  // under the label
+  // The first-time hint sits right over the menu and under every card the menu opens. It has a
+  // dark backing of its own, so it reads on the bright arenas (snow, candy) as on the dark ones.
+  gm.tutorialPanel = NewPanel(canvas, "tutorialPanel");
+  Object* hint = Picture(gm.tutorialPanel.Get(), "HintBacking", "panel", Color{0.05f, 0.05f, 0.2f, 0.72f}, kBottom,
+                         {0, -750}, {940, 220});
+  Object* hintText = Label(hint, "Hint", "First time? Tap PLAY and pass the bomb before time runs out!", 54, kCenter,
+                           {0, 0}, {880, 190}, Color::White());
+  if (auto* t = hintText->Get<Text>()) t->outlineColor = Color{0.02f, 0.02f, 0.1f, 0.9f};
   // Menu buttons to the screens that come later.
   ObjRef shop = LaterPanel(canvas, gm, "shopPanel", "Shop");
   ObjRef ranks = LaterPanel(canvas, gm, "leaderboardPanel", "Leaderboards");
@@ -165,12 +175,30 @@ void BuildInGame(Object* canvas, GameManager& gm, const std::string& field, bool
   Object* timerHolder = UiBuild::Node(p, "TimerHolder", kTop, {0, 80}, {300, 150});
   timerHolder->Add<Animator>(arena::TimerPopController());
   hud->timerTxt = Label(timerHolder, "TimerText", "60", 110, {0.5f, 0.5f}, {0, 0}, {300, 150}, Color::White());
+  // The pause button (Esc, the back key and a controller's Start press it too).
+  Object* pause = ButtonObj(p, "PauseButton", "", Color{0, 0, 0, 0.35f}, kTopRight, {-40, 60}, {130, 130},
+                            [ref = Ref<GameManager>(&gm)] {
+                              if (ref)
+                                if (auto* pm = ref->Obj().Get<PauseMenu>()) pm->PauseButton();
+                            });
+  Picture(pause, "BarLeft", "pill", Color::White(), kCenter, {-18, 0}, {26, 70});
+  Picture(pause, "BarRight", "pill", Color::White(), kCenter, {18, 0}, {26, 70});
+  if (auto* pm = gm.Obj().GetOrAdd<PauseMenu>()) pm->pauseButtons.push_back(pause);
   if (!roundTwo) {
     hud->statusText = Label(p, "StatusText", "", 80, kTop, {0, 260}, {900, 130}, Color::White(), "statusText");
     gm.inGamePanel = p;
   } else {
     gm.inGamePanelRoundTwo = p;
     hud->resetKillsOnStart = false;
+    // The notice a knock-out of the player's shows for 2 s under the timer ("Name eliminated!").
+    Object* notice = canvas->GetEngine().CreateTemplate("EliminationNotice");
+    notice->Add<RectTransform>()->Place(kTop, {0, 250}, {820, 120});
+    auto* backing = notice->Add<Image>();
+    backing->SetSprite(Sprites::Get("pill"));
+    backing->color = Color{0.85f, 0.16f, 0.22f, 0.85f};
+    backing->raycastTarget = false;
+    Label(notice, "Text", "", 58, kCenter, {0, 0}, {780, 110}, Color::White());
+    hud->eliminationTextPrefab = notice;
     if (gm.inGamePanel) hud->previousInGamePanel = gm.inGamePanel->Get<InGamePanelController>();
   }
 }
@@ -199,6 +227,43 @@ void BuildSettings(Object* canvas, GameManager& gm) {
   ButtonObj(card, "CrossButton", "X", kPink, kTopRight, {-30, 30}, {110, 110}, [ref] { if (ref) ref->CrossButton(); });
 }
 
+// The pause panel of a round: Resume, Settings (the settings card opens over it), Main menu.
+void BuildPausePanel(Object* canvas, GameManager& gm) {
+  auto* pm = gm.Obj().GetOrAdd<PauseMenu>();
+  Object* p = NewPanel(canvas, "pausePanel", kDim);
+  pm->pausePanel = p;
+  Object* card = Picture(p, "Card", "panel", kNight, kCenter, {0, 0}, {820, 900});
+  Label(card, "Title", "Paused", 110, kTop, {0, 90}, {760, 160}, kGold);
+  Ref<PauseMenu> ref(pm);
+  auto call = [ref](void (PauseMenu::*op)()) {
+    return [ref, op] {
+      if (PauseMenu* m = ref.Get()) (m->*op)();
+    };
+  };
+  ButtonObj(card, "ResumeButton", "Resume", kGreen, kTop, {0, 300}, {620, 170}, call(&PauseMenu::ResumeButton));
+  ButtonObj(card, "SettingsButtonClick", "Settings", kPurple, kTop, {0, 500}, {620, 150}, call(&PauseMenu::SettingsButton));
+  ButtonObj(card, "MainMenuButton", "Main menu", kPink, kTop, {0, 680}, {620, 150}, call(&PauseMenu::MainMenuButton));
+}
+
+// The quit card: the back key on the main menu asks before the game closes.
+Object* BuildQuitPanel(Object* canvas, GameManager& gm) {
+  Object* p = NewPanel(canvas, "quitPanel", kDim);
+  Object* card = Picture(p, "Card", "panel", kNight, kCenter, {0, 0}, {820, 640});
+  Label(card, "Title", "Leave the game?", 90, kTop, {0, 90}, {760, 150}, kGold);
+  ButtonObj(card, "QuitYesButton", "Quit", kPink, kBottom, {-190, -90}, {330, 160}, [ref = Ref<GameManager>(&gm)] {
+    if (ref) ref->VibrateWithAmountAs(kButtonVibration);
+    // The same way out as closing the window: the main loop ends and the run closes cleanly.
+    InputEvent quit;
+    quit.kind = InputEventKind::Quit;
+    InputQueue::Push(quit);
+  });
+  ButtonObj(card, "QuitNoButton", "Stay", kGreen, kBottom, {190, -90}, {330, 160}, [panel = ObjRef(p), ref = Ref<GameManager>(&gm)] {
+    if (ref) ref->VibrateWithAmountAs(kButtonVibration);
+    if (panel) panel->SetActive(false);
+  });
+  return p;
+}
+
 void BuildJoysticks(Object* canvas, GameManager& gm) {
   Object* root = NewPanel(canvas, "joystickGO");
   gm.joystickGO = root;
@@ -223,7 +288,7 @@ const std::vector<std::string>& MatchmakingTips() {
   return tips;
 }
 
-void BuildPanels(Engine& e, GameManager& gm) {
+void BuildPanels(Engine& e, GameManager& gm, GameType roundTwo) {
   Object* canvas = kit::CanvasRoot(e, "UI", 0);
   BuildJoysticks(canvas, gm);
   BuildMainMenu(canvas, gm);
@@ -232,14 +297,15 @@ void BuildPanels(Engine& e, GameManager& gm) {
   gm.matchmakingPanelRoundTwo = BuildMatchmakingRoundTwo(e, canvas, &gm.countdownTextMatchmakingRoundTwo);
   BuildInGame(canvas, gm, "inGamePanelRoundTwo", true);
 
-  gm.tutorialPanel = NewPanel(canvas, "tutorialPanel");
-  Label(gm.tutorialPanel.Get(), "Hint", "First time? Tap PLAY and pass the bomb before time runs out!", 54, kBottom,
-        {0, -760}, {900, 200}, Color::White());
 
   // The result screens, the wheel and the elimination show.
   ResultPanelsConfig results;
   results.retry = Call(gm, &GameManager::RetryButton);
   results.botNames = BotNames();
+  results.builtGames.clear();
+  for (size_t i = 0; i < gm.roundTwoDirectors.size(); ++i)
+    if (gm.roundTwoDirectors[i]) results.builtGames.push_back(GameType(int(i) + 1));
+  results.roundTwo = roundTwo;
   ResultPanels built = BuildResultPanels(e, canvas, results);
   gm.levelCompletePanel = built.levelCompletePanel;
   gm.levelCompletePanelRoundTwo = built.levelCompletePanelRoundTwo;
@@ -274,12 +340,18 @@ void BuildPanels(Engine& e, GameManager& gm) {
                                       Call(gm, &GameManager::BitmojiLoadedPanelContinueButton));
   gm.loadingPanel = TitledPanel(canvas, gm, "loadingPanel", "Loading...", "", "", "", nullptr);
 
+  BuildPausePanel(canvas, gm);
   BuildSettings(canvas, gm);
 
   // Drawn over everything: the connectivity notice.
   gm.internetPanel = TitledPanel(canvas, gm, "internetPanel", "No Internet Connection",
                                  "Please check your connection and try again.", "InternetRetryButton", "Retry",
                                  Call(gm, &GameManager::InternetRetryButton));
+
+  // Over everything, the notice too: the card the back key opens on the main menu.
+  auto* keys = gm.Obj().GetOrAdd<PanelKeys>();
+  keys->mainMenu = gm.startPanel;
+  keys->quitPanel = BuildQuitPanel(canvas, gm);
 }
 
 }  // namespace sb::game

@@ -6,12 +6,15 @@
 #pragma once
 
 #include "engine/core/core.h"
+#include "game/shell/game_types.h"
 
 namespace sb::game {
 
 class GameManager;
 
-void BuildPanels(Engine& e, GameManager& gm);
+// The wheel offers the second-round games that have a director in `gm`; `roundTwo` (when not
+// none) is the game it settles on for the run.
+void BuildPanels(Engine& e, GameManager& gm, GameType roundTwo = GameType::none);
 
 // The round-one matchmaking panel's tips.
 const std::vector<std::string>& MatchmakingTips();

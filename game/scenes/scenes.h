@@ -13,9 +13,13 @@
 //   scene 2: the tutorial (for now it hands over to the game scene at once)
 #pragma once
 
+#include <span>
 #include <string>
+#include <vector>
 
 #include "engine/core/core.h"
+#include "game/minigames/registry.h"
+#include "game/scenes/run_flags.h"
 #include "game/services/game_application.h"
 
 namespace sb::game {
@@ -27,6 +31,19 @@ struct GameStartOptions {
   std::string stateFolder;  // the publisher layer's files; empty keeps them in memory
   bool headless = false;
   bool unlockPowerups = false;  // write every power-up's unlock key into the profile first
+  // The second round of every match of the run (none: the wheel's own pick). It counts as
+  // unlocked for the run only; nothing is written to the profile.
+  GameType roundTwo = GameType::none;
+  // Profile writes made before the game starts (after the power-up unlocks, so they win).
+  std::vector<PrefWrite> prefs;
+};
+
+// What a game scene is built with.
+struct GameSceneOptions {
+  GameType roundTwo = GameType::none;  // as GameStartOptions::roundTwo
+  // The second-round games to build, GameType order; empty means every registered game (tests
+  // pass a table of their own).
+  std::span<const RoundTwoGame> games;
 };
 
 inline constexpr int kBootScene = 0;
@@ -41,7 +58,7 @@ void ShutdownGameServices();
 
 // The builders on their own (tests build one scene without the others).
 void BuildBootScene(Engine& e);
-void BuildGameScene(Engine& e);
+void BuildGameScene(Engine& e, const GameSceneOptions& options = {});
 void BuildTutorialScene(Engine& e);
 
 }  // namespace sb::game

@@ -5,7 +5,7 @@
 // panels. Those components derive from the small bases here, so the director talks to them
 // without the shell depending on the folders above it:
 //   RoundOneDirector    the round-one arena's director (LevelManager)
-//   MiniGameDirector    a second-round mini-game's director (startGame, BringBomb, BringPowerup)
+//   MiniGameDirector    a second-round mini-game's director (startGame, its countdown and start hooks)
 //   MatchmakingPanelBase the objects a matchmaking panel hands to the director's countdown swap
 //   SettingsPanelBase   the settings panel's RefreshButtons
 //   LevelFailedPanelBase the level-failed panel's roundTwo flag
@@ -46,7 +46,12 @@ class MiniGameDirector : public Component {
   // the arena's marker points (spawn points and roaming targets).
   std::vector<ObjRef> allBots;
   std::vector<ObjRef> wavepoints;
-  virtual void BringBomb() {}
+  // The game director's hand-over, in order: the second-round countdown begins (play is
+  // released 4 s later), then play is released just before startGame is set. Each game decides
+  // what it brings on at these moments; both do nothing by default.
+  virtual void RoundTwoCountdown() {}
+  virtual void RoundTwoStarts() {}
+  // A pickup of the game was taken: the director brings the next one when it has any.
   virtual void BringPowerup() {}
   // True when no bot is left in the round.
   bool IsGameCompleted() const {

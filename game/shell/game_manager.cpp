@@ -1,5 +1,6 @@
 #include "game/shell/game_manager.h"
 
+#include "engine/core/log.h"
 #include "game/services/services.h"
 #include "game/shell/device_link.h"
 #include "game/shell/toss_coin.h"
@@ -255,6 +256,11 @@ void GameManager::BeginRoundSelection() {
 
 Object* GameManager::SetRandomRound(GameType selectedType) {
   RoundTwoChoice c = ChooseRoundTwo(selectedType);
+  // A game whose root holds no director would leave an empty arena: punch-all plays instead.
+  if (c.currentGame != GameType::punchall && !RoundTwoDirector(c.currentGame)) {
+    LogWarn("GameManager", "round two: ", GameTypeName(c.currentGame), " has no director; punch-all starts instead");
+    c = ChooseRoundTwo(GameType::punchall);
+  }
   currentGame = c.currentGame;
   if (size_t(c.index) < roundTwoGOList.size()) return roundTwoGOList[size_t(c.index)].Get();
   return nullptr;
@@ -291,8 +297,7 @@ Task GameManager::MatchmakingCountdownRoundTwoCr() {
   if (levelFailedPanel)
     if (auto* lf = levelFailedPanel->GetInChildren<LevelFailedPanelBase>(true)) lf->roundTwo = true;
   if (MatchmakingPanelBase* mm = MatchmakingPanelScript(matchmakingPanelRoundTwo.Get())) mm->SwapToCountdown();
-  if (currentGame == GameType::punchall)
-    if (MiniGameDirector* d = RoundTwoDirector(currentGame)) d->BringPowerup();
+  if (MiniGameDirector* d = RoundTwoDirector(currentGame)) d->RoundTwoCountdown();
 }
 
 Task GameManager::RoundTwoStartCr() {
@@ -302,7 +307,7 @@ Task GameManager::RoundTwoStartCr() {
   }};
   co_await Wait{4.0f};
   if (MiniGameDirector* d = RoundTwoDirector(currentGame)) {
-    if (currentGame == GameType::punchall) d->BringBomb();
+    d->RoundTwoStarts();
     d->startGame = true;
   }
   PlaySound(sounds::BackgroundMusic3);

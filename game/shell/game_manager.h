@@ -69,6 +69,8 @@ class GameManager final : public ComponentOf<GameManager>, public SoundOut {
   bool tapped = false;
   bool gameStarted = false;
   bool toAnimate = false;
+  // The player paused the round (the pause panel is open): the fighters' focus rule leaves it be.
+  bool roundPaused = false;
   int roundOneEnvironment = 0;
   // ---- shared configuration ----
   Exchanges exchange = Exchanges::oppositesExchange;

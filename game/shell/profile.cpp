@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/platform/platform.h"
@@ -79,26 +80,33 @@ bool IsControl(char32_t cp) {
 }
 
 // Keys of the table that a scene-named power-up must never overwrite.
-bool IsProfileKey(std::string_view k) {
-  for (std::string_view key :
-       {keys::Coins, keys::Points, keys::PreviousPoints, keys::LastLeague, keys::PlayerPointsLeague,
-        keys::PlayerPointsRegion, keys::PlayerPointsWorld, keys::LastClaimLeague, keys::LastClaimRegion,
-        keys::LastClaimWorld, keys::FirstPlayLeaderboard, keys::GamesUnlockedRange, keys::LastFillGames,
-        keys::LastUnlockedGroundRange, keys::LastUnlockedGroundType, keys::FirstPlaySetGround, keys::LastHat,
-        keys::DanceSaved, keys::DownloadedBit, keys::BitString, keys::NameField, keys::SnapScreen,
-        keys::MusicStorer, keys::SFXStorer, keys::VibStorer, keys::Tutorial, keys::ToLoadStartPanel,
-        keys::PreviousUnlockProgress})
-    if (k == key) return true;
+bool IsProfileKey(std::string_view k) { return ProfileKeyKind(k).has_value(); }
+
+}  // namespace
+
+std::optional<PrefKind> ProfileKeyKind(std::string_view k) {
+  using K = PrefKind;
+  static constexpr std::pair<std::string_view, PrefKind> kTable[] = {
+      {keys::Coins, K::Int}, {keys::Points, K::Int}, {keys::PreviousPoints, K::Float},
+      {keys::LastLeague, K::String}, {keys::PlayerPointsLeague, K::Int}, {keys::PlayerPointsRegion, K::Int},
+      {keys::PlayerPointsWorld, K::Int}, {keys::LastClaimLeague, K::String}, {keys::LastClaimRegion, K::String},
+      {keys::LastClaimWorld, K::String}, {keys::FirstPlayLeaderboard, K::Int}, {keys::GamesUnlockedRange, K::Int},
+      {keys::LastFillGames, K::Float}, {keys::LastUnlockedGroundRange, K::Int},
+      {keys::LastUnlockedGroundType, K::Int}, {keys::FirstPlaySetGround, K::Int}, {keys::LastHat, K::Int},
+      {keys::DanceSaved, K::String}, {keys::DownloadedBit, K::Int}, {keys::BitString, K::String},
+      {keys::NameField, K::String}, {keys::SnapScreen, K::Int}, {keys::MusicStorer, K::Int},
+      {keys::SFXStorer, K::Int}, {keys::VibStorer, K::Int}, {keys::Tutorial, K::Int},
+      {keys::ToLoadStartPanel, K::Int}, {keys::PreviousUnlockProgress, K::Float}};
+  for (const auto& [key, kind] : kTable)
+    if (k == key) return kind;
   // Shop ownership keys: a kind name followed by digits ("hats3").
   for (std::string_view kind : {std::string_view("hats"), std::string_view("fx")}) {
     if (k.size() > kind.size() && k.substr(0, kind.size()) == kind &&
         k.find_first_not_of("0123456789", kind.size()) == std::string_view::npos)
-      return true;
+      return K::Int;
   }
-  return false;
+  return std::nullopt;
 }
-
-}  // namespace
 
 int32_t SaturatingAdd(int32_t a, int64_t b) {
   int64_t r = int64_t(a) + b;

@@ -59,6 +59,13 @@ inline constexpr std::string_view ToLoadStartPanel = "ToLoadStartPanel";
 inline constexpr std::string_view PreviousUnlockProgress = "PreviousUnlockProgress";
 }  // namespace keys
 
+// The kind of value a key holds; a key keeps its kind for good.
+enum class PrefKind { Int, Float, String };
+
+// The kind of a key of the table above or a shop ownership key ("hats3", an int); nothing for any
+// other key (the power-up unlock keys are named by the power-up catalogue, an int each).
+std::optional<PrefKind> ProfileKeyKind(std::string_view key);
+
 // The three internal leaderboards; each has its own points-since-claim and claim-time keys.
 enum class Board { League, Region, World };
 

@@ -19,6 +19,16 @@ void GameSelectionPanelController::LoadUnlockState() {
   ResultsHost* host = ResultsHost::Current();
   int range = host ? host->GetEconomy().GetProfile().GetGamesUnlockedRange() : 1;
   isAllowed_Internal = UnlockedEntries(gameImages.size(), range);
+  forcedIndex_ = ForcedIndex(gameImages, forcedType);
+  if (forcedType != GameType::none && !forcedIndex_)
+    LogWarn("wheel", GameTypeName(forcedType), " cannot be started; the wheel picks as usual");
+  if (forcedIndex_) isAllowed_Internal[size_t(*forcedIndex_)] = true;
+}
+
+bool GameSelectionPanelController::Selectable(int index) const {
+  if (index < 0 || size_t(index) >= gameImages.size()) return false;
+  if (forcedIndex_) return index == *forcedIndex_;
+  return isAllowed_Internal[size_t(index)] && gameImages[size_t(index)].isAllowed;
 }
 
 void GameSelectionPanelController::OnEnable() {
@@ -71,7 +81,7 @@ void GameSelectionPanelController::GetRandomUniqueSprite() {
 }
 
 bool GameSelectionPanelController::GetAllowedUniqueSprite() {
-  auto pick = AllowedIndex(gameImages, isAllowed_Internal, Obj().GetEngine().Rand());
+  auto pick = forcedIndex_ ? forcedIndex_ : AllowedIndex(gameImages, isAllowed_Internal, Obj().GetEngine().Rand());
   if (!pick) {
     LogWarn("wheel", "no unlocked mini-game is selectable; the director falls back to punch-all");
     type = GameType::none;
@@ -112,9 +122,7 @@ Task GameSelectionPanelController::SelectionCr(float initialWaitTime) {
     ++i;
     co_await NextFrame();
   }
-  bool selectable = lastIndex >= 0 && size_t(lastIndex) < gameImages.size() &&
-                    isAllowed_Internal[size_t(lastIndex)] && gameImages[size_t(lastIndex)].isAllowed;
-  if (!selectable) {
+  if (!Selectable(lastIndex)) {
     co_await Wait{FlickWait(timeFactor, i, divideFactor)};
     if (ResultsHost* host = ResultsHost::Current()) host->VibrateWithAmountAs(15);
     GetAllowedUniqueSprite();

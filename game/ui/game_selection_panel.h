@@ -5,8 +5,11 @@
 // mini-game it moves once more to one that is (0.7 s later). Then the picture pops and, 1.5 s
 // later, the director starts that mini-game. The wheel starts by itself when its panel is first
 // shown (the director's 0.5 s initial wait) and runs once per scene.
+// With `forcedType` set (the runner's --round-two) the wheel spins the same way but settles on
+// that game, which counts as unlocked for this wheel only (the profile is left as it is).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +30,7 @@ class GameSelectionPanelController final : public ComponentOf<GameSelectionPanel
   int lastIndex = -1;
   std::vector<GameImage> gameImages;
   std::vector<bool> isAllowed_Internal;
+  GameType forcedType = GameType::none;
   // The colour and grey picture of each entry (sprite names, the unlock list's).
   std::vector<std::string> rgbSprites, graySprites;
   ObjRef shineGO;   // the panel's button shine, swept at the pop
@@ -48,6 +52,7 @@ class GameSelectionPanelController final : public ComponentOf<GameSelectionPanel
 
  private:
   void LoadUnlockState();
+  bool Selectable(int index) const;
   std::string PictureOf(int index) const;
   void ShowEntry(int index);
   void GetRandomUniqueSprite();
@@ -55,6 +60,7 @@ class GameSelectionPanelController final : public ComponentOf<GameSelectionPanel
   void Pop();
   Task SelectionCr(float initialWaitTime);
 
+  std::optional<int> forcedIndex_;  // the entry of forcedType, when it can be started
   std::string shownPicture_;
   int flicks_ = 0;
   bool running_ = false;

@@ -334,6 +334,7 @@ Object* Wheel(Object* canvas, const ResultPanelsConfig& cfg) {
     w->graySprites.push_back(g.grayscaleSprite);
   }
   w->gameImages = WheelEntries(types, names, cfg.builtGames);
+  w->forcedType = cfg.roundTwo;
   Txt(p, "Title", "ROUND 2", 110, kGold, kTop, {0, 150}, {900, 150});
   w->subtitleText = Txt(p, "Subtitle", "Spinning the wheel...", 56, Color::White(), kTop, {0, 270}, {900, 90});
   // The wheel: a gold ring with lights, the picture inside a frame; the ring is the pop target.

@@ -33,8 +33,10 @@ struct ResultPanels {
 
 struct ResultPanelsConfig {
   std::vector<UnlockGameData> games = DefaultUnlockGames();
-  // The mini-games that are built: only they are selectable on the wheel.
+  // The mini-games that are built (have a director): only they are selectable on the wheel.
   std::vector<GameType> builtGames = {GameType::punchall};
+  // The game the wheel settles on for the run (none: its own pick); see GameSelectionPanelController.
+  GameType roundTwo = GameType::none;
   std::vector<std::string> botNames;  // the shared bot names (a short stand-in list when empty)
   std::function<void()> retry;        // the level-failed panel's retry (the director's RetryButton)
 };

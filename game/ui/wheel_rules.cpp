@@ -49,4 +49,11 @@ std::optional<int> AllowedIndex(const std::vector<GameImage>& entries, const std
   return std::nullopt;
 }
 
+std::optional<int> ForcedIndex(const std::vector<GameImage>& entries, GameType forced) {
+  if (forced == GameType::none) return std::nullopt;
+  for (size_t i = entries.size(); i-- > 0;)
+    if (entries[i].gameType == forced && entries[i].isAllowed) return int(i);
+  return std::nullopt;
+}
+
 }  // namespace sb::game

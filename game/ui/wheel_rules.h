@@ -37,6 +37,10 @@ int FlickIndex(const std::vector<std::string>& pictures, const std::string& show
 std::optional<int> AllowedIndex(const std::vector<GameImage>& entries, const std::vector<bool>& unlocked,
                                 Random& random);
 
+// The entry a wheel told to settle on `forced` stops at: the last allowed entry of that type.
+// Nothing when `forced` is none or no allowed entry has it.
+std::optional<int> ForcedIndex(const std::vector<GameImage>& entries, GameType forced);
+
 // The wait before flick i: timeFactor x i / divideFactor seconds.
 inline float FlickWait(float timeFactor, int i, float divideFactor) {
   return divideFactor != 0 ? timeFactor * float(i) / divideFactor : 0.0f;

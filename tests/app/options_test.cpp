@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/options.h"
+#include "game/minigames/registry.h"
 
 using sb::app::Options;
 using sb::app::ParseOptions;
@@ -57,5 +58,65 @@ TEST(Options, RejectsBadFlagsAndValues) {
     std::string err;
     EXPECT_FALSE(ParseOptions(args, &o, &err)) << args[0] << " " << (args.size() > 1 ? args[1] : "");
     EXPECT_FALSE(err.empty());
+  }
+}
+
+// The game flags are checked against the game's own tables: the second-round games and the
+// profile's keys with their kinds.
+TEST(Options, RoundTwoAndPrefFlags) {
+  using sb::game::GameType;
+  using sb::game::PrefKind;
+  Options o;
+  std::string err;
+  ASSERT_TRUE(ParseOptions({"--round-two", "punchall", "--pref", "Coins=-40", "--pref", "LastFillGames=0.5",
+                            "--pref", "NameField=Al=Bo", "--pref", "DanceSaved=", "--pref", "Speed Up=1",
+                            "--pref", "hats3=1"},
+                           &o, &err))
+      << err;
+  EXPECT_EQ(o.roundTwo, GameType::punchall);
+  ASSERT_EQ(o.prefs.size(), 6u);
+  EXPECT_EQ(o.prefs[0].kind, PrefKind::Int);
+  EXPECT_EQ(o.prefs[0].intValue, -40);
+  EXPECT_EQ(o.prefs[1].kind, PrefKind::Float);
+  EXPECT_FLOAT_EQ(o.prefs[1].floatValue, 0.5f);
+  EXPECT_EQ(o.prefs[2].kind, PrefKind::String);
+  EXPECT_EQ(o.prefs[2].key, "NameField");
+  EXPECT_EQ(o.prefs[2].text, "Al=Bo");  // split at the first '='
+  EXPECT_EQ(o.prefs[3].text, "");
+  EXPECT_EQ(o.prefs[4].key, "Speed Up");  // a power-up's unlock key
+  EXPECT_EQ(o.prefs[5].kind, PrefKind::Int);
+
+  struct Bad {
+    std::vector<std::string> args;
+    std::string says;  // part of the message
+  };
+  const Bad bad[] = {
+      {{"--round-two", "nope"}, "punchall"},  // the message lists the games
+      {{"--round-two", "PunchAll"}, "punchall"},
+      {{"--round-two"}, "needs a value"},
+      {{"--pref", "Coins"}, "KEY=VALUE"},
+      {{"--pref", "=5"}, "KEY=VALUE"},
+      {{"--pref", "coins=5"}, "no key 'coins'"},
+      {{"--pref", "Nope=1"}, "no key 'Nope'"},
+      {{"--pref", "Coins=1.5"}, "whole number"},
+      {{"--pref", "Coins="}, "whole number"},
+      {{"--pref", "Coins= 1"}, "whole number"},
+      {{"--pref", "Coins=99999999999"}, "whole number"},
+      {{"--pref", "LastFillGames=abc"}, "a number"},
+      {{"--pref", "LastFillGames=inf"}, "a number"},
+  };
+  for (const Bad& b : bad) {
+    Options bo;
+    std::string berr;
+    EXPECT_FALSE(ParseOptions(b.args, &bo, &berr)) << b.args.back();
+    EXPECT_NE(berr.find(b.says), std::string::npos) << b.args.back() << ": " << berr;
+  }
+  // A game that has a place in the table but no builder yet is refused as well.
+  for (const sb::game::RoundTwoGame& g : sb::game::RoundTwoGames()) {
+    if (g.build) continue;
+    Options bo;
+    std::string berr;
+    EXPECT_FALSE(ParseOptions({"--round-two", std::string(g.traceName)}, &bo, &berr)) << g.traceName;
+    EXPECT_NE(berr.find("not built yet"), std::string::npos) << berr;
   }
 }

@@ -69,6 +69,12 @@ printf 'at 1 quit\n' > "$tmp/q.txt"
 "$bin" --headless --seconds 30 --seed 1 --profile-dir "$tmp/p4" --script "$tmp/q.txt" --trace "$tmp/d.jsonl" 2>/dev/null || fail "quit"
 last_t=$(tail -n 1 "$tmp/d.jsonl" | sed 's/.*"t":\([0-9.]*\).*/\1/')
 awk -v t="$last_t" 'BEGIN { exit !(t <= 1.05) }' || fail "quit at 1 should end the run near 1 s (last t=$last_t)"
+# Esc on the main menu asks to quit; Enter takes the card's Quit: the run ends there, cleanly.
+printf 'at 2 key escape\nat 2.5 key enter\n' > "$tmp/k.txt"
+"$bin" --headless --seconds 30 --seed 1 --profile-dir "$tmp/p7" --script "$tmp/k.txt" --trace "$tmp/k.jsonl" 2>/dev/null || fail "quit card"
+grep -q '"obj":"quitPanel","on":true' "$tmp/k.jsonl" || fail "Esc on the main menu should show the quit card"
+last_t=$(tail -n 1 "$tmp/k.jsonl" | sed 's/.*"t":\([0-9.]*\).*/\1/')
+awk -v t="$last_t" 'BEGIN { exit !(t <= 2.6) }' || fail "the quit card's Quit should end the run (last t=$last_t)"
 "$bin" --headless --seed 2 --profile-dir "$tmp/p5" --screenshot "$tmp/shot.png" --at 1 2>/dev/null || fail "screenshot run"
 [ "$(head -c 8 "$tmp/shot.png" | od -An -tx1 | tr -d ' ')" = "89504e470d0a1a0a" ] || fail "the screenshot should be a PNG"
 
@@ -76,4 +82,19 @@ env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER= "$bin" --profile-dir "$tmp/p6
 [ $? -ne 0 ] || fail "no display should fail"
 grep -q -- "--headless" "$tmp/nodisplay" || fail "no display should point at --headless"
 [ "$(wc -l < "$tmp/nodisplay")" -eq 1 ] || fail "no display should say so in one line"
+# The game flags: a bad name or key is a bad flag; a good run plays the asked-for second round,
+# writes the asked-for keys first and never writes the unlock range for the pick.
+"$bin" --round-two nope 2>"$tmp/rt_err" >/dev/null; [ $? -eq 2 ] || fail "an unknown --round-two game should exit 2"
+grep -q "punchall" "$tmp/rt_err" || fail "an unknown --round-two game should list the games"
+"$bin" --pref Nope=1 2>/dev/null >/dev/null; [ $? -eq 2 ] || fail "an unknown --pref key should exit 2"
+"$bin" --pref Coins=many 2>/dev/null >/dev/null; [ $? -eq 2 ] || fail "a --pref value of the wrong kind should exit 2"
+"$bin" --help | grep -q -- "--round-two GAME" || fail "--help should document --round-two"
+"$bin" --headless --autoplay --round-two punchall --seed 3 --seconds 150 --pref Coins=250 --pref "NameField=Al Bo" \
+  --profile-dir "$tmp/p7" --trace "$tmp/rt.jsonl" 2>/dev/null || fail "--round-two run"
+first_scene=$(grep -n '"ev":"scene"' "$tmp/rt.jsonl" | head -n 1 | cut -d: -f1)
+coins_at=$(grep -n '"ev":"pref","key":"Coins","kind":"int","value":250' "$tmp/rt.jsonl" | head -n 1 | cut -d: -f1)
+[ -n "$coins_at" ] && [ "$coins_at" -lt "$first_scene" ] || fail "the --pref writes should come before the first scene, typed"
+grep -q '"ev":"pref","key":"NameField","kind":"string","value":"Al Bo"' "$tmp/rt.jsonl" || fail "--pref string"
+grep -q '"ev":"round","game":"punchall","op":"end"' "$tmp/rt.jsonl" || fail "--round-two punchall should reach punch-all's end"
+! grep -q '"key":"GamesUnlockedRange"' "$tmp/rt.jsonl" || fail "--round-two should write no unlock to the profile"
 echo "runner_cli: all checks passed"

@@ -22,21 +22,26 @@ TEST(Script, ParsesEveryStepKind) {
                           "at 30.0 offline\n"
                           "at 31.0 online\n"
                           "\n"
-                          "at 90.0 quit\n",
+                          "at 90.0 quit\n"
+                          "at 40 key escape\n"
+                          "at 41 button start\n",
                           &steps, &err))
       << err;
-  ASSERT_EQ(steps.size(), 9u);
+  ASSERT_EQ(steps.size(), 11u);
   EXPECT_EQ(steps[0].verb, "tap");
   EXPECT_EQ(steps[0].args[0], "TapToPlayButton");
   EXPECT_EQ(steps[0].line, 2);
   EXPECT_EQ(steps[5].verb, "type");
   EXPECT_EQ(steps[5].args[1], "Alex the Great");
-  EXPECT_DOUBLE_EQ(steps[8].at, 90.0);
+  EXPECT_EQ(steps[8].verb, "key");
+  EXPECT_EQ(steps[9].args[0], "start");
+  EXPECT_DOUBLE_EQ(steps[10].at, 90.0);
 }
 
 TEST(Script, MalformedLinesNameTheirLine) {
   const char* bad[] = {"tap X", "at x tap X", "at 1 jump", "at 1 tap", "at 1 joystick 2 0", "at 1 focus maybe",
-                       "at 1 quit now", "at -1 quit", "at 1 type"};
+                       "at 1 quit now", "at -1 quit", "at 1 type", "at 1 key f1",
+                       "at 1 key", "at 1 button x"};
   for (const char* line : bad) {
     std::vector<ScriptStep> steps;
     std::string err;

@@ -1,7 +1,8 @@
 // The generated built-in models: every avatar imports, instantiates as RootNode/AVATAR with the
 // bones the dressing code finds by child order and name prefix, carries every clip the fighters
 // and dances play, is skinned to its bones in a consistent bind pose, and stands about 1.8-2
-// units tall on y = 0 facing +z. Hats import as small static models that fit the head.
+// units tall on y = 0 facing +z. Hats import as small static models that fit the head. The bumper
+// car, seated the way the game seats it, stands upright on the ground facing +z.
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -287,6 +288,38 @@ TEST(AvatarModels, HatsAreSmallStaticModels) {
     EXPECT_LT(hi, 0.8f);
     EXPECT_LT(wide, 0.45f);
   }
+}
+
+TEST(AvatarModels, TheBumperCarSeatedStandsUprightFacingForward) {
+  ModelPtr m = Load(test::AssetDir() + "/Models/Cars/BumperCar.glb");
+  if (!m) return;
+  Engine engine;
+  Object* root = InstantiateModel(engine, *m, nullptr, nullptr);
+  ASSERT_TRUE(root);
+  root->SetLocalEuler({-90, 0, 0});
+  Object* body = root->Find("RootNode/Body");
+  Object* trim = root->Find("RootNode/Trim");
+  ASSERT_TRUE(body && trim) << "the paintable shell and the trim are separate parts";
+  // Seated: bounds in the seat's frame, and the front is where the headlights are (+z).
+  Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
+  Vec3 topAt;
+  for (Object* part : {body, trim}) {
+    auto* r = part->Get<MeshRenderer>();
+    ASSERT_TRUE(r && r->mesh);
+    EXPECT_FALSE(r->mesh->IsSkinned());
+    for (Vec3 p : r->mesh->positions) {
+      Vec3 w = part->TransformPoint(p);
+      lo = {std::min(lo.x, w.x), std::min(lo.y, w.y), std::min(lo.z, w.z)};
+      hi = {std::max(hi.x, w.x), std::max(hi.y, w.y), std::max(hi.z, w.z)};
+      if (w.y >= hi.y) topAt = w;
+    }
+  }
+  EXPECT_NEAR(lo.y, 0.0f, 0.03f) << "on the ground";
+  EXPECT_GT(hi.y, 1.5f) << "the pole stands up";
+  EXPECT_LT(topAt.z, -0.4f) << "the pole is at the back";
+  EXPECT_NEAR(hi.x, 0.96f, 0.05f) << "the ring's side half-width";
+  EXPECT_NEAR(hi.z, 1.02f, 0.05f) << "the ring's front half-length";
+  EXPECT_NEAR(lo.x, -hi.x, 0.05f) << "symmetric";
 }
 
 }  // namespace

@@ -106,6 +106,23 @@ TEST_F(GameSceneTest, TutorialHintShowsExactlyWhileTutorialIsZero) {
   }
 }
 
+// The hint belongs to the menu itself: every card the menu opens draws over it.
+TEST_F(GameSceneTest, TheFirstTimeHintDrawsUnderEveryCardOverTheMenu) {
+  prefs.SetInt("Tutorial", 0);
+  LoadGame();
+  RunFor(0.5);
+  Object* hint = gm()->tutorialPanel.Get();
+  ASSERT_TRUE(hint->ActiveSelf());
+  Object* canvas = hint->Parent();
+  EXPECT_GT(hint->SiblingIndex(), gm()->startPanel->SiblingIndex());
+  for (const char* card : {"shopPanel", "leaderboardPanel", "leagueGamesPanel", "settingsPanelGO", "rateUsPanel",
+                           "snapIncentive", "internetPanel", "quitPanel"}) {
+    Object* c = canvas->Find(card);
+    ASSERT_NE(c, nullptr) << card;
+    EXPECT_LT(hint->SiblingIndex(), c->SiblingIndex()) << card;
+  }
+}
+
 TEST_F(GameSceneTest, BootOpensTheTutorialSceneOnAFreshProfileAndTheGameOtherwise) {
   for (int tutorial : {0, 1}) {
     SCOPED_TRACE(tutorial);
@@ -357,9 +374,13 @@ namespace {
 // A mini-game director that only records what the game director asks of it.
 class RecordingMiniGame final : public ComponentOf<RecordingMiniGame, MiniGameDirector> {
  public:
-  int bombs = 0, powerups = 0;
-  void BringBomb() override { ++bombs; }
-  void BringPowerup() override { ++powerups; }
+  int countdowns = 0, starts = 0;
+  bool startGameAtStart = true;
+  void RoundTwoCountdown() override { ++countdowns; }
+  void RoundTwoStarts() override {
+    ++starts;
+    startGameAtStart = startGame;
+  }
 };
 
 TEST_F(GameSceneTest, RoundTwoStartsThePickedGameAfterItsCountdown) {
@@ -391,16 +412,19 @@ TEST_F(GameSceneTest, RoundTwoStartsThePickedGameAfterItsCountdown) {
     RunFor(2.8);  // loaded, and the countdown sound and swap are done
     RecordingMiniGame* game = games[size_t(int(c.runs) - 1)];
     EXPECT_FALSE(game->startGame);
-    EXPECT_EQ(game->powerups, c.runs == GameType::punchall ? 1 : 0);
+    EXPECT_EQ(game->countdowns, 1);
+    EXPECT_EQ(game->starts, 0);
     RunFor(3.9);
     EXPECT_TRUE(game->startGame);
-    EXPECT_EQ(game->bombs, c.runs == GameType::punchall ? 1 : 0);
+    EXPECT_EQ(game->starts, 1);
+    EXPECT_FALSE(game->startGameAtStart);  // the game's start hook runs just before play is released
     EXPECT_TRUE(gm()->inGamePanelRoundTwo->ActiveSelf());
     EXPECT_FALSE(gm()->matchmakingPanelRoundTwo->ActiveSelf());
     EXPECT_TRUE(AudioManager::instance()->IsPlaying("BackgroundMusic3"));
     for (RecordingMiniGame* other : games)
       if (other != game) {
         EXPECT_FALSE(other->startGame);
+        EXPECT_EQ(other->countdowns + other->starts, 0);
       }
   }
 }

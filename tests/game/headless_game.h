@@ -23,6 +23,8 @@ namespace sb::game::test {
 struct HeadlessGameConfig {
   GameStartOptions options;
   bool autoplay = false;
+  // The UI's draw lists are built every frame; the headless runner builds none (nothing is drawn).
+  bool drawUi = true;
   // Runs in the input phase before anything else of the frame (a test's scripted taps).
   std::function<void()> onInput;
 };
@@ -40,6 +42,7 @@ class HeadlessGame {
     PhysicsWorld::Install(engine);
     NavWorld::Install(engine);
     Ui::Install(engine);
+    Ui::SetDrawing(config.drawUi);
     if (autoplay_) arena::Autoplay::Install(engine);
     // Absences are measured on run time, as the headless runner does.
     Device::SetMonotonicSource([this] { return engine.GetTime().unscaledTime; });

@@ -164,6 +164,14 @@ TEST_F(InputTest, ControllerStickHasADeadZoneAndPointsUpForNegativeY) {
   InputQueue::Push(a);
   Frame();
   EXPECT_TRUE(Input::ConfirmPressed());
+  EXPECT_FALSE(Input::PausePressed());
+  a.button = 2;  // Start
+  InputQueue::Push(a);
+  Frame();
+  EXPECT_TRUE(Input::PausePressed());
+  EXPECT_FALSE(Input::ConfirmPressed());
+  Frame();
+  EXPECT_FALSE(Input::PausePressed());  // one frame only
 
   InputEvent rm;
   rm.kind = InputEventKind::ControllerRemoved;

@@ -219,5 +219,47 @@ TEST_F(UiTest, TapIsExactlyAClick) {
   EXPECT_GT(b->Get<RectTransform>()->feedbackScale, 1.0f);  // the same punch a click gives
 }
 
+// Keys press screen buttons through TopmostButton: the last drawn that nothing covers at its
+// centre, among the ones the caller accepts.
+TEST_F(UiTest, TopmostButtonIsTheUncoveredOneDrawnLast) {
+  int clicks = 0;
+  auto all = [](const Button&) { return true; };
+  Button* menu = ButtonAt(canvas, "Play", {100, 100}, {200, 200}, &clicks);
+  EXPECT_EQ(Ui::TopmostButton(all), menu);
+  // A card over it with a close button elsewhere: the covered button no longer counts.
+  Image* card = Box(canvas, "Card", {0, 0}, {600, 600});
+  Button* close = ButtonAt(card->GetObject(), "Close", {700, 700}, {100, 100}, &clicks);
+  EXPECT_EQ(Ui::TopmostButton(all), close);
+  EXPECT_EQ(Ui::TopmostButton([&](const Button& b) { return &b == menu; }), nullptr);
+  // Not interactable, or hidden: skipped, and the one under shows through again.
+  close->interactable = false;
+  EXPECT_EQ(Ui::TopmostButton(all), nullptr);
+  card->Obj().SetActive(false);
+  EXPECT_EQ(Ui::TopmostButton(all), menu);
+  // A canvas with a higher sort order is on top whatever the hierarchy says.
+  Object* top = UiBuild::CanvasRoot(engine, "Top", 5);
+  Button* over = ButtonAt(top, "Over", {900, 900}, {100, 100}, &clicks);
+  Object* under = UiBuild::CanvasRoot(engine, "Under", -1);
+  ButtonAt(under, "Under", {500, 500}, {100, 100}, &clicks);
+  EXPECT_EQ(Ui::TopmostButton(all), over);
+  EXPECT_EQ(clicks, 0);  // finding is not pressing
+}
+
+TEST_F(UiTest, TheClickObserverHearsEveryClickAndNothingElse) {
+  std::vector<std::string> heard;
+  Ui::SetClickObserver([&](Button& b) { heard.push_back(b.Obj().Name()); });
+  int clicks = 0;
+  Button* b = ButtonAt(canvas, "RetryButton", {100, 100}, {200, 200}, &clicks);
+  Click(kCentre);
+  std::string why;
+  Ui::Tap(engine, "RetryButton", &why);
+  b->interactable = false;
+  Click(kCentre);
+  Ui::Tap(engine, "RetryButton", &why);
+  Ui::SetClickObserver(nullptr);
+  EXPECT_EQ(heard, (std::vector<std::string>{"RetryButton", "RetryButton"}));
+  EXPECT_EQ(clicks, 2);
+}
+
 }  // namespace
 }  // namespace sb

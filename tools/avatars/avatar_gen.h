@@ -151,6 +151,15 @@ struct HatDef {
 };
 std::vector<HatDef> Hats();
 
+// ---- the bumper car --------------------------------------------------------------------------
+
+struct ModelPart {
+  std::string name;
+  Mesh mesh;
+};
+// The bumper car's parts, "Body" (painted by the game) first, then "Trim".
+std::vector<ModelPart> BumperCarParts();
+
 // ---- output ----------------------------------------------------------------------------------
 
 // Writes a skinned avatar with its clips. False with *err on failure.
@@ -158,6 +167,8 @@ bool WriteAvatarGlb(const std::string& path, const std::string& modelName, const
                     const std::vector<ClipDef>& clips, std::string* err);
 // Writes a static model: RootNode with one mesh child named `name`.
 bool WriteStaticGlb(const std::string& path, const std::string& name, const Mesh& mesh, std::string* err);
+// Writes a static model of several parts: RootNode with one child per part, named by the part.
+bool WriteStaticGlb(const std::string& path, const std::vector<ModelPart>& parts, std::string* err);
 
 // World transform of every bone for a pose (for measuring; the engine does this at run time).
 std::array<Mat4, kBoneCount> PoseWorld(const Pose& pose);

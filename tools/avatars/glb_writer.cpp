@@ -233,17 +233,23 @@ bool WriteAvatarGlb(const std::string& path, const std::string& modelName, const
 }
 
 bool WriteStaticGlb(const std::string& path, const std::string& name, const Mesh& mesh, std::string* err) {
+  return WriteStaticGlb(path, {ModelPart{name, mesh}}, err);
+}
+
+bool WriteStaticGlb(const std::string& path, const std::vector<ModelPart>& parts, std::string* err) {
   tinygltf::Model g;
   g.asset.version = "2.0";
   g.asset.generator = "Splash Brawl avatar generator";
   Packer pk(&g);
   AddToyMaterial(g);
   int root = AddNode(g, "RootNode");
-  int node = AddNode(g, name);
-  g.nodes[size_t(root)].children = {node};
-  g.nodes[size_t(node)].mesh = AddMesh(g, pk, name, mesh, false);
+  for (const ModelPart& part : parts) {
+    int node = AddNode(g, part.name);
+    g.nodes[size_t(root)].children.push_back(node);
+    g.nodes[size_t(node)].mesh = AddMesh(g, pk, part.name, part.mesh, false);
+  }
   tinygltf::Scene scene;
-  scene.name = name;
+  scene.name = parts.empty() ? "RootNode" : parts.front().name;
   scene.nodes = {root};
   g.scenes.push_back(scene);
   g.defaultScene = 0;

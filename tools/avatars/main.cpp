@@ -2,6 +2,7 @@
 //   NpcBitmoji.glb                 the fallback avatar the player wears without a downloaded one
 //   Avatars/Avatar0..7.glb         the stock avatars bots draw from (list.txt names them in order)
 //   Hats/<Name>.glb                the hats (list.txt names them in order)
+//   Cars/BumperCar.glb             the bumper car every fighter drives in the bumper round
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -82,6 +83,7 @@ int main(int argc, char** argv) {
   std::error_code ec;
   fs::create_directories(out / "Avatars", ec);
   fs::create_directories(out / "Hats", ec);
+  fs::create_directories(out / "Cars", ec);
   if (ec) {
     std::fprintf(stderr, "avatar_gen: cannot create %s: %s\n", out.c_str(), ec.message().c_str());
     return 1;
@@ -111,6 +113,7 @@ int main(int argc, char** argv) {
     if (!WriteStaticGlb((out / "Hats" / (h.name + ".glb")).string(), h.name, m, &err)) return fail(h.name);
     hatList << h.name << ".glb\n";
   }
+  if (!WriteStaticGlb((out / "Cars" / "BumperCar.glb").string(), BumperCarParts(), &err)) return fail("BumperCar");
   if (!avatarList || !hatList) return fail("lists");
   PrintBombOffset();
   return 0;

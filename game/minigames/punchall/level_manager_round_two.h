@@ -36,10 +36,13 @@ class LevelManagerRoundTwo final : public ComponentOf<LevelManagerRoundTwo, Mini
   std::vector<ObjRef> uniquePoints;  // the spawn points used most recently, oldest first
   minigames::RoundTwoResult result;
 
-  void BringBomb() override;
+  void BringBomb();
   // RoundTwoRoster: the bots still in, by their tags' names (the result panel's survivors).
   std::vector<std::string> SurvivorNames() const override;
   void BringPowerup() override;
+  // The round-two countdown brings the first mega-punch pickup; the start brings the first bomb.
+  void RoundTwoCountdown() override { BringPowerup(); }
+  void RoundTwoStarts() override { BringBomb(); }
   // A bot fell in: it leaves the roster and the scene (once).
   void BotDead(PlayerControllerRoundTwo* deadBotPC);
   Object* GetUniqueWavepoint();

@@ -263,6 +263,7 @@ Task PlayerControllerRoundTwo::MegaPunchCr() {
 
 void PlayerControllerRoundTwo::OnFocus(bool focused) {
   if (isAi || !levelManager || RoundOver()) return;
+  if (GameManager* gm = GameManager::Instance(); gm && gm->roundPaused) return;  // paused by the player: no absence
   minigames::RoundTwoResult& result = levelManager->result;
   if (!focused) {
     wasPaused = true;

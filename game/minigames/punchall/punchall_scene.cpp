@@ -18,6 +18,7 @@
 #include "game/minigames/punchall/ground_shrink.h"
 #include "game/minigames/punchall/level_manager_round_two.h"
 #include "game/minigames/punchall/player_controller_round_two.h"
+#include "game/minigames/registry.h"
 #include "game/powerups/powerup_scene.h"
 #include "game/shell/game_manager.h"
 
@@ -196,5 +197,7 @@ LevelManagerRoundTwo* BuildPunchAllArena(Engine& e, GameManager& gm, Object* roo
   lm->levelCam = cam;
   return lm;
 }
+
+void BuildPunchAllRound(Engine& e, GameManager& gm, Object* root) { BuildPunchAllArena(e, gm, root); }
 
 }  // namespace sb::game

@@ -1,0 +1,358 @@
+#include "game/minigames/bumper/player_controller_round_four.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/input/input.h"
+#include "engine/ui/ui.h"
+#include "game/arena/arena_anim.h"
+#include "game/arena/arena_rules.h"
+#include "game/arena/arena_scene.h"
+#include "game/arena/avatar_kit.h"
+#include "game/arena/dressing.h"
+#include "game/minigames/bumper/level_manager_round_four.h"
+#include "game/shell/game_manager.h"
+#include "game/shell/profile.h"
+#include "game/ui/in_game_panel.h"
+
+namespace sb::game {
+
+namespace bumper {
+
+int DrawTargetIndex(int count, Random& rnd, int skip) {
+  if (count <= 0) return -1;
+  if (skip < 0 || skip >= count) return rnd.Range(0, std::max(1, count - 1));
+  std::vector<int> pool;
+  for (int i = 0; i < count - 1; ++i)
+    if (i != skip) pool.push_back(i);
+  if (pool.empty())
+    for (int i = 0; i < count; ++i)
+      if (i != skip) pool.push_back(i);
+  if (pool.empty()) return -1;
+  return pool[size_t(rnd.Range(0, int(pool.size())))];
+}
+
+}  // namespace bumper
+
+namespace {
+constexpr const char* kSitting = "CarSitting";
+}
+
+GameManager* PlayerControllerRoundFour::Gm() const { return GameManager::Instance(); }
+
+bool PlayerControllerRoundFour::RoundOver() const {
+  return !levelManager || levelManager->result.Complete(*levelManager);
+}
+
+void PlayerControllerRoundFour::OnCreate() {
+  if (!rb) rb = Get<RigidBody>();
+  if (levelManager) levelManager->result.SetTimeScale(1);
+}
+
+void PlayerControllerRoundFour::Start() {
+  if (isAi) LoadRandomAvatar();
+  if (auto* own = Get<Animator>(); own && own->HasState(kSitting)) own->Play(kSitting);
+  lastTouch.Reset();
+  resetBool = false;
+  if (isAi && !nav) nav = Get<NavAgent>();
+  if (isAi) {
+    thinkRepeat_ = Repeat(3.0f, [this] { SetNewTargetEnemy(); });
+  } else {
+    thinkRepeat_ = Repeat(3.0f, [this] { DistanceCheck(); });
+  }
+  if (levelManager) levelManager->RebuildNavigation();
+  if (!isAi) BitmojiL();
+  SitInCar();
+  // The name tag: the player's display name, a bot a name other than the player's.
+  if (Object* tag = Obj().Find("NameTag")) {
+    if (auto* script = tag->Get<PlayerNameTextScript>()) {
+      script->roundTwo = true;
+      if (levelManager) script->cameraToLookAt = levelManager->levelCam;
+    }
+    std::string own = Profile().DisplayName();
+    playerName = isAi ? arena::DrawBotName(BotNames(), own, Obj().GetEngine().Rand()) : own;
+    Object* text = nameTextGO ? nameTextGO.Get() : tag->FindDeep("Text");
+    if (auto* wt = text ? text->Get<WorldText>() : nullptr) wt->text = playerName;
+  }
+  GameManager* gm = Gm();
+  if (gm && !gm->hatShopActive && hatGO && hatGO->ActiveSelf()) hatGO->SetActive(false);
+}
+
+void PlayerControllerRoundFour::SitInCar() {
+  if (anim && anim->HasState(kSitting)) anim->Play(kSitting);
+}
+
+// ---- dressing ----
+
+void PlayerControllerRoundFour::LoadRandomAvatar() {
+  if (avatarAssigned) return;
+  avatarAssigned = true;
+  GameManager* gm = Gm();
+  AvatarHolder* holder = gm && gm->avatarHolder ? gm->avatarHolder->Get<AvatarHolder>() : nullptr;
+  if (!holder || holder->avatarPrefabs.empty() || !avatarsGO) {
+    LogWarn("bumper", Obj().Name(), " has no stock avatar to wear");
+    return;
+  }
+  Engine& e = Obj().GetEngine();
+  avatarIndex = e.Rand().Range(0, int(holder->avatarPrefabs.size()));
+  for (Object* c : std::vector<Object*>(avatarsGO->Children())) e.DestroyImmediate(c);
+  Object* tmpl = holder->avatarPrefabs[size_t(avatarIndex)].Get();
+  if (!tmpl) return;
+  Object* model = e.CloneUnder(tmpl, avatarsGO.Get(), true);
+  model->SetActive(true);
+  anim = model->GetInChildren<Animator>(true);
+  if (anim && !anim->HasState("Run")) anim->SetController(arena::FighterController(&arena::ClipsOf(tmpl)));
+  if (auto* ac = model->Get<AvatarComponents>()) {
+    hatGO = ac->hatGO;
+    if (ac->bombGO) ac->bombGO->SetActive(false);
+    if (ac->megaPunchParticlesGO) ac->megaPunchParticlesGO->SetActive(false);
+  }
+  SitInCar();
+}
+
+void PlayerControllerRoundFour::BitmojiL() {
+  // The player wears its stock avatar (planeGO); a downloaded model replaces it through the
+  // avatar swap-in of the avatars folder when the profile is linked.
+  if (auto* own = Get<Animator>()) own->SetEnabled(false);
+  if (!planeGO) return;
+  anim = planeGO->GetInChildren<Animator>(true);
+  if (anim) anim->SetEnabled(true);
+  if (auto* ac = planeGO->Get<AvatarComponents>()) {
+    if (!hatGO) hatGO = ac->hatGO;
+    if (ac->bombGO) ac->bombGO->SetActive(false);
+    if (ac->megaPunchParticlesGO) ac->megaPunchParticlesGO->SetActive(false);
+  }
+}
+
+// ---- movement ----
+
+bool PlayerControllerRoundFour::IsGrounded() const {
+  uint64_t frame = Obj().GetEngine().GetTime().frame;
+  if (groundedFrame_.value == frame + 1) return groundedCache_.value;
+  bool grounded = arena::FloorBelow(PhysicsWorld::Of(Obj().GetEngine()), Obj().Position());
+  groundedFrame_.value = frame + 1;
+  groundedCache_.value = grounded;
+  return grounded;
+}
+
+void PlayerControllerRoundFour::Update() { Steer(GameTime().deltaTime); }
+
+void PlayerControllerRoundFour::Steer(float dt) {
+  if (!levelManager) return;
+  if (!levelManager->startGame || levelManager->IsGameCompleted()) {
+    if (isAi && nav && nav->HasDestination() && levelManager->IsGameCompleted()) nav->ResetPath();
+    return;
+  }
+  if (rb) rb->SetAngularVelocity({});
+  if (!pauseMovement) Obj().SetPosition(Obj().Position() + Obj().Forward() * (moveSpeed * dt));
+  if (isAi) {
+    SteerBot();
+    return;
+  }
+  if (!Input::ScreenHeld() || !IsGrounded()) return;
+  float h = 0, v = 0;
+  GameManager* gm = Gm();
+  Joystick* stick = gm && gm->dynamicJoystickRoundTwo ? gm->dynamicJoystickRoundTwo->GetInChildren<Joystick>(true) : nullptr;
+  if (stick && (stick->Horizontal() != 0.0f || stick->Vertical() != 0.0f)) {
+    h = stick->Horizontal();
+    v = stick->Vertical();
+  } else {
+    Vec2 s = Input::VirtualStick();
+    h = s.x;
+    v = s.y;
+  }
+  if (h == 0.0f || v == 0.0f) return;
+  Vec2 n = Vec2{h, v}.Normalized();
+  float yaw = 90.0f - std::atan2(n.y, n.x) * kRad2Deg;
+  float t = Clamp01(turnSpeed * std::min(dt, 0.04f));
+  Obj().SetRotation(Nlerp(Obj().Rotation(), Quat::Euler(0, yaw, 0), t));
+}
+
+void PlayerControllerRoundFour::SteerBot() {
+  if (!IsGrounded() || stunned) return;
+  if (nav) nav->SetEnabled(true);
+  if (!target) SetNewTargetEnemy();
+  if (target) {
+    Vec3 a = Obj().Position(), b = target->Position();
+    float dx = a.x - b.x, dy = a.y - b.y;  // x and y, as the bots have always measured it
+    if (std::sqrt(dx * dx + dy * dy) <= 3.0f) SetNewTargetEnemy();
+  }
+  if (target && nav && nav->Enabled()) nav->SetDestination(target->Position());
+}
+
+void PlayerControllerRoundFour::LateUpdate() {
+  if (isAi && rb && canPunch && IsGrounded()) rb->SetVelocity({});
+}
+
+void PlayerControllerRoundFour::SetNewTargetEnemy() {
+  if (!levelManager || RoundOver()) return;
+  Random& rnd = Obj().GetEngine().Rand();
+  bool roam = rnd.Range(0.0f, 100.0f) <= 50.0f;
+  std::vector<Object*> points;
+  for (const ObjRef& w : levelManager->wavepoints)
+    if (w) points.push_back(w.Get());
+  if (!roam) {
+    std::vector<Object*> bots = minigames::LiveBots(*levelManager);
+    auto self = std::find(bots.begin(), bots.end(), GetObject());
+    int i = bumper::DrawTargetIndex(int(bots.size()), rnd, self == bots.end() ? -1 : int(self - bots.begin()));
+    if (i >= 0) {
+      target = bots[size_t(i)];
+      return;
+    }
+    // No other bot is left: the last bot goes for the player while the player is still out there.
+    Object* player = levelManager->playerObj.Get();
+    if (player && player->ActiveInHierarchy()) {
+      target = player;
+      return;
+    }
+  }
+  int i = bumper::DrawTargetIndex(int(points.size()), rnd);
+  if (i >= 0) target = points[size_t(i)];
+}
+
+// ---- falls ----
+
+void PlayerControllerRoundFour::OnTriggerEnter(Object& other) {
+  if (other.CompareTag("OceanBed")) FellInWater();
+}
+
+void PlayerControllerRoundFour::FellInWater() {
+  if (!levelManager || eliminated_) return;
+  LevelManagerRoundFour& lm = *levelManager;
+  GameManager* gm = Gm();
+  if (lm.result.Complete(lm)) {
+    // The round is already decided: the player simply leaves the field; a bot stays where it is.
+    if (!isAi) Obj().SetActive(false);
+    return;
+  }
+  eliminated_ = true;
+  if (isAi) {
+    if (lastTouch && lastTouch.Get() != GetObject())
+      if (auto* by = lastTouch->Get<PlayerControllerRoundFour>(); by && !by->isAi && gm && gm->inGamePanelRoundTwo)
+        if (auto* igp = gm->inGamePanelRoundTwo->GetInChildren<InGamePanelController>(true)) {
+          igp->IncreaseKill();
+          auto* tag = nameTextGO ? nameTextGO->Get<WorldText>() : nullptr;
+          igp->BringElimination(tag ? tag->text : playerName);
+        }
+    lm.result.AddEliminated(playerName);
+    lm.BotDead(this);
+    return;
+  }
+  int botsLeft = int(minigames::LiveBots(lm).size());
+  if (botsLeft <= kWinInPlaceBots) {
+    lm.result.WinInPlace(lm, GetObject());
+    return;
+  }
+  lm.result.AddEliminated(playerName);
+  if (gm) {
+    gm->PlaySound("WaterSplash");
+    gm->StopSound("BackgroundMusic3");
+  }
+  lm.result.Lose(lm, "fell in the water");
+}
+
+void PlayerControllerRoundFour::DistanceCheck() {
+  if (!levelManager || eliminated_ || Obj().GetEngine().TimeScale() == 0) return;
+  if (Obj().Position().y > -150.0f) return;
+  eliminated_ = true;
+  levelManager->result.Lose(*levelManager, "fell out of the world");
+}
+
+// ---- contact ----
+
+void PlayerControllerRoundFour::OnCollisionEnter(const Collision& c) {
+  Object* otherObj = c.other;
+  if (!otherObj || !(otherObj->CompareTag("Player") || otherObj->CompareTag("Bot"))) return;
+  if (!levelManager || levelManager->completed || levelManager->result.Decided() || resetBool) return;
+  auto* other = otherObj->Get<PlayerControllerRoundFour>();
+  if (!other) return;
+  GameManager* gm = Gm();
+  if (!isAi) {
+    if (ThisShallPunch(other)) {
+      Punch(other);
+      if (gm) gm->VibrateWithAmountAs(30);
+      RecoilPlayerBack(kBounce, -Obj().Forward());
+    } else {
+      other->Punch(this);
+      if (gm) gm->VibrateWithAmountAs(15);
+      other->RecoilPlayerBack(kBounce, -otherObj->Forward());
+    }
+    if (gm) gm->PlaySound("Hit");
+  }
+  if (other->resetBool) return;
+  StartTask(ContactLockCr());
+  if (isAi && otherObj->CompareTag("Bot")) {
+    if (ThisShallPunch(other)) {
+      Punch(other);
+      RecoilPlayerBack(kBounce, -Obj().Forward());
+    } else {
+      other->Punch(this);
+      other->RecoilPlayerBack(kBounce, -otherObj->Forward());
+    }
+  }
+}
+
+bool PlayerControllerRoundFour::ThisShallPunch(PlayerControllerRoundFour* other) {
+  arena::DuelFighter self{Obj().Position(), Obj().Forward(), Obj().Up(), false};
+  Object* o = other->GetObject();
+  arena::DuelFighter them{o->Position(), o->Forward(), o->Up(), false};
+  return arena::PunchDuel(self, them, !isAi, Obj().GetEngine().Rand());
+}
+
+void PlayerControllerRoundFour::Punch(PlayerControllerRoundFour* other) {
+  if (!other || !canPunch) return;
+  canPunch = false;
+  other->lastTouch = GetObject();
+  StartTask(PunchResetCr());
+  other->Stunned();
+  if (other->rb) other->rb->SetVelocity(Obj().Forward() * punchForce);
+  if (rb) rb->SetVelocity({});
+}
+
+Task PlayerControllerRoundFour::PunchResetCr() {
+  co_await Wait{0.25f};
+  canPunch = true;
+  if (rb) rb->SetVelocity({});
+}
+
+void PlayerControllerRoundFour::RecoilPlayerBack(float power, Vec3 recoilVector) {
+  pauseMovement = true;
+  canPunch = false;
+  Stunned();
+  if (rb) rb->SetVelocity(recoilVector.Normalized() * power * kBounceFactor);
+  StartTask(BounceResetCr());
+}
+
+Task PlayerControllerRoundFour::BounceResetCr() {
+  co_await Wait{0.25f};
+  pauseMovement = false;
+  canPunch = true;
+  if (rb) rb->SetVelocity({});
+}
+
+void PlayerControllerRoundFour::Stunned() {
+  stunned = true;
+  if (isAi) {
+    canPunch = false;
+    if (nav) nav->SetEnabled(false);
+  }
+  StartTask(StunCr());
+}
+
+Task PlayerControllerRoundFour::StunCr() {
+  co_await Wait{0.25f};
+  if (rb) rb->SetVelocity({});
+  stunned = false;
+  if (isAi && IsGrounded()) {
+    canPunch = true;
+    if (nav) nav->SetEnabled(true);
+  }
+}
+
+Task PlayerControllerRoundFour::ContactLockCr() {
+  resetBool = true;
+  co_await Wait{0.35f};
+  resetBool = false;
+}
+
+}  // namespace sb::game

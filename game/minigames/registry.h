@@ -1,0 +1,62 @@
+// The second-round games: one entry a game, in GameType order (punch-all first).
+//
+// The game scene makes a hidden root for every entry (traced "roundTwo_" + trace name), calls the
+// entry's builder on it and takes the MiniGameDirector it then finds on or under the root as that
+// game's director. Only games with a director are offered by the wheel, and the game director
+// never starts a game without one, so an entry whose builder is still empty costs nothing.
+//
+// Adding a game: define its builder (the signature of RoundTwoBuilder, declared below) in the
+// game's folder, name the game's library sb_game_<folder>, and put the builder into the game's
+// own line of the table in registry.cpp. Nothing else changes: the trace name is already the
+// runner's --round-two name and the wheel's entry, and the game scene links every game library.
+//
+// What the director (derived from MiniGameDirector, game/shell/flow_seams.h) implements:
+//   startGame / completed / allBots / wavepoints   the flags and lists every director shares
+//   RoundTwoRoster (game/ui/results_host.h)        the survivors' names the result panel ranks
+//   RoundTwoCountdown(), RoundTwoStarts()          optional: what the game does when the
+//                                                  countdown begins and when play is released
+//   its own autoplay policy                        installed from its Start when
+//                                                  arena::Autoplay::Installed() (as punch-all does)
+//   the round's `round` trace lines                through minigames::RoundTwoResult
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "engine/core/core.h"
+#include "game/shell/game_types.h"
+
+namespace sb::game {
+
+class GameManager;
+
+// Fills `root` (hidden until the wheel picks the game) with the game's arena, fighters and
+// director.
+using RoundTwoBuilder = void (*)(Engine& e, GameManager& gm, Object* root);
+
+struct RoundTwoGame {
+  GameType type = GameType::none;
+  std::string_view traceName;       // the `round` lines' game name and the --round-two name
+  RoundTwoBuilder build = nullptr;  // empty while the game is still being made
+};
+
+// Every game's builder, each defined in the game's own folder.
+void BuildPunchAllRound(Engine& e, GameManager& gm, Object* root);
+void BuildSnowballRound(Engine& e, GameManager& gm, Object* root);
+void BuildBumperRound(Engine& e, GameManager& gm, Object* root);
+void BuildCircleOfImmunityRound(Engine& e, GameManager& gm, Object* root);
+void BuildJumpUpRound(Engine& e, GameManager& gm, Object* root);
+void BuildJustSurviveRound(Engine& e, GameManager& gm, Object* root);
+
+// The six games in GameType order.
+std::span<const RoundTwoGame> RoundTwoGames();
+
+// The entry of that trace name or type; nothing for any other.
+const RoundTwoGame* FindRoundTwoGame(std::string_view traceName);
+const RoundTwoGame* FindRoundTwoGame(GameType type);
+
+// The trace names of the games that can be built, comma separated ("punchall, bumper").
+std::string BuildableRoundTwoNames();
+
+}  // namespace sb::game
