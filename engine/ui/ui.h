@@ -83,7 +83,7 @@ struct Sprite {
 
 // The built-in sprite set that tools/sprites generates at build time: rounded panels and buttons
 // ("panel", "panel_small", "button", "pill"; 9-sliced), "circle", "ring", "ring_thin", "shadow"
-// (sliced, tint it black), "glow", "shine" (a soft band for sweeps under a Mask), "spinner",
+// (sliced, tint it black), "edge_glow" (sliced, clear in the middle), "glow", "shine" (a soft band for sweeps under a Mask), "spinner",
 // "gradient", and icons "coin", "skull", "lock", "star", "crown", "trophy", "gear", "cross",
 // "play", "video", "chest", "key", "gift", "heart", "arrow", "check", "bomb", "bolt". All are
 // white on transparent (tint them with the image colour) except "coin_color".

@@ -234,6 +234,9 @@ Task LevelManager::RoundTimerCr() {
     --t;
     secondsLeft_ = t;
     widgets::SetText(timerText.Get(), std::to_string(t));
+    // The fuse burns audibly through the last five seconds.
+    if (t >= 1 && t <= 5)
+      if (GameManager* gm = Gm()) gm->PlaySound(sounds::Fuse);
     if (t == 3 && timerText && timerText->Parent())
       if (auto* a = timerText->Parent()->Get<Animator>()) a->SetTrigger("Pop");
     co_await Wait{1.0f};

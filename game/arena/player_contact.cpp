@@ -48,8 +48,7 @@ void PlayerController::ApplyExchange(PlayerController* other, const arena::Excha
   };
   GameManager* gm = Gm();
   if (r.statesBeforePunch) applyStates();
-  if (playerPart && r.statusText >= 0 && gm && gm->inGamePanel)
-    if (auto* igp = gm->inGamePanel->GetInChildren<InGamePanelController>(true)) igp->SetStatusText(r.statusText == 1);
+  // The player's status banner follows from its status change (SetThisBomber).
   if (r.switchedPunch) puncher->Punch(punched, true);
   else puncher->Punch(punched);
   if (!r.statesBeforePunch) applyStates();

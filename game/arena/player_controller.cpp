@@ -11,6 +11,7 @@
 #include "game/shell/game_manager.h"
 #include "game/shell/toss_coin.h"
 #include "game/ui/in_game_panel.h"
+#include "game/ui/in_game_panel.h"
 
 namespace sb::game {
 
@@ -96,9 +97,20 @@ Task PlayerController::WalkingSoundCr() {
 // ---- status ----
 
 void PlayerController::SetThisBomber(bool setBomber) {
+  PlayersState was = playerState;
   playerState = setBomber ? PlayersState::bombed : PlayersState::safe;
+  if (!isAi && was != playerState) PlayerStatusChanged(setBomber);
   if (bombGO) bombGO->SetActive(setBomber);
   if (animType == PlayerAnimationType::Idle || animType == PlayerAnimationType::IdleB) PlayIdleAnimation();
+}
+
+void PlayerController::PlayerStatusChanged(bool bombed) {
+  // Only a change in play is news: the toss's status shows on the coin.
+  GameManager* gm = Gm();
+  if (!gm || !gm->gameStarted || !levelManager || levelManager->completed || levelManager->playerLost) return;
+  if (gm->inGamePanel)
+    if (auto* igp = gm->inGamePanel->GetInChildren<InGamePanelController>(true)) igp->SetStatusText(!bombed);
+  if (bombed) gm->PlaySound(sounds::Sting);
 }
 
 bool PlayerController::IsBombed() const { return bombGO && bombGO->ActiveSelf(); }
@@ -390,6 +402,7 @@ void PlayerController::StartGameLost(const char* how) {
   if (levelManager && levelManager->completed) return;
   lossStarted_ = true;
   if (levelManager) levelManager->PlayerLost(how);
+  if (GameManager* gm = Gm()) gm->PlaySound(sounds::Lose, 0.25f);
   StartTask(GameLostCr());
 }
 

@@ -139,6 +139,8 @@ class PlayerController final : public ComponentOf<PlayerController> {
  private:
   GameManager* Gm() const;
   void SetTimeScale(float s) const;
+  // The player was handed the bomb or passed it on in play: the banner, the flash, the sting.
+  void PlayerStatusChanged(bool bombed);
   void Steer(float dt);
   void SteerBot();
   void MatchBombAnimation();

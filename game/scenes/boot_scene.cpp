@@ -2,6 +2,8 @@
 #include <memory>
 
 #include "engine/platform/platform.h"
+#include "engine/ui/ui.h"
+#include "game/shell/game_manager.h"
 #include "game/scenes/kit.h"
 #include "game/scenes/scenes.h"
 #include "game/scenes/sound_bank.h"
@@ -76,6 +78,7 @@ void BuildTutorialScene(Engine& e) {
 }
 
 void ShutdownGameServices() {
+  Ui::SetClickObserver(nullptr);
   auto& s = InstalledServices();
   if (!s) return;
   GameApplication::SetInstance(nullptr);
@@ -98,6 +101,10 @@ void RegisterGameScenes(Engine& engine, const GameStartOptions& options) {
   InstalledServices() = std::move(s);
   if (options.offline) Device::SetOffline(true);
   AudioManager::SetBankFactory(MakeGameSoundBank);
+  // Every button press clicks, whichever screen it is on (the sound-effects switch decides).
+  Ui::SetClickObserver([](Button&) {
+    if (GameManager* gm = GameManager::Instance()) gm->PlaySound(sounds::Click);
+  });
   if (options.unlockPowerups)
     for (const PowerupInfo& p : PowerupTable()) Profile().SetPowerupUnlocked(p.id);
   for (const PrefWrite& w : options.prefs) WritePref(Prefs::Get(), w);

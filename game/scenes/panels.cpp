@@ -167,6 +167,16 @@ void BuildInGame(Object* canvas, GameManager& gm, const std::string& field, bool
   Object* p = NewPanel(canvas, field);
   auto* hud = p->Add<InGamePanelController>();
   hud->roundTwo = roundTwo;
+  if (!roundTwo) {
+    Object* flash = UiBuild::Stretch(p, "StatusFlash");
+    Image* img = flash->Add<Image>();
+    img->SetSprite(Sprites::Get("edge_glow"));
+    img->borderScale = 3;
+    img->color = Color{1, 1, 1, 0};
+    img->raycastTarget = false;  // taps go through to the arena and the joystick
+    flash->SetActive(false);
+    hud->statusFlash = flash;
+  }
   Object* kills = Picture(p, "KillsBadge", "pill", Color{0, 0, 0, 0.35f}, kTopLeft, {40, 60}, {300, 110});
   Picture(kills, "SkullIcon", "skull", Color::White(), {0, 0.5f}, {10, 0}, {90, 90});
   hud->killAmountText = Label(kills, "KillAmountText", "0", 60, {0.65f, 0.5f}, {0, 0}, {160, 100}, Color::White(),

@@ -25,6 +25,8 @@ std::vector<Sound> DefaultSoundTable() {
       Row("Hit", 1.0f, false),             Row("Cash", 0.9f, false),           Row("Explosion", 1.0f, false),
       Row("Explode", 1.0f, false),         Row("Bounce", 0.9f, false),         Row("SizeUp", 0.9f, false),
       Row("Buy", 0.9f, false),             Row("win", 1.0f, false),            Row("Lose", 1.0f, false),
+      Row("Click", 0.6f, false),           Row("Tick", 0.6f, false),           Row("Fuse", 0.9f, false),
+      Row("Sting", 1.0f, false),
   };
 }
 

@@ -39,9 +39,14 @@ inline constexpr std::string_view BackgroundMusic2 = "BackgroundMusic2";  // rou
 inline constexpr std::string_view BackgroundMusic3 = "BackgroundMusic3";  // round two
 inline constexpr std::string_view Countdown = "Countdown";
 inline constexpr std::string_view Move = "Move";  // asked for, never played
+inline constexpr std::string_view Click = "Click";  // every button press
+inline constexpr std::string_view Tick = "Tick";    // one flick of the selection wheel
+inline constexpr std::string_view Fuse = "Fuse";    // each of the last five seconds of round one
+inline constexpr std::string_view Sting = "Sting";  // the player is handed the bomb
+inline constexpr std::string_view Lose = "Lose";    // the player fell in, or lost the round
 inline constexpr std::string_view kAll[] = {"BackgroundMusic1", "BackgroundMusic2", "BackgroundMusic3", "Countdown",
                                             "Run1", "WaterSplash", "Hit", "Cash", "Explosion", "Explode", "Bounce",
-                                            "SizeUp", "Buy", "win", "Lose"};
+                                            "SizeUp", "Buy", "win", "Lose", "Click", "Tick", "Fuse", "Sting"};
 }  // namespace sounds
 
 // True for the four exclusive music names.

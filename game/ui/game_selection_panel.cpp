@@ -7,6 +7,7 @@
 #include "engine/ui/ui.h"
 #include "game/ui/result_widgets.h"
 #include "game/ui/results_host.h"
+#include "game/shell/sound_rules.h"
 
 namespace sb::game {
 using namespace results;
@@ -68,6 +69,7 @@ void GameSelectionPanelController::ShowEntry(int index) {
   SetText(gameNameTxt.Get(), gameImages[size_t(index)].associatedGameName);
   type = gameImages[size_t(index)].gameType;
   ++flicks_;
+  if (ResultsHost* host = ResultsHost::Current()) host->PlaySound(sounds::Tick);
   if (Object* img = gameImg.Get()) {
     img->SetLocalScale(Vec3::One() * 0.92f);
     Tweens::Scale(img, 1.0f, 0.12f).SetEase(Ease::OutQuad);

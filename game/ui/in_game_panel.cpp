@@ -1,5 +1,6 @@
 #include "game/ui/in_game_panel.h"
 
+#include "engine/ui/ui.h"
 #include "game/shell/widgets.h"
 
 namespace sb::game {
@@ -30,6 +31,18 @@ void InGamePanelController::SetStatusText(bool toSet) {
   Tweens::KillAll(statusText.Get(), false);
   statusText->SetLocalScale(Vec3::One() * 0.6f);
   Tweens::Scale(statusText.Get(), 1.0f, 0.35f).SetEase(Ease::OutBack);
+  // The screen's edges flash in the status colour and fade.
+  if (Image* flash = statusFlash ? statusFlash->Get<Image>() : nullptr) {
+    Tweens::KillAll(statusFlash.Get(), false);
+    statusFlash->SetActive(true);
+    Color c = toSet ? safeClr : bombClr;
+    flash->color = Color{c.r, c.g, c.b, 0.9f};
+    Ref<Image> ref(flash);
+    Tweens::ColorTo(statusFlash.Get(), [ref] { return ref ? ref->color : Color{}; },
+                    [ref](Color v) { if (ref) ref->color = v; }, Color{c.r, c.g, c.b, 0}, flashSeconds)
+        .SetEase(Ease::InQuad)
+        .OnComplete([obj = statusFlash] { if (obj) obj->SetActive(false); });
+  }
 }
 
 void InGamePanelController::BringElimination(const std::string& othersName) {

@@ -1,6 +1,7 @@
 // InGamePanelController: the in-game HUD of a round (inGamePanel for round one,
 // inGamePanelRoundTwo for round two): the player's kill counter, round one's status banner
-// ("Run Away!" when safe, "Balloon Given!" when bombed) and the elimination notices.
+// ("Run Away!" when safe, "Balloon Given!" when bombed) with a flash of the status colour along
+// the screen's edges, and the elimination notices.
 #pragma once
 
 #include <string>
@@ -17,6 +18,8 @@ class InGamePanelController final : public ComponentOf<InGamePanelController> {
   bool roundTwo = false;
   Ref<InGamePanelController> previousInGamePanel;  // round one's panel, when kills carry over
   ObjRef statusText;
+  ObjRef statusFlash;  // an image over the whole screen, glowing at its edges
+  float flashSeconds = 0.7f;
   Color safeClr = Color::Hex(0x2f8cff);
   Color bombClr = Color::Hex(0xff3b3b);
   ObjRef eliminationTextPrefab;  // a template; copies are placed under the panel

@@ -316,6 +316,8 @@ TEST(SoundSet, EverySoundIsARealClip) {
       {"Hit", 0.05, 1, false},           {"Cash", 0.2, 2, false},           {"Explosion", 0.5, 4, false},
       {"Explode", 0.3, 3, false},        {"Bounce", 0.1, 1.5, false},       {"SizeUp", 0.2, 2, false},
       {"Buy", 0.1, 1.5, false},          {"win", 1, 5, false},              {"Lose", 1, 5, false},
+      {"Click", 0.03, 0.2, false},       {"Tick", 0.02, 0.1, false},        {"Fuse", 0.1, 0.6, false},
+      {"Sting", 0.3, 1.5, false},
   };
   std::vector<std::vector<int16_t>> seen;
   for (const Case& c : cases) {

@@ -259,5 +259,25 @@ TEST_F(KeysTest, ThereIsNoPauseOutsideARound) {
   EXPECT_FALSE(Shows("pausePanel"));
 }
 
+// Every button press clicks, pointer, key or script alike; the sound switch silences it.
+TEST_F(KeysTest, EveryButtonPressClicks) {
+  Menu();
+  auto clicks = [&] { return Count({"\"name\":\"Click\"", "\"op\":\"play\""}); };
+  ASSERT_TRUE(Tap("ShopButton"));
+  Frame();
+  EXPECT_EQ(clicks(), 1u);
+  PressKey(Key::Escape);  // the shop's Back
+  Frame();
+  EXPECT_EQ(clicks(), 2u);
+  // Sound effects off: the switch's own click is the last one heard.
+  ASSERT_TRUE(Tap("SettingsButtonClick"));
+  ASSERT_TRUE(Tap("SFXButtonClick"));
+  Frame();
+  size_t heard = clicks();
+  ASSERT_TRUE(Tap("CrossButton"));
+  Frame();
+  EXPECT_EQ(clicks(), heard);
+}
+
 }  // namespace
 }  // namespace sb::game::test

@@ -63,6 +63,8 @@ TEST_F(PunchAllSceneTest, FallingInEarlyShowsTheLevelFailedPanel) {
   EXPECT_TRUE(gm()->levelFailedPanel->ActiveSelf());
   EXPECT_FALSE(gm()->inGamePanelRoundTwo->ActiveSelf());
   EXPECT_EQ(engine->TimeScale(), 0.0f);
+  EXPECT_EQ(Count({"\"name\":\"WaterSplash\"", "\"op\":\"play\""}), 1u);
+  EXPECT_EQ(Count({"\"name\":\"Lose\"", "\"op\":\"play\""}), 1u);
 }
 
 TEST_F(PunchAllSceneTest, TheLastFighterStandingGetsTheRoundTwoPanel) {

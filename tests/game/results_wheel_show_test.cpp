@@ -39,6 +39,8 @@ TEST(RoundSelection, TwentyOneFlicksThenSettlesOnABuiltUnlockedGame) {
     int flicks = int(std::count(s.host.vibrations.begin(), s.host.vibrations.end(), 15));
     bool settled = flicks == 22;  // the last flick was not selectable: one more move
     EXPECT_TRUE(flicks == 21 || settled) << flicks;
+    // A tick for every picture the wheel turns to: the first one and each flick after it.
+    EXPECT_EQ(std::count(s.host.sounds.begin(), s.host.sounds.end(), "Tick"), flicks + 1);
     double took = s.host.TimeOf("StartRoundTwo") - shown;
     double expect = 0.5 + 7.0 + 1.5 + (settled ? 0.7 : 0.0);
     EXPECT_NEAR(took, expect, 0.5) << seed;

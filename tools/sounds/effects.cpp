@@ -242,4 +242,74 @@ Buffer Lose() {
   return b;
 }
 
+// A button press: a short, soft wooden tick with a bright edge.
+Buffer Click() {
+  Buffer b(0.08);
+  Osc o{Wave::Triangle};
+  Noise n(77);
+  Biquad bp;
+  bp.Set(2, 3200, 1.2);
+  for (int i = 0; i < int(0.07 * kRate); ++i) {
+    double tt = double(i) / kRate;
+    double v = o.Next(1400 - 600 * tt / 0.07) * ExpDecay(tt, 0.012) + bp.Run(n.Next()) * 0.6 * ExpDecay(tt, 0.004);
+    b.Add(i, v * std::min(1.0, tt / 0.0008));
+  }
+  FadeEnds(b, 0.0005, 0.01);
+  Normalize(b, 0.7);
+  return b;
+}
+
+// One flick of the selection wheel: a dry plastic tick, shorter and higher than a click.
+Buffer Tick() {
+  Buffer b(0.05);
+  Noise n(91);
+  Biquad hp;
+  hp.Set(1, 2500, 0.9);
+  Osc o{Wave::Square};
+  for (int i = 0; i < int(0.04 * kRate); ++i) {
+    double tt = double(i) / kRate;
+    double v = hp.Run(n.Next()) * ExpDecay(tt, 0.003) + 0.35 * o.Next(2200) * ExpDecay(tt, 0.006);
+    b.Add(i, v * std::min(1.0, tt / 0.0004));
+  }
+  FadeEnds(b, 0.0003, 0.008);
+  Normalize(b, 0.65);
+  return b;
+}
+
+// The fuse in the last seconds of round one: a hissing spark with a low knock under it.
+Buffer Fuse() {
+  Buffer b(0.35);
+  Noise n(1313);
+  Biquad bp;
+  Osc knock;
+  for (int i = 0; i < int(0.33 * kRate); ++i) {
+    double tt = double(i) / kRate;
+    if (i % 32 == 0) bp.Set(2, 5000 - 2500 * tt / 0.33, 2.0);
+    double hiss = bp.Run(n.Next()) * (0.5 + 0.5 * std::sin(2 * kPi * 31 * tt)) * ExpDecay(tt, 0.12);
+    double low = knock.Next(110 + 90 * std::exp(-tt / 0.02)) * ExpDecay(tt, 0.05);
+    b.Add(i, (hiss * 0.9 + low * 0.8) * std::min(1.0, tt / 0.002));
+  }
+  FadeEnds(b, 0.001, 0.05);
+  Normalize(b, 0.8);
+  return b;
+}
+
+// The bomb lands on the player: a falling two-note alarm over a hit of noise, hard to miss.
+Buffer Sting() {
+  Buffer b(0.8);
+  Noise n(606);
+  Biquad lp;
+  lp.Set(0, 2500, 0.8);
+  for (int i = 0; i < int(0.12 * kRate); ++i) {
+    double tt = double(i) / kRate;
+    b.Add(i, lp.Run(n.Next()) * 0.7 * ExpDecay(tt, 0.03));
+  }
+  Lead(b, 0.0, 0.16, 81, 0.7, Wave::Square);  // A5
+  Lead(b, 0.17, 0.36, 74, 0.7, Wave::Square); // D5
+  Bell(b, 0.17, 86, 0.25, 0.2);
+  FadeEnds(b, 0.001, 0.1);
+  Normalize(b, 0.85);
+  return b;
+}
+
 }  // namespace sb::synth

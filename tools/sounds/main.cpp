@@ -59,6 +59,10 @@ int main(int argc, char** argv) {
       {"Buy", Buy},
       {"win", Win},
       {"Lose", Lose},
+      {"Click", Click},
+      {"Tick", Tick},
+      {"Fuse", Fuse},
+      {"Sting", Sting},
   };
   for (const auto& [name, make] : sounds) {
     std::string path = dir + "/" + name + ".wav";

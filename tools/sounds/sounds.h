@@ -17,4 +17,8 @@ Buffer SizeUp();
 Buffer Buy();
 Buffer Win();
 Buffer Lose();
+Buffer Click();
+Buffer Tick();
+Buffer Fuse();
+Buffer Sting();
 }  // namespace sb::synth

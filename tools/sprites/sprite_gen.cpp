@@ -289,6 +289,17 @@ std::vector<Entry> MakeAll() {
     add("shine", std::move(im));
   }
   {
+    // A glow along the edges of whatever it is stretched over, clear in the middle (9-sliced:
+    // the edges keep their width at any size). The status flash of a round.
+    Image im(128, 128);
+    im.Alpha([](V2 p) {
+      float d = 1 - std::max(std::fabs(p.x), std::fabs(p.y));  // 0 at the edge, 1 in the middle
+      float t = std::max(0.0f, 1 - d / 0.9f);
+      return t * t * t;
+    });
+    add("edge_glow", std::move(im), 60, 60, 60, 60);
+  }
+  {
     Image im(16, 256);
     im.Alpha([](V2 p) { return 1 - (p.y + 1) * 0.5f; });
     add("gradient", std::move(im));

@@ -110,6 +110,7 @@ bool RoundTwoResult::Lose(Component& owner, const char* how, float delay) {
   if (Decided()) return false;
   outcome_ = RoundTwoOutcome::lost;
   End(false, how);
+  if (GameManager* gm = GameManager::Instance()) gm->PlaySound(sounds::Lose, 0.25f);
   // A director that cannot run the wait (switched off meanwhile) shows the loss at once.
   if (!owner.StartTask(LossPanelsCr(delay))) ShowLoss();
   return true;
