@@ -19,6 +19,7 @@
 #include "engine/physics/physics.h"
 #include "engine/platform/prefs.h"
 #include "game/arena/arena_stage.h"
+#include "game/arena/match_stage.h"
 #include "game/arena/autoplay.h"
 #include "game/arena/level_manager.h"
 #include "game/minigames/punchall/level_manager_round_two.h"
@@ -48,10 +49,9 @@ MatchResult PlayMatch(uint64_t seed) {
   NavWorld::Install(engine);
   Input::Install(engine);
   PunchAllStageOptions options;
-  options.withRoundOne = true;
   options.useAvatarModels = true;
   options.unlockPowerups = true;
-  engine.RegisterScene(1, "match", [options](Engine& e) { BuildPunchAllStage(e, options); });
+  engine.RegisterScene(1, "match", [options](Engine& e) { BuildMatchStage(e, options); });
   engine.LoadScene(1);
   arena::Autoplay::Install(engine);
   auto t0 = std::chrono::steady_clock::now();

@@ -165,13 +165,6 @@ Vec2 KeyboardStick() {
     const float d = 0.70710678f;
     h *= d;
     v *= d;
-  } else if (h != 0 || v != 0) {
-    // A single key leans a hair off its axis. Fighters treat a stick with an axis at exactly 0
-    // as a thumb resting on the pad and keep their heading; a key held on its own is a clear
-    // wish to face that way, and a thumb is never exactly on the axis either.
-    constexpr float kLean = 1e-3f;
-    if (h == 0) h = kLean;
-    else v = kLean;
   }
   return {h, v};
 }

@@ -5,22 +5,6 @@
 
 namespace sb::game::arena {
 
-bool PunchDuel(const DuelFighter& self, const DuelFighter& other, bool selfIsPlayer, Random& rnd) {
-  if (self.megaPunch && !other.megaPunch) return true;
-  if (!self.megaPunch && other.megaPunch) return false;
-  Vec3 d3 = other.position - self.position;
-  float a = SignedAngle(self.forward, d3, self.up);
-  float c = SignedAngle(other.forward, d3, other.up);
-  float d = 180.0f - c;
-  if (!selfIsPlayer) return a < d;
-  float absA = std::fabs(a);
-  if (absA <= 5.0f) return true;
-  if (absA <= 10.0f) return a < d;
-  if (absA <= 30.0f && std::fabs(d) <= 30.0f) return rnd.Range(0.0f, 100.0f) <= 30.0f;
-  if (d > 180.0f) d = std::fabs(360.0f - d);
-  return a < d;
-}
-
 namespace {
 
 // The duel-decided part shared by the player's and the bots' handlers; `player` adds the
@@ -129,34 +113,6 @@ void WavepointPicker::Forget(int index) {
   recent_.erase(std::remove(recent_.begin(), recent_.end(), index), recent_.end());
   for (int& i : recent_)
     if (i > index) --i;
-}
-
-std::string DrawBotName(const std::vector<std::string>& names, const std::string& playerName, Random& rnd) {
-  if (names.empty()) return "";
-  std::vector<const std::string*> others;
-  for (const std::string& n : names)
-    if (n != playerName) others.push_back(&n);
-  if (others.empty()) return names[size_t(rnd.Range(0, int(names.size())))];
-  return *others[size_t(rnd.Range(0, int(others.size())))];
-}
-
-void AbsenceRule::Left(double now) {
-  away_ = true;
-  leftAt_ = now;
-}
-
-ReturnAction AbsenceRule::Returned(double now) {
-  ReturnAction r;
-  if (!away_) return r;
-  away_ = false;
-  double diff = now - leftAt_;
-  if (!(diff > 0)) diff = 0;  // a clock that did not move (or a bad reading) counts as no absence
-  double ms = std::floor(diff * 1000.0 + 1e-6);  // whole milliseconds, robust to binary fractions
-  r.seconds = float(ms / 1000.0);
-  if (r.seconds >= kGiveUpSeconds) r.kind = ReturnAction::Kind::giveUp;
-  else if (ms < 1.0) r.kind = ReturnAction::Kind::resume;
-  else r.kind = ReturnAction::Kind::catchUp;
-  return r;
 }
 
 }  // namespace sb::game::arena

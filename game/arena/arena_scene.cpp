@@ -8,34 +8,27 @@
 #include "engine/render/camera.h"
 #include "engine/render/effects.h"
 #include "engine/render/renderers.h"
-#include "game/arena/arena_anim.h"
-#include "game/arena/arena_camera.h"
-#include "game/arena/arena_theme.h"
-#include "game/arena/avatar_kit.h"
-#include "game/arena/dressing.h"
 #include "game/arena/ground_bomb.h"
 #include "game/arena/level_manager.h"
 #include "game/arena/levels_script.h"
 #include "game/arena/player_controller.h"
+#include "game/fighters/arena_camera.h"
+#include "game/fighters/arena_theme.h"
+#include "game/fighters/avatar_kit.h"
+#include "game/fighters/dressing.h"
+#include "game/fighters/fighter_anim.h"
+#include "game/fighters/fighter_rules.h"
+#include "game/fighters/templates.h"
 #include "game/shell/game_manager.h"
 #include "game/shell/toss_coin.h"
 
 namespace sb::game {
 
-const std::vector<std::string>& BotNames() {
-  static const std::vector<std::string> names = {
-      "Mango", "Pickles", "Biscuit", "Noodle", "Sunny", "Bubbles", "Waffles", "Pebble", "Ziggy", "Coco",
-      "Marble", "Toffee", "Peanut", "Jellybean", "Skipper", "Dumpling", "Pip", "Rosie", "Bongo", "Maple",
-      "Nugget", "Sprout", "Tiki", "Juniper", "Squeak", "Poppy", "Taco", "Olive", "Ripple", "Zuzu",
-      "Fizz", "Kiwi", "Bean", "Luna", "Captain Splash", "Muffin"};
-  return names;
-}
-
 namespace {
 
-using arena::ShapeBox;
-using arena::ShapeCylinder;
-using arena::ShapeSphere;
+using fighters::ShapeBox;
+using fighters::ShapeCylinder;
+using fighters::ShapeSphere;
 
 constexpr float kTile = 1.5f;
 
@@ -92,38 +85,41 @@ Shape ShapeFor(int shape) {
   return s;
 }
 
+// A round-one fighter (player when !isAi, else a bot) under `parent` at `pos` facing `yaw`: the
+// kit's body and dressing with a PlayerController. The player wears `stockAvatar`.
+PlayerController* BuildFighter(Engine& e, Object* parent, const std::string& name, bool isAi, Vec3 pos, float yaw,
+                               LevelManager* lm, const fighters::FighterTuning& t, Object* stockAvatar) {
+  fighters::FighterBody body = fighters::BuildFighterBody(e, parent, name, isAi, pos, yaw, t);
+  auto* pc = body.object->Add<PlayerController>();
+  pc->rb = body.rb;
+  pc->isAi = isAi;
+  pc->levelManager = lm;
+  pc->moveSpeed = isAi ? t.botMoveSpeed : t.playerMoveSpeed;
+  pc->turnSpeed = t.turnSpeed;
+  pc->punchForce = isAi ? t.botPunchForce : t.playerPunchForce;
+  pc->playerState = PlayersState::safe;
+
+  fighters::FighterDressing d = fighters::DressFighter(e, body.object, isAi, t, stockAvatar, Color::Blue());
+  pc->avatarsGO = d.avatars;
+  if (d.plane) {
+    pc->planeGO = d.plane;
+    pc->Animation = d.plane->GetInChildren<Animator>(true);
+  }
+  pc->indicatorGO = d.indicator;
+  pc->punchFx = d.punchFx;
+  pc->camMovePosGO = d.closeUp;
+  if (d.agent) pc->nav = d.agent;
+  return pc;
+}
+
 // The ground bomb: a trigger the fighters run into, the flashing model (first child of the
 // first child) and the spinning area marker.
 Object* BombTemplate(Engine& e, GameManager& gm, bool balloon) {
-  Object* t = e.CreateTemplate(balloon ? "GroundBalloon" : "GroundBomb");
-  auto* bs = t->Add<BomberScript>();
-  bs->isBalloon = balloon;
-  bs->radius = 5;
-  bs->scaleFactorBalloon = 0.9f;
-  bs->explosionFx = gm.explosionFx;
-  bs->waterExplosionFx = gm.waterExplosionFx;
-  auto* trigger = t->Add<SphereCollider>();
-  trigger->SetTrigger(true);
-  trigger->SetRadius(0.75f);
-  trigger->SetCenter({0, 0.5f, 0});
-  Object* holder = Create("Holder", t);
-  holder->SetLocalPosition({0, 0.5f, 0});
-  if (balloon) {
-    ShapeSphere(holder, "Model", {}, 0.5f, Color::White());
-    ShapeCylinder(holder, "Knot", {0, -0.52f, 0}, 0.06f, 0.1f, Color::Hex(0xff5a8a), false);
-  } else {
-    ShapeSphere(holder, "Model", {}, 0.45f, Color::White());
-    ShapeCylinder(holder, "Fuse", {0, 0.5f, 0}, 0.05f, 0.18f, Color::Hex(0xc9a66b), false);
-  }
-  Object* area = Create("Area", t);
-  area->SetLocalPosition({0, 0.04f, 0});
-  auto* ws = area->Add<WorldSprite>();
-  ws->texture = BuiltinTextures::Disc().id;
-  ws->size = {bs->radius * 2, bs->radius * 2};
-  ws->color = balloon ? Color::Hex(0x3fa0ff, 0.22f) : Color::Hex(0xff3b3b, 0.22f);
-  ws->facing = SpriteFacing::Flat;
-  bs->areaSprite = area;
-  return t;
+  fighters::GroundBombLook look;
+  look.balloon = balloon;
+  return fighters::GroundBombTemplate<BomberScript>(e, balloon ? "GroundBalloon" : "GroundBomb", look, 0.9f,
+                                                    gm.explosionFx.Get(), gm.waterExplosionFx.Get())
+      ->GetObject();
 }
 
 // The coin toss (the same layout the game director expects of every arena): the coin with its
@@ -169,13 +165,13 @@ Object* BuildToss(Object* arena, Vec3 at) {
 }  // namespace
 
 void BuildRoundOneTemplates(Engine& e, GameManager& gm, const RoundOneArenaOptions& options) {
-  if (!gm.waterExplosionFx) gm.waterExplosionFx = EffectTemplate(e, "WaterExplosionFx", ParticlePresets::Splash, 3);
-  if (!gm.explosionFx) gm.explosionFx = EffectTemplate(e, "ExplosionFx", ParticlePresets::Explosion, 3);
-  if (!gm.playerStateChengeFx) gm.playerStateChengeFx = EffectTemplate(e, "StateChangeFx", ParticlePresets::Sparkles, 1);
+  if (!gm.waterExplosionFx) gm.waterExplosionFx = fighters::EffectTemplate(e, "WaterExplosionFx", ParticlePresets::Splash, 3);
+  if (!gm.explosionFx) gm.explosionFx = fighters::EffectTemplate(e, "ExplosionFx", ParticlePresets::Explosion, 3);
+  if (!gm.playerStateChengeFx) gm.playerStateChengeFx = fighters::EffectTemplate(e, "StateChangeFx", ParticlePresets::Sparkles, 1);
   if (!gm.playerSizeUpEffectParticles)
-    gm.playerSizeUpEffectParticles = EffectTemplate(e, "SizeUpFx", ParticlePresets::Sparkles, 1.5f);
-  if (!gm.avatarHolder) gm.avatarHolder = arena::BuildAvatarHolder(e, 8, options.useAvatarModels);
-  if (!gm.hatManager && options.useAvatarModels) gm.hatManager = arena::BuildHatManager(e);
+    gm.playerSizeUpEffectParticles = fighters::EffectTemplate(e, "SizeUpFx", ParticlePresets::Sparkles, 1.5f);
+  if (!gm.avatarHolder) gm.avatarHolder = fighters::BuildAvatarHolder(e, 8, options.useAvatarModels);
+  if (!gm.hatManager && options.useAvatarModels) gm.hatManager = fighters::BuildHatManager(e);
   // Round one's exchange rule: the winner of the duel passes the bomb only from bombed to safe.
   gm.exchange = Exchanges::onlyBluePunchRedExchange;
 }
@@ -183,7 +179,7 @@ void BuildRoundOneTemplates(Engine& e, GameManager& gm, const RoundOneArenaOptio
 LevelManager* BuildRoundOneArena(Engine& e, GameManager& gm, Object* levels, int shapeIndex, const GroundData& theme,
                                  const RoundOneArenaOptions& options) {
   Shape shape = ShapeFor(shapeIndex);
-  arena::ThemeLook look = arena::LookFor(theme.groundMaterialOne);
+  fighters::ThemeLook look = fighters::LookFor(theme.groundMaterialOne);
   Object* arenaRoot = e.Create("Arena" + std::to_string(shapeIndex + 1) + " " + shape.name, levels);
   arenaRoot->SetTraceName("level" + std::to_string(shapeIndex));
   Object* lmObj = Create("LevelManager", arenaRoot);
@@ -192,7 +188,7 @@ LevelManager* BuildRoundOneArena(Engine& e, GameManager& gm, Object* levels, int
   lm->sizeFactor = 0.15f;
   lm->powerFactor = 1.0f;
   lm->speedFactor = 0.4f;
-  lm->playerNames = BotNames();
+  lm->playerNames = fighters::BotNames();
   arenaRoot->Add<LevelsScript>()->levelManager = lm;
 
   // The floor: tiles on the walkable layer. Each run of tiles along a row stands on one
@@ -276,11 +272,11 @@ LevelManager* BuildRoundOneArena(Engine& e, GameManager& gm, Object* levels, int
   Object* bombTmpl = BombTemplate(e, gm, shape.balloonBomb);
   lm->bombGO = bombTmpl;
 
-  arena::FighterTuning tuning;
+  fighters::FighterTuning tuning;
   AvatarHolder* holder = gm.avatarHolder ? gm.avatarHolder->Get<AvatarHolder>() : nullptr;
   Object* stock = holder && !holder->avatarPrefabs.empty() ? holder->avatarPrefabs[0].Get() : nullptr;
   lm->normalPlayerBitmojiPrefab = stock;
-  lm->lobbyAnimController = arena::FighterController(stock ? &arena::ClipsOf(stock) : nullptr);
+  lm->lobbyAnimController = fighters::FighterController(stock ? &fighters::ClipsOf(stock) : nullptr);
 
   // The bots (hidden until the field set-up) and the player (shown by the coin toss).
   Object* bots = Create("AIBots", arenaRoot);
@@ -288,9 +284,9 @@ LevelManager* BuildRoundOneArena(Engine& e, GameManager& gm, Object* levels, int
   for (size_t i = 0; i < shape.bots.size(); ++i) {
     Vec3 p = shape.bots[i];
     float yaw = std::atan2(-p.x, -p.z) * kRad2Deg;  // facing the middle
-    arena::BuildFighter(e, bots, "Bot" + std::to_string(i + 1), true, p + Vec3{0, 0.05f, 0}, yaw, lm, tuning, nullptr);
+    BuildFighter(e, bots, "Bot" + std::to_string(i + 1), true, p + Vec3{0, 0.05f, 0}, yaw, lm, tuning, nullptr);
   }
-  PlayerController* player = arena::BuildFighter(e, arenaRoot, "Player", false, shape.playerStart + Vec3{0, 0.05f, 0},
+  PlayerController* player = BuildFighter(e, arenaRoot, "Player", false, shape.playerStart + Vec3{0, 0.05f, 0},
                                                  0, lm, tuning, stock);
   player->GetObject()->SetActive(false);
   lm->playerObj = player->GetObject();
@@ -335,15 +331,6 @@ Object* BuildRoundOneArenas(Engine& e, GameManager& gm, const std::vector<Ground
   for (int i = 0; i < 3; ++i) BuildRoundOneArena(e, gm, levels, i, fallback[size_t(i) % fallback.size()], options);
   gm.levelsGO = levels;
   return levels;
-}
-
-Object* EffectTemplate(Engine& e, const std::string& name, void (*preset)(ParticleSystem&), float lifetime) {
-  Object* t = e.CreateTemplate(name);
-  auto* ps = t->Add<ParticleSystem>();
-  preset(*ps);
-  ps->endAction = ParticleEnd::Destroy;
-  if (lifetime > 0) ps->lifetime = lifetime;
-  return t;
 }
 
 }  // namespace sb::game

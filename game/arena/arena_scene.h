@@ -29,13 +29,6 @@ namespace sb::game {
 class GameManager;
 class LevelManager;
 
-// A particle effect template that removes itself when done (`lifetime` > 0 overrides the
-// preset's); shared by the rounds' scene builders.
-Object* EffectTemplate(Engine& e, const std::string& name, void (*preset)(ParticleSystem&), float lifetime);
-
-// At least 30 friendly names bots wear.
-const std::vector<std::string>& BotNames();
-
 struct RoundOneArenaOptions {
   bool useAvatarModels = true;  // read the generated avatar models when they exist
   // Builds an arena's coin toss under the arena root (the game scene's own toss); without it the

@@ -7,7 +7,8 @@
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/ui/ui.h"
-#include "game/arena/avatar_kit.h"
+#include "game/fighters/avatar_kit.h"
+#include "game/fighters/built_in_player.h"
 #include "game/arena/ground_bomb.h"
 #include "game/arena/level_manager.h"
 #include "game/arena/player_controller.h"
@@ -129,6 +130,7 @@ void Autoplay::Install(Engine& engine, AutoplayConfig config) {
   if (s.engine == &engine && s.hook) return;
   s.engine = &engine;
   s.hook = engine.AddHook(Phase::Input, Hook);
+  fighters::SetBuiltInPlayer(true);
   LogInfo("autoplay", "the built-in player takes the controls");
 }
 
@@ -137,6 +139,7 @@ void Autoplay::Uninstall() {
   if (s.engine && s.hook && Engine::HasCurrent() && &Engine::Current() == s.engine) s.engine->RemoveHook(s.hook);
   if (s.holding) Input::ReleaseScriptJoystick();
   s = State{};
+  fighters::SetBuiltInPlayer(false);
 }
 
 bool Autoplay::Installed() { return S().engine != nullptr; }
@@ -183,7 +186,7 @@ SteerChoice Autoplay::Decide(Engine& engine, const AutoplayConfig& config) {
   // Where "towards the middle" leads: the middle itself, or, when the middle is a hole, the
   // ring of floor around it at the wavepoints' mean distance.
   Vec2 home = centre;
-  if (n > 0 && !FloorBelow(world, Vec3{centre.x, 0, centre.y}) && fromCentre.Length() > 1e-3f)
+  if (n > 0 && !fighters::FloorBelow(world, Vec3{centre.x, 0, centre.y}) && fromCentre.Length() > 1e-3f)
     home = centre + fromCentre.Normalized() * ring;
   Vec2 fromHome = here - home;
 
@@ -261,7 +264,7 @@ SteerChoice Autoplay::Decide(Engine& engine, const AutoplayConfig& config) {
   auto safeFloor = [&](Vec3 p, float depth) {
     for (Vec2 f : fountains)
       if ((Flat(p) - f).Length() < 1.6f) return false;
-    return FloorBelow(world, p, depth);
+    return fighters::FloorBelow(world, p, depth);
   };
 
   // Power-ups: worth a detour when nothing more pressing is near. A high jump keeps the fighter

@@ -1,9 +1,9 @@
 // PlayerController's dressing: a bot wears a random stock avatar, the player its stock avatar or,
 // when the profile is avatar-linked, a copy of the downloaded model with bomb, hat and punch
 // effect moved onto its bones.
-#include "game/arena/arena_anim.h"
-#include "game/arena/avatar_kit.h"
-#include "game/arena/dressing.h"
+#include "game/fighters/fighter_anim.h"
+#include "game/fighters/avatar_kit.h"
+#include "game/fighters/dressing.h"
 #include "game/arena/level_manager.h"
 #include "game/arena/player_controller.h"
 #include "game/shell/game_manager.h"
@@ -106,7 +106,7 @@ Task PlayerController::SwapInDownloadedAvatarCr() {
   if (auto* holder = model->Get<AnimHolder>(); holder && holder->animGO) animObj = holder->animGO.Get();
   Animator* a = animObj->GetOrAdd<Animator>();
   // The downloaded model shares the stock avatars' skeleton, so the fighter controller drives it.
-  a->SetController(arena::FighterController(&arena::ClipsOf(model)));
+  a->SetController(fighters::FighterController(&fighters::ClipsOf(model)));
   anim = a;
   if (avatarsGO) {
     avatarsGO->SetLocalPosition({});

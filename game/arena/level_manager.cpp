@@ -4,9 +4,9 @@
 #include <string>
 
 #include "engine/nav/nav.h"
-#include "game/arena/arena_camera.h"
-#include "game/arena/arena_theme.h"
-#include "game/arena/dressing.h"
+#include "game/fighters/arena_camera.h"
+#include "game/fighters/arena_theme.h"
+#include "game/fighters/dressing.h"
 #include "game/arena/ground_bomb.h"
 #include "game/arena/player_controller.h"
 #include "game/shell/game_manager.h"
@@ -370,8 +370,8 @@ void LevelManager::SetGround() {
   int listIndex = gmc.GetListIndex();
   gm->roundOneEnvironment = listIndex;
   const std::string& material = gmc.GetMaterial(roundIndex, listIndex);
-  for (const ObjRef& piece : groundPieces) arena::ApplyGroundMaterial(piece.Get(), material);
-  groundIns = arena::BuildScenery(Obj().GetEngine(), gmc.GetGameObjectByLevel(roundIndex, listIndex), Obj().Parent());
+  for (const ObjRef& piece : groundPieces) fighters::ApplyGroundMaterial(piece.Get(), material);
+  groundIns = fighters::BuildScenery(Obj().GetEngine(), gmc.GetGameObjectByLevel(roundIndex, listIndex), Obj().Parent());
 }
 
 // ---- the lobby avatar ----

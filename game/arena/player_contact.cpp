@@ -59,10 +59,10 @@ void PlayerController::ApplyExchange(PlayerController* other, const arena::Excha
 
 bool PlayerController::ThisShallPunch(Object* otherObj) {
   PlayerController* other = otherObj ? otherObj->Get<PlayerController>() : nullptr;
-  arena::DuelFighter self{Obj().Position(), Obj().Forward(), Obj().Up(), megaPunch};
-  arena::DuelFighter them{otherObj ? otherObj->Position() : Vec3{}, otherObj ? otherObj->Forward() : Vec3::Forward(),
+  fighters::DuelFighter self{Obj().Position(), Obj().Forward(), Obj().Up(), megaPunch};
+  fighters::DuelFighter them{otherObj ? otherObj->Position() : Vec3{}, otherObj ? otherObj->Forward() : Vec3::Forward(),
                           otherObj ? otherObj->Up() : Vec3::Up(), other && other->megaPunch};
-  return arena::PunchDuel(self, them, !isAi, Obj().GetEngine().Rand());
+  return fighters::PunchDuel(self, them, !isAi, Obj().GetEngine().Rand());
 }
 
 void PlayerController::ThrowBack() {

@@ -5,9 +5,9 @@
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
 #include "engine/ui/ui.h"
-#include "game/arena/arena_camera.h"
-#include "game/arena/avatar_kit.h"
 #include "game/arena/level_manager.h"
+#include "game/fighters/arena_camera.h"
+#include "game/fighters/steering.h"
 #include "game/shell/game_manager.h"
 #include "game/shell/toss_coin.h"
 #include "game/ui/in_game_panel.h"
@@ -242,15 +242,7 @@ void PlayerController::MatchBombAnimation() {
 
 // ---- steering ----
 
-bool PlayerController::Grounded() const {
-  // One look down a frame is enough: steering, the stun and the after-frame rest all ask.
-  uint64_t frame = Obj().GetEngine().GetTime().frame;
-  if (groundedFrame_.value == frame + 1) return groundedCache_.value;
-  bool grounded = arena::FloorBelow(PhysicsWorld::Of(Obj().GetEngine()), Obj().Position());
-  groundedFrame_.value = frame + 1;
-  groundedCache_.value = grounded;
-  return grounded;
-}
+bool PlayerController::Grounded() const { return grounded_.Test(Obj()); }
 
 void PlayerController::Update() { Steer(GameTime().deltaTime); }
 
@@ -268,28 +260,10 @@ void PlayerController::Steer(float dt) {
     if (isAi && nav && nav->HasDestination()) nav->ResetPath();
     return;
   }
-  if (rb) rb->SetAngularVelocity({});
-  Obj().SetPosition(Obj().Position() + Obj().Forward() * (moveSpeed * dt));
-  if (isAi) {
-    SteerBot();
-    return;
-  }
-  if (!Input::ScreenHeld()) return;
-  if (!(Grounded() || highJumping || dodging)) return;
-  float h = 0, v = 0;
-  Joystick* stick = gm->dynamicJoystick ? gm->dynamicJoystick->GetInChildren<Joystick>(true) : nullptr;
-  if (stick) {
-    h = stick->Horizontal();
-    v = stick->Vertical();
-  } else {
-    Vec2 s = Input::VirtualStick();
-    h = s.x;
-    v = s.y;
-  }
-  if (h == 0.0f || v == 0.0f) return;
-  float yaw = 90.0f - std::atan2(v, h) * kRad2Deg;
-  float t = Clamp01(turnSpeed * std::min(dt, 0.04f));
-  Obj().SetRotation(Nlerp(Obj().Rotation(), Quat::Euler(0, yaw, 0), t));
+  fighters::Steer(
+      Obj(), {rb.Get(), moveSpeed, turnSpeed, isAi}, dt, [this] { SteerBot(); },
+      [this] { return Grounded() || highJumping || dodging; },
+      [gm] { return fighters::StickOf(gm->dynamicJoystick.Get()); });
 }
 
 void PlayerController::SteerBot() {
@@ -421,6 +395,23 @@ Task PlayerController::GameLostCr() {
   gm->LevelFail();
 }
 
+// ---- name tag ----
+
+Object* PlayerController::TagCamera() const { return levelManager ? levelManager->levelCam.Get() : nullptr; }
+
+const std::vector<std::string>* PlayerController::TagNames() const {
+  return levelManager ? &levelManager->playerNames : nullptr;
+}
+
+Object* PlayerController::IndicatorRing() const { return indicatorGO.Get(); }
+
+Color PlayerController::IndicatorColor() const {
+  GameManager* gm = Gm();
+  Color bombed = gm ? gm->bombedColor : Color::Red();
+  Color safe = gm ? gm->safeColor : Color::Blue();
+  return IsBombed() ? bombed : safe;
+}
+
 // ---- background and return ----
 
 void PlayerController::OnFocus(bool focused) {
@@ -438,12 +429,12 @@ void PlayerController::OnFocus(bool focused) {
   if (!wasPaused) return;
   wasPaused = false;
   SetTimeScale(1);
-  arena::ReturnAction r = absence_.Returned(Device::MonotonicSeconds());
+  fighters::ReturnAction r = absence_.Returned(Device::MonotonicSeconds());
   switch (r.kind) {
-    case arena::ReturnAction::Kind::giveUp: GiveUpRound(); break;
-    case arena::ReturnAction::Kind::catchUp: StartTask(CatchUpCr(r.seconds)); break;
-    case arena::ReturnAction::Kind::resume:
-    case arena::ReturnAction::Kind::none: break;
+    case fighters::ReturnAction::Kind::giveUp: GiveUpRound(); break;
+    case fighters::ReturnAction::Kind::catchUp: StartTask(CatchUpCr(r.seconds)); break;
+    case fighters::ReturnAction::Kind::resume:
+    case fighters::ReturnAction::Kind::none: break;
   }
 }
 

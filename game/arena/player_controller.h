@@ -23,6 +23,9 @@
 #include "engine/nav/nav.h"
 #include "engine/physics/physics.h"
 #include "game/arena/arena_rules.h"
+#include "game/fighters/dressing.h"
+#include "game/fighters/fighter_rules.h"
+#include "game/fighters/steering.h"
 #include "game/shell/game_types.h"
 
 namespace sb::game {
@@ -30,7 +33,7 @@ namespace sb::game {
 class LevelManager;
 class GameManager;
 
-class PlayerController final : public ComponentOf<PlayerController> {
+class PlayerController final : public ComponentOf<PlayerController>, public NameTagSource {
  public:
   Ref<RigidBody> rb;
   Ref<NavAgent> nav;
@@ -127,6 +130,12 @@ class PlayerController final : public ComponentOf<PlayerController> {
   bool Eliminated() const { return eliminated_; }
   bool Grounded() const;
 
+  // ---- name tag (the ring shows the bomb status) ----
+  Object* TagCamera() const override;
+  const std::vector<std::string>* TagNames() const override;
+  Object* IndicatorRing() const override;
+  Color IndicatorColor() const override;
+
   // ---- lifecycle ----
   void OnCreate() override;
   void Start() override;
@@ -165,14 +174,13 @@ class PlayerController final : public ComponentOf<PlayerController> {
   Task CatchUpCr(float seconds);
   Task SwapInDownloadedAvatarCr();
 
-  arena::AbsenceRule absence_;
+  fighters::AbsenceRule absence_;
   bool eliminated_ = false;
   bool lossStarted_ = false;
   bool passingThrough_ = false;
   int homeLayer_ = 0;
   int passToken_ = 0;
-  mutable Transient<uint64_t> groundedFrame_;  // frame + 1 of the cached look down (0: none)
-  mutable Transient<bool> groundedCache_;
+  fighters::GroundedCheck grounded_;
 };
 
 }  // namespace sb::game

@@ -9,7 +9,7 @@ const RoundTwoGame kGames[] = {
     // 1: fighters punch each other off a shrinking platform.
     {GameType::punchall, "punchall", &BuildPunchAllRound},
     // 2: growing snowballs and falling ground.
-    {GameType::snowball, "snowball", nullptr},
+    {GameType::snowball, "snowball", &BuildSnowballRound},
     // 3: bumper cars knock each other into the water.
     {GameType::bumper, "bumper", &BuildBumperRound},
     // 4: a points race inside a circle, a crown on the leader.

@@ -16,7 +16,7 @@
 //   RoundTwoCountdown(), RoundTwoStarts()          optional: what the game does when the
 //                                                  countdown begins and when play is released
 //   its own autoplay policy                        installed from its Start when
-//                                                  arena::Autoplay::Installed() (as punch-all does)
+//                                                  fighters::BuiltInPlayer() (as punch-all does)
 //   the round's `round` trace lines                through minigames::RoundTwoResult
 #pragma once
 

@@ -3,7 +3,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/effects.h"
 #include "engine/render/renderers.h"
-#include "game/arena/arena_theme.h"
+#include "game/fighters/arena_theme.h"
 #include "game/arena/level_manager.h"
 #include "game/powerups/key_controller.h"
 #include "game/powerups/powerup_manager.h"
@@ -14,9 +14,9 @@ namespace sb::game {
 
 namespace {
 
-using arena::ShapeBox;
-using arena::ShapeCylinder;
-using arena::ShapeSphere;
+using fighters::ShapeBox;
+using fighters::ShapeCylinder;
+using fighters::ShapeSphere;
 
 void Model(Object* m, Powerups type) {
   switch (type) {

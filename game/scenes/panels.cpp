@@ -12,6 +12,7 @@
 #include "engine/ui/ui.h"
 #include "game/ui/ui.h"
 #include "game/arena/arena_scene.h"
+#include "game/fighters/fighter_rules.h"
 #include "game/minigames/show/fall_show.h"
 #include "game/ui/result_panels.h"
 #include "game/ui/results_host_gm.h"
@@ -311,7 +312,7 @@ void BuildPanels(Engine& e, GameManager& gm, GameType roundTwo) {
   // The result screens, the wheel and the elimination show.
   ResultPanelsConfig results;
   results.retry = Call(gm, &GameManager::RetryButton);
-  results.botNames = BotNames();
+  results.botNames = fighters::BotNames();
   results.builtGames.clear();
   for (size_t i = 0; i < gm.roundTwoDirectors.size(); ++i)
     if (gm.roundTwoDirectors[i]) results.builtGames.push_back(GameType(int(i) + 1));

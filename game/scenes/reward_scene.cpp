@@ -7,9 +7,9 @@
 #include "engine/render/effects.h"
 #include "engine/render/ui_draw.h"
 #include "engine/ui/ui.h"
-#include "game/arena/arena_theme.h"
-#include "game/arena/avatar_kit.h"
-#include "game/arena/dressing.h"
+#include "game/fighters/arena_theme.h"
+#include "game/fighters/avatar_kit.h"
+#include "game/fighters/dressing.h"
 #include "game/scenes/kit.h"
 #include "game/shell/economy.h"
 #include "game/ui/reward_scene.h"
@@ -136,7 +136,7 @@ Object* BuildGift(Object* models) {
   bowL->SetLocalEuler({0, 0, 30});
   Object* bowR = kit::Box(lid, "BowR", {0.22f, 0.3f, 0}, {0.46f, 0.24f, 0.18f}, kRibbon, false);
   bowR->SetLocalEuler({0, 0, -30});
-  arena::ShapeSphere(lid, "Knot", {0, 0.24f, 0}, 0.13f, Color::Hex(0xffb627));
+  fighters::ShapeSphere(lid, "Knot", {0, 0.24f, 0}, 0.13f, Color::Hex(0xffb627));
   // A few sparkles around the closed gift; they go with it when it opens.
   Object* sparkles = Create("Sparkles", gift);
   auto* ps = sparkles->Add<ParticleSystem>();
@@ -192,7 +192,7 @@ Object* BuildRewardFigure(Engine& e, Object* templates, Object* avatar, int32_t 
   script->amount = 0.06f;
   const ShopItem* item = FindShopItem(id);
   script->danceState = std::string(DanceStateFor(item ? item->dance : DanceForItem(id)));
-  Object* figure = avatar ? e.CloneUnder(avatar, r, true) : arena::BuildShapedAvatar(e, r, 2);
+  Object* figure = avatar ? e.CloneUnder(avatar, r, true) : fighters::BuildShapedAvatar(e, r, 2);
   figure->SetActive(true);
   figure->SetLocalScale(Vec3::One() * 1.15f);
   if (auto* parts = figure->Get<AvatarComponents>()) {

@@ -3,9 +3,9 @@
 // the name tags. Contacts are injected; the fighters stand still (moves blocked) where placed.
 #include "engine/platform/platform.h"
 #include "engine/render/effects.h"
-#include "game/arena/arena_camera.h"
-#include "game/arena/avatar_kit.h"
-#include "game/arena/dressing.h"
+#include "game/fighters/arena_camera.h"
+#include "game/fighters/avatar_kit.h"
+#include "game/fighters/dressing.h"
 #include "game/shell/profile.h"
 #include "tests/game/arena_fixture.h"
 
@@ -344,7 +344,7 @@ TEST_F(ArenaTest, AvatarLinkedPlayerWearsTheDownloadedModelOnceTheStoreHoldsOne)
   RunFor(1.0);
   EXPECT_TRUE(plane->ActiveSelf()) << "still the stock avatar while the store is empty";
   // The loader installs the downloaded model: a copy of a generated avatar with its AnimHolder.
-  Object* models = arena::BuildAvatarHolder(*engine, 4, true);
+  Object* models = fighters::BuildAvatarHolder(*engine, 4, true);
   Object* model = engine->CloneUnder(models->Get<AvatarHolder>()->avatarPrefabs[3].Get(), store, true);
   model->Add<AnimHolder>()->animGO = model->FindDeep("AVATAR");
   RunFor(3.1);

@@ -1,8 +1,9 @@
 // The arena director over a whole round: the field set-up, the timer and the end of the round,
-// the player's losses and the return from the background.
-#include "game/arena/avatar_kit.h"
-#include "game/arena/dressing.h"
+// the player's steering, its losses and the return from the background.
+#include "game/fighters/avatar_kit.h"
+#include "game/fighters/dressing.h"
 #include "tests/game/arena_fixture.h"
+#include "tests/game/steering_cases.h"
 
 namespace sb::game::test {
 namespace {
@@ -140,6 +141,17 @@ TEST_F(ArenaTest, ALostRoundStaysLost) {
   EXPECT_EQ(Count({"\"ev\":\"sound\"", "\"name\":\"WaterSplash\""}), 1u) << "the loss runs once";
 }
 
+TEST_F(ArenaTest, ThePlayerRunsAheadAndTurnsToEveryStickOutsideTheDeadZone) {
+  ExpectSteeringTable(
+      [this] {
+        Load(0);
+        StartRound(false);
+        for (PlayerController* b : bots()) b->Obj().SetActive(false);  // nothing in the way
+        return player()->GetObject();
+      },
+      [this](double s) { RunFor(s); }, [this] { TearDown(); });
+}
+
 TEST_F(ArenaTest, FountainThrowsThePlayerAndItLosesHalfASecondLater) {
   Load(0);
   StartRound(false);
@@ -236,12 +248,12 @@ TEST(ArenaAvatars, StockAvatarsComeFromTheGeneratedModelsWithTheirClips) {
   if (!Files::Exists(Paths::Assets() + "/Models/Avatars/Avatar0.glb")) GTEST_SKIP() << "avatar models not generated";
   SetLogToStderr(false);
   Engine engine(1);
-  Object* holderObj = arena::BuildAvatarHolder(engine, 8, true);
+  Object* holderObj = fighters::BuildAvatarHolder(engine, 8, true);
   auto* holder = holderObj->Get<AvatarHolder>();
   ASSERT_EQ(holder->avatarPrefabs.size(), 8u);
   for (const ObjRef& p : holder->avatarPrefabs) {
     ASSERT_TRUE(p);
-    EXPECT_FALSE(arena::ClipsOf(p.Get()).empty()) << p->Name();
+    EXPECT_FALSE(fighters::ClipsOf(p.Get()).empty()) << p->Name();
     auto* ac = p->Get<AvatarComponents>();
     ASSERT_NE(ac, nullptr);
     ASSERT_GE(p->ChildCount(), 2u);

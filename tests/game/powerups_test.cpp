@@ -4,6 +4,7 @@
 #include <set>
 
 #include "game/arena/arena_stage.h"
+#include "game/arena/match_stage.h"
 #include "game/arena/ground_bomb.h"
 #include "game/arena/level_manager.h"
 #include "game/arena/player_controller.h"
@@ -18,7 +19,7 @@ namespace {
 class PowerupsTest : public PunchAllTest {
  protected:
   void LoadRoundOne(bool unlockAll) {
-    Load({.withRoundOne = true, .unlockPowerups = unlockAll});
+    Load({.unlockPowerups = unlockAll}, 7, BuildMatchStage);
     ASSERT_NE(StageArena(), nullptr);
   }
   LevelManager* arena() const { return StageArena(); }

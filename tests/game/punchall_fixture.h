@@ -29,7 +29,9 @@ class PunchAllTest : public ::testing::Test {
  protected:
   static constexpr double kDt = 1.0 / 60.0;
 
-  void Load(PunchAllStageOptions options = {}, uint64_t seed = 7) {
+  // `build` builds the stage (the match stage adds round one's arena).
+  using StageBuilder = void (*)(Engine&, PunchAllStageOptions);
+  void Load(PunchAllStageOptions options = {}, uint64_t seed = 7, StageBuilder build = nullptr) {
     SetLogToStderr(false);
     Prefs::Set(&prefs);
     Device::SetOffline(false);
@@ -38,7 +40,10 @@ class PunchAllTest : public ::testing::Test {
     PhysicsWorld::Install(*engine);
     NavWorld::Install(*engine);
     Input::Install(*engine);
-    engine->RegisterScene(1, "punchall", [options](Engine& e) { BuildPunchAllStage(e, options); });
+    engine->RegisterScene(1, "punchall", [options, build](Engine& e) {
+      if (build) build(e, options);
+      else BuildPunchAllStage(e, options);
+    });
     engine->LoadScene(1);
     Frame();
   }

@@ -7,6 +7,7 @@
 #include "game/minigames/punchall/punchall_autoplay.h"
 #include "game/ui/in_game_panel.h"
 #include "tests/game/punchall_fixture.h"
+#include "tests/game/steering_cases.h"
 
 namespace sb::game::test {
 namespace {
@@ -236,33 +237,16 @@ TEST_F(PunchAllTest, TwoBotsTouchingMakeOneExchange) {
 
 // ---- steering -------------------------------------------------------------------------------
 
-TEST_F(PunchAllTest, ThePlayerRunsAheadAndTurnsOnlyOffTheAxes) {
-  struct Case {
-    bool hold;
-    float h, v;
-    bool turns;
-  } cases[] = {{false, 0, 0, false}, {true, 1, 0, false}, {true, 0, 1, false}, {true, 0.7f, 0.7f, true}};
-  for (const Case& c : cases) {
-    Load();
-    Start(false);
-    FreezeBots();
-    PlayerControllerRoundTwo* p = player();
-    p->Obj().SetPosition({0, 0.05f, 0});
-    p->Obj().SetEuler({0, 0, 0});
-    if (c.hold) Input::SetScriptJoystick(c.h, c.v);
-    RunFor(0.5);
-    float yaw = p->Obj().Euler().y;
-    bool turned = std::abs(DeltaAngle(yaw, 0)) > 5;
-    EXPECT_EQ(turned, c.turns) << c.h << "," << c.v;
-    if (c.turns) {
-      EXPECT_NEAR(yaw, 45, 5) << "towards the stick's direction";
-    } else {
-      EXPECT_GT(p->Obj().Position().z, 2.0f) << "always running ahead";
-    }
-    Input::ReleaseScriptJoystick();
-    TearDown();
-  }
-  // A key held on its own turns the fighter to face its way: the keyboard never rests on an axis.
+TEST_F(PunchAllTest, ThePlayerRunsAheadAndTurnsToEveryStickOutsideTheDeadZone) {
+  ExpectSteeringTable(
+      [this] {
+        Load();
+        Start(false);
+        FreezeBots();
+        return player()->GetObject();
+      },
+      [this](double s) { RunFor(s); }, [this] { TearDown(); });
+  // A key held on its own turns the fighter to face its way.
   Load();
   Start(false);
   FreezeBots();
@@ -274,7 +258,7 @@ TEST_F(PunchAllTest, ThePlayerRunsAheadAndTurnsOnlyOffTheAxes) {
   key.key = Key::D;
   InputQueue::Push(key);
   RunFor(0.5);
-  EXPECT_NEAR(DeltaAngle(p->Obj().Euler().y, 90), 0, 5) << "D faces world +x";
+  EXPECT_NEAR(DeltaAngle(p->Obj().Euler().y, 90), 0, 3) << "D faces world +x";
   key.kind = InputEventKind::KeyUp;
   InputQueue::Push(key);
   RunFor(0.1);

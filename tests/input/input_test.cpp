@@ -106,15 +106,10 @@ TEST_F(InputTest, KeysDriveTheVirtualStickAndHoldTheScreen) {
     for (Key k : c.keys) PushKey(k, true);
     Frame();
     Vec2 v = Input::VirtualStick();
-    EXPECT_NEAR(v.x, c.stick.x, 2e-3f);
-    EXPECT_NEAR(v.y, c.stick.y, 2e-3f);
-    // A single key never leaves an axis at exactly 0: the fighters turn only for a stick off
-    // both axes, and a key held alone must turn them to face its way.
+    // A single key reads exactly along its axis.
+    EXPECT_NEAR(v.x, c.stick.x, 1e-6f);
+    EXPECT_NEAR(v.y, c.stick.y, 1e-6f);
     bool moving = c.stick.x != 0 || c.stick.y != 0;
-    if (moving) {
-      EXPECT_NE(v.x, 0.0f);
-      EXPECT_NE(v.y, 0.0f);
-    }
     EXPECT_EQ(Input::ScreenHeld(), moving);
     EXPECT_FALSE(Input::PointerHeld());
     for (Key k : c.keys) PushKey(k, false);

@@ -10,10 +10,10 @@
 #include "engine/render/effects.h"
 #include "engine/render/primitives.h"
 #include "engine/render/renderers.h"
-#include "game/arena/arena_camera.h"
-#include "game/arena/arena_theme.h"
-#include "game/arena/avatar_kit.h"
-#include "game/arena/dressing.h"
+#include "game/fighters/arena_camera.h"
+#include "game/fighters/arena_theme.h"
+#include "game/fighters/avatar_kit.h"
+#include "game/fighters/dressing.h"
 #include "game/minigames/bumper/level_manager_round_four.h"
 #include "game/minigames/bumper/player_controller_round_four.h"
 #include "game/minigames/registry.h"
@@ -75,17 +75,17 @@ void ShapedCar(Object* tmpl) {
   static std::shared_ptr<MeshData> torus = MakeTorus(0.86f, 0.1f, 28, 8);
   rr->mesh = torus;
   rr->material = MakeMaterial(Color::Hex(0x2a2b33));
-  arena::ShapeBox(upright, "Seat", {0, 0.6f, -0.44f}, {0.8f, 0.55f, 0.16f}, Color::Hex(0xd9cdb3), false);
-  arena::ShapeCylinder(upright, "Pole", {0, 1.1f, -0.68f}, 0.025f, 1.3f, Color::Hex(0xd3d8df), false);
+  fighters::ShapeBox(upright, "Seat", {0, 0.6f, -0.44f}, {0.8f, 0.55f, 0.16f}, Color::Hex(0xd9cdb3), false);
+  fighters::ShapeCylinder(upright, "Pole", {0, 1.1f, -0.68f}, 0.025f, 1.3f, Color::Hex(0xd3d8df), false);
 }
 
 PlayerControllerRoundFour* BuildCarFighter(Engine& e, Object* parent, const std::string& name, bool isAi, Vec3 pos,
                                            float yaw, LevelManagerRoundFour* lm, Object* stockAvatar) {
-  arena::FighterTuning t;
+  fighters::FighterTuning t;
   t.radius = kCarRadius;
   t.height = kCarHeight;
   t.botAgentSpeed = kBotAgentSpeed;
-  arena::FighterBody body = arena::BuildFighterBody(e, parent, name, isAi, pos, yaw, t);
+  fighters::FighterBody body = fighters::BuildFighterBody(e, parent, name, isAi, pos, yaw, t);
   auto* pc = body.object->Add<PlayerControllerRoundFour>();
   pc->rb = body.rb;
   pc->isAi = isAi;
@@ -94,7 +94,7 @@ PlayerControllerRoundFour* BuildCarFighter(Engine& e, Object* parent, const std:
   pc->turnSpeed = t.turnSpeed;
   pc->punchForce = isAi ? kBotRamForce : kPlayerRamForce;
 
-  arena::FighterDressing d = arena::DressFighter(e, body.object, isAi, t, stockAvatar,
+  fighters::FighterDressing d = fighters::DressFighter(e, body.object, isAi, t, stockAvatar,
                                                  isAi ? Color::Hex(0xffffff, 0.55f) : Color::Hex(0xffe14d));
   pc->avatarsGO = d.avatars;
   if (d.plane) pc->planeGO = d.plane;
@@ -126,7 +126,7 @@ std::vector<std::shared_ptr<const MaterialData>> CarPaints() {
 }
 
 LevelManagerRoundFour* BuildBumperArena(Engine& e, GameManager& gm, Object* root, const BumperOptions& options) {
-  if (!gm.avatarHolder) gm.avatarHolder = arena::BuildAvatarHolder(e, 8, options.useModels);
+  if (!gm.avatarHolder) gm.avatarHolder = fighters::BuildAvatarHolder(e, 8, options.useModels);
 
   Object* lmObj = Create("LevelManagerRoundFour", root);
   auto* lm = lmObj->Add<LevelManagerRoundFour>();
@@ -150,7 +150,7 @@ LevelManagerRoundFour* BuildBumperArena(Engine& e, GameManager& gm, Object* root
       tile->Add<BoxCollider>();
       lm->groundPieces.push_back(tile);
     }
-  arena::ShapeBox(root, "Skirt", {0, -0.75f, 0}, {kHalf * 2 + 0.3f, 0.5f, kHalf * 2 + 0.3f}, Color::Hex(0x3a3f4b), false);
+  fighters::ShapeBox(root, "Skirt", {0, -0.75f, 0}, {kHalf * 2 + 0.3f, 0.5f, kHalf * 2 + 0.3f}, Color::Hex(0x3a3f4b), false);
   auto* surface = rink->Add<NavSurface>();
   surface->settings.agentRadius = 0.6f;
   surface->settings.cellSize = 0.2f;

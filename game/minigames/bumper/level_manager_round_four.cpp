@@ -2,9 +2,9 @@
 
 #include "engine/nav/nav.h"
 #include "engine/render/renderers.h"
-#include "game/arena/arena_camera.h"
-#include "game/arena/arena_theme.h"
-#include "game/arena/autoplay.h"
+#include "game/fighters/arena_camera.h"
+#include "game/fighters/arena_theme.h"
+#include "game/fighters/built_in_player.h"
 #include "game/minigames/bumper/bumper_autoplay.h"
 #include "game/minigames/bumper/player_controller_round_four.h"
 #include "game/shell/game_manager.h"
@@ -28,7 +28,7 @@ void LevelManagerRoundFour::Start() {
   if (GameManager* gm = GameManager::Instance(); gm && gm->inGamePanelRoundTwo)
     if (auto* hud = gm->inGamePanelRoundTwo->GetInChildren<InGamePanelController>(true))
       if (hud->timerTxt && hud->timerTxt->Parent()) hud->timerTxt->Parent()->SetActive(false);
-  if (arena::Autoplay::Installed()) bumper::InstallAutoplay(Obj().GetEngine(), *this);
+  if (fighters::BuiltInPlayer()) bumper::InstallAutoplay(Obj().GetEngine(), *this);
   minigames::ArrivalOptions arrival;
   arrival.ready = [] {
     GameManager* gm = GameManager::Instance();
@@ -57,9 +57,9 @@ void LevelManagerRoundFour::DressGround() {
   GroundMaterialController& ground = gm->groundMaterialController();
   const std::string& material = ground.GetMaterial(roundIndex, gm->roundOneEnvironment);
   for (const ObjRef& piece : groundPieces)
-    if (piece) arena::ApplyGroundMaterial(piece.Get(), material);
+    if (piece) fighters::ApplyGroundMaterial(piece.Get(), material);
   const std::string& scenery = ground.GetGameObjectByLevel(roundIndex, gm->roundOneEnvironment);
-  arena::BuildScenery(Obj().GetEngine(), scenery, Obj().Parent() ? Obj().Parent() : GetObject());
+  fighters::BuildScenery(Obj().GetEngine(), scenery, Obj().Parent() ? Obj().Parent() : GetObject());
 }
 
 void LevelManagerRoundFour::SeatInCars() {

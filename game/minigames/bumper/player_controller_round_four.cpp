@@ -5,11 +5,11 @@
 
 #include "engine/input/input.h"
 #include "engine/ui/ui.h"
-#include "game/arena/arena_anim.h"
-#include "game/arena/arena_rules.h"
-#include "game/arena/arena_scene.h"
-#include "game/arena/avatar_kit.h"
-#include "game/arena/dressing.h"
+#include "game/fighters/fighter_anim.h"
+#include "game/fighters/fighter_rules.h"
+#include "game/fighters/avatar_kit.h"
+#include "game/fighters/dressing.h"
+#include "game/fighters/steering.h"
 #include "game/minigames/bumper/level_manager_round_four.h"
 #include "game/shell/game_manager.h"
 #include "game/shell/profile.h"
@@ -64,16 +64,10 @@ void PlayerControllerRoundFour::Start() {
   if (!isAi) BitmojiL();
   SitInCar();
   // The name tag: the player's display name, a bot a name other than the player's.
-  if (Object* tag = Obj().Find("NameTag")) {
-    if (auto* script = tag->Get<PlayerNameTextScript>()) {
-      script->roundTwo = true;
-      if (levelManager) script->cameraToLookAt = levelManager->levelCam;
-    }
-    std::string own = Profile().DisplayName();
-    playerName = isAi ? arena::DrawBotName(BotNames(), own, Obj().GetEngine().Rand()) : own;
-    Object* text = nameTextGO ? nameTextGO.Get() : tag->FindDeep("Text");
-    if (auto* wt = text ? text->Get<WorldText>() : nullptr) wt->text = playerName;
-  }
+  std::string name;
+  if (fighters::WriteOwnNameTag(Obj(), isAi, levelManager ? levelManager->levelCam.Get() : nullptr,
+                                Obj().GetEngine().Rand(), &name))
+    playerName = name;
   GameManager* gm = Gm();
   if (gm && !gm->hatShopActive && hatGO && hatGO->ActiveSelf()) hatGO->SetActive(false);
 }
@@ -101,7 +95,7 @@ void PlayerControllerRoundFour::LoadRandomAvatar() {
   Object* model = e.CloneUnder(tmpl, avatarsGO.Get(), true);
   model->SetActive(true);
   anim = model->GetInChildren<Animator>(true);
-  if (anim && !anim->HasState("Run")) anim->SetController(arena::FighterController(&arena::ClipsOf(tmpl)));
+  if (anim && !anim->HasState("Run")) anim->SetController(fighters::FighterController(&fighters::ClipsOf(tmpl)));
   if (auto* ac = model->Get<AvatarComponents>()) {
     hatGO = ac->hatGO;
     if (ac->bombGO) ac->bombGO->SetActive(false);
@@ -126,14 +120,7 @@ void PlayerControllerRoundFour::BitmojiL() {
 
 // ---- movement ----
 
-bool PlayerControllerRoundFour::IsGrounded() const {
-  uint64_t frame = Obj().GetEngine().GetTime().frame;
-  if (groundedFrame_.value == frame + 1) return groundedCache_.value;
-  bool grounded = arena::FloorBelow(PhysicsWorld::Of(Obj().GetEngine()), Obj().Position());
-  groundedFrame_.value = frame + 1;
-  groundedCache_.value = grounded;
-  return grounded;
-}
+bool PlayerControllerRoundFour::IsGrounded() const { return grounded_.Test(Obj()); }
 
 void PlayerControllerRoundFour::Update() { Steer(GameTime().deltaTime); }
 
@@ -143,29 +130,12 @@ void PlayerControllerRoundFour::Steer(float dt) {
     if (isAi && nav && nav->HasDestination() && levelManager->IsGameCompleted()) nav->ResetPath();
     return;
   }
-  if (rb) rb->SetAngularVelocity({});
-  if (!pauseMovement) Obj().SetPosition(Obj().Position() + Obj().Forward() * (moveSpeed * dt));
-  if (isAi) {
-    SteerBot();
-    return;
-  }
-  if (!Input::ScreenHeld() || !IsGrounded()) return;
-  float h = 0, v = 0;
   GameManager* gm = Gm();
-  Joystick* stick = gm && gm->dynamicJoystickRoundTwo ? gm->dynamicJoystickRoundTwo->GetInChildren<Joystick>(true) : nullptr;
-  if (stick && (stick->Horizontal() != 0.0f || stick->Vertical() != 0.0f)) {
-    h = stick->Horizontal();
-    v = stick->Vertical();
-  } else {
-    Vec2 s = Input::VirtualStick();
-    h = s.x;
-    v = s.y;
-  }
-  if (h == 0.0f || v == 0.0f) return;
-  Vec2 n = Vec2{h, v}.Normalized();
-  float yaw = 90.0f - std::atan2(n.y, n.x) * kRad2Deg;
-  float t = Clamp01(turnSpeed * std::min(dt, 0.04f));
-  Obj().SetRotation(Nlerp(Obj().Rotation(), Quat::Euler(0, yaw, 0), t));
+  fighters::SteerStep step{rb.Get(), moveSpeed, turnSpeed, isAi};
+  step.runs = !pauseMovement;
+  fighters::Steer(
+      Obj(), step, dt, [this] { SteerBot(); }, [this] { return IsGrounded(); },
+      [gm] { return fighters::StickDirection(fighters::StickOf(gm ? gm->dynamicJoystickRoundTwo.Get() : nullptr)); });
 }
 
 void PlayerControllerRoundFour::SteerBot() {
@@ -293,10 +263,10 @@ void PlayerControllerRoundFour::OnCollisionEnter(const Collision& c) {
 }
 
 bool PlayerControllerRoundFour::ThisShallPunch(PlayerControllerRoundFour* other) {
-  arena::DuelFighter self{Obj().Position(), Obj().Forward(), Obj().Up(), false};
+  fighters::DuelFighter self{Obj().Position(), Obj().Forward(), Obj().Up(), false};
   Object* o = other->GetObject();
-  arena::DuelFighter them{o->Position(), o->Forward(), o->Up(), false};
-  return arena::PunchDuel(self, them, !isAi, Obj().GetEngine().Rand());
+  fighters::DuelFighter them{o->Position(), o->Forward(), o->Up(), false};
+  return fighters::PunchDuel(self, them, !isAi, Obj().GetEngine().Rand());
 }
 
 void PlayerControllerRoundFour::Punch(PlayerControllerRoundFour* other) {

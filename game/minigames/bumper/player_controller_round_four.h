@@ -23,6 +23,7 @@
 #include "engine/core/core.h"
 #include "engine/nav/nav.h"
 #include "engine/physics/physics.h"
+#include "game/fighters/steering.h"
 
 namespace sb::game {
 
@@ -97,8 +98,7 @@ class PlayerControllerRoundFour final : public ComponentOf<PlayerControllerRound
 
   bool eliminated_ = false;
   RepeatHandle thinkRepeat_;
-  mutable Transient<uint64_t> groundedFrame_;
-  mutable Transient<bool> groundedCache_;
+  fighters::GroundedCheck grounded_;
 };
 
 namespace bumper {

@@ -1,6 +1,7 @@
 #include "game/minigames/common/round_two_result.h"
 
 #include "game/shell/game_manager.h"
+#include "game/ui/in_game_panel.h"
 #include "game/ui/lc_panel.h"
 
 namespace sb::game::minigames {
@@ -86,7 +87,7 @@ Task RoundTwoResult::LastFighterStandingCr(MiniGameDirector& d, std::function<vo
   gm->PanelActive(gm->levelCompletePanelRoundTwo.Get(), true);
   Hide(*gm, {gm->inGamePanel.Get(), gm->inGamePanelRoundTwo.Get(), gm->startPanel.Get(),
              gm->matchmakingPanelRoundTwo.Get(), gm->matchmakingPanel.Get(), gm->joystickGO.Get(), StickObject(*gm)});
-  gm->toAnimate = true;
+  if (setsToAnimate) gm->toAnimate = true;
 }
 
 bool RoundTwoResult::WinInPlace(MiniGameDirector& d, Object* playerFighter) {
@@ -132,6 +133,13 @@ bool RoundTwoResult::GiveUp(const char* how) {
 void RoundTwoResult::SetTimeScale(float scale) const {
   if (Lost()) scale = 0;
   Engine::Current().SetTimeScale(scale);
+}
+
+void HideRoundTwoTimer() {
+  GameManager* gm = GameManager::Instance();
+  if (!gm || !gm->inGamePanelRoundTwo) return;
+  if (auto* hud = gm->inGamePanelRoundTwo->GetInChildren<InGamePanelController>(true))
+    if (hud->timerTxt && hud->timerTxt->Parent()) hud->timerTxt->Parent()->SetActive(false);
 }
 
 }  // namespace sb::game::minigames

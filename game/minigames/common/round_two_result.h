@@ -48,6 +48,9 @@ class RoundTwoResult {
   RoundTwoPanelLink panel;
   std::string game = "punchall";          // the trace's name of the mini-game
   std::string music = "BackgroundMusic3";  // the round's music, stopped at the end
+  // The last fighter standing also starts the power-up bar's fill animation on the result panel
+  // (the game director's toAnimate); a mini-game that leaves the flag as it was turns this off.
+  bool setsToAnimate = true;
   static constexpr size_t kNamesKept = 5;
 
   RoundTwoOutcome Outcome() const { return outcome_; }
@@ -84,5 +87,8 @@ class RoundTwoResult {
   std::vector<std::string> names_;
   bool started_ = false;
 };
+
+// A mini-game that runs no clock keeps the round-two HUD's timer out of sight.
+void HideRoundTwoTimer();
 
 }  // namespace sb::game::minigames

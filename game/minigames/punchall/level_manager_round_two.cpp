@@ -1,15 +1,14 @@
 #include "game/minigames/punchall/level_manager_round_two.h"
 
-#include "game/arena/arena_camera.h"
-#include "game/arena/arena_theme.h"
-#include "game/arena/autoplay.h"
+#include "game/fighters/arena_camera.h"
+#include "game/fighters/arena_theme.h"
+#include "game/fighters/built_in_player.h"
 #include "game/minigames/punchall/bomber_script_round_two.h"
 #include "game/minigames/punchall/player_controller_round_two.h"
 #include "game/minigames/punchall/punchall_autoplay.h"
 #include "game/powerups/powerup_manager.h"
 #include "game/powerups/powerup_script.h"
 #include "game/shell/game_manager.h"
-#include "game/ui/in_game_panel.h"
 
 namespace sb::game {
 
@@ -21,12 +20,10 @@ void LevelManagerRoundTwo::OnCreate() {
 void LevelManagerRoundTwo::Start() {
   bombsInGame = 0;
   DressGround();
-  // Punch-all runs no clock: the round-two HUD's timer stays out of sight.
-  if (GameManager* gm = GameManager::Instance(); gm && gm->inGamePanelRoundTwo)
-    if (auto* hud = gm->inGamePanelRoundTwo->GetInChildren<InGamePanelController>(true))
-      if (hud->timerTxt && hud->timerTxt->Parent()) hud->timerTxt->Parent()->SetActive(false);
+  // Punch-all runs no clock.
+  minigames::HideRoundTwoTimer();
   // The runner's built-in player carries on into punch-all.
-  if (arena::Autoplay::Installed()) punchall::InstallAutoplay(Obj().GetEngine(), *this);
+  if (fighters::BuiltInPlayer()) punchall::InstallAutoplay(Obj().GetEngine(), *this);
   minigames::ArrivalOptions arrival;
   arrival.ready = [] {
     GameManager* gm = GameManager::Instance();
@@ -55,12 +52,12 @@ void LevelManagerRoundTwo::DressGround() {
   GroundMaterialController& ground = gm->groundMaterialController();
   const std::string& material = ground.GetMaterial(roundIndex, gm->roundOneEnvironment);
   for (const ObjRef& piece : groundPieces)
-    if (piece) arena::ApplyGroundMaterial(piece.Get(), material);
+    if (piece) fighters::ApplyGroundMaterial(piece.Get(), material);
   // The theme's scenery stands around the platform. It goes under the arena rather than under
   // the ground piece: the piece is scaled to its radius and shrinks, and the scenery must not.
   if (groundPieces.front()) {
     const std::string& scenery = ground.GetGameObjectByLevel(roundIndex, gm->roundOneEnvironment);
-    arena::BuildScenery(Obj().GetEngine(), scenery, Obj().Parent() ? Obj().Parent() : GetObject());
+    fighters::BuildScenery(Obj().GetEngine(), scenery, Obj().Parent() ? Obj().Parent() : GetObject());
   }
 }
 

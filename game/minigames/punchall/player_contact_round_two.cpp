@@ -40,10 +40,10 @@ void PlayerControllerRoundTwo::OnCollisionEnter(const Collision& c) {
 }
 
 bool PlayerControllerRoundTwo::ThisShallPunch(PlayerControllerRoundTwo* other) {
-  arena::DuelFighter self{Obj().Position(), Obj().Forward(), Obj().Up(), megaPunch};
+  fighters::DuelFighter self{Obj().Position(), Obj().Forward(), Obj().Up(), megaPunch};
   Object* o = other->GetObject();
-  arena::DuelFighter them{o->Position(), o->Forward(), o->Up(), other->megaPunch};
-  return arena::PunchDuel(self, them, !isAi, Obj().GetEngine().Rand());
+  fighters::DuelFighter them{o->Position(), o->Forward(), o->Up(), other->megaPunch};
+  return fighters::PunchDuel(self, them, !isAi, Obj().GetEngine().Rand());
 }
 
 void PlayerControllerRoundTwo::Punch(PlayerControllerRoundTwo* other) {

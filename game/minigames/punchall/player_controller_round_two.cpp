@@ -6,10 +6,10 @@
 #include "engine/platform/platform.h"
 #include "engine/render/effects.h"
 #include "engine/ui/ui.h"
-#include "game/arena/arena_anim.h"
-#include "game/arena/arena_scene.h"
-#include "game/arena/avatar_kit.h"
-#include "game/arena/dressing.h"
+#include "game/fighters/avatar_kit.h"
+#include "game/fighters/dressing.h"
+#include "game/fighters/fighter_anim.h"
+#include "game/fighters/steering.h"
 #include "game/minigames/punchall/level_manager_round_two.h"
 #include "game/shell/game_manager.h"
 #include "game/shell/profile.h"
@@ -45,17 +45,10 @@ void PlayerControllerRoundTwo::Start() {
     BitmojiL();
   }
   // The name tag: the player's display name, a bot a name other than the player's.
-  if (Object* tag = Obj().Find("NameTag")) {
-    auto* script = tag->Get<PlayerNameTextScript>();
-    if (script) {
-      script->roundTwo = true;
-      if (levelManager) script->cameraToLookAt = levelManager->levelCam;
-    }
-    std::string own = Profile().DisplayName();
-    playerName = isAi ? arena::DrawBotName(BotNames(), own, Obj().GetEngine().Rand()) : own;
-    Object* text = tag->FindDeep("Text");
-    if (auto* wt = text ? text->Get<WorldText>() : nullptr) wt->text = playerName;
-  }
+  std::string name;
+  if (fighters::WriteOwnNameTag(Obj(), isAi, levelManager ? levelManager->levelCam.Get() : nullptr,
+                                Obj().GetEngine().Rand(), &name))
+    playerName = name;
   GameManager* gm = Gm();
   if (gm && !gm->hatShopActive && hatGO && hatGO->ActiveSelf()) hatGO->SetActive(false);
 }
@@ -98,7 +91,7 @@ void PlayerControllerRoundTwo::LoadRandomAvatar() {
   Object* model = e.CloneUnder(tmpl, avatarsGO.Get(), true);
   model->SetActive(true);
   anim = model->GetInChildren<Animator>(true);
-  if (anim && !anim->HasState("Run")) anim->SetController(arena::FighterController(&arena::ClipsOf(tmpl)));
+  if (anim && !anim->HasState("Run")) anim->SetController(fighters::FighterController(&fighters::ClipsOf(tmpl)));
   if (auto* ac = model->Get<AvatarComponents>()) {
     hatGO = ac->hatGO;
     megaPunchParticles = ac->megaPunchParticlesGO;
@@ -125,14 +118,7 @@ void PlayerControllerRoundTwo::BitmojiL() {
 
 // ---- movement ----
 
-bool PlayerControllerRoundTwo::IsGrounded() const {
-  uint64_t frame = Obj().GetEngine().GetTime().frame;
-  if (groundedFrame_.value == frame + 1) return groundedCache_.value;
-  bool grounded = arena::FloorBelow(PhysicsWorld::Of(Obj().GetEngine()), Obj().Position());
-  groundedFrame_.value = frame + 1;
-  groundedCache_.value = grounded;
-  return grounded;
-}
+bool PlayerControllerRoundTwo::IsGrounded() const { return grounded_.Test(Obj()); }
 
 void PlayerControllerRoundTwo::Update() { Steer(GameTime().deltaTime); }
 
@@ -142,29 +128,10 @@ void PlayerControllerRoundTwo::Steer(float dt) {
     if (isAi && nav && nav->HasDestination() && levelManager->IsGameCompleted()) nav->ResetPath();
     return;
   }
-  if (rb) rb->SetAngularVelocity({});
-  Obj().SetPosition(Obj().Position() + Obj().Forward() * (moveSpeed * dt));
-  if (isAi) {
-    SteerBot();
-    return;
-  }
-  if (!Input::ScreenHeld() || !IsGrounded()) return;
-  float h = 0, v = 0;
   GameManager* gm = Gm();
-  Joystick* stick = gm && gm->dynamicJoystickRoundTwo ? gm->dynamicJoystickRoundTwo->GetInChildren<Joystick>(true) : nullptr;
-  if (stick && (stick->Horizontal() != 0.0f || stick->Vertical() != 0.0f)) {
-    h = stick->Horizontal();
-    v = stick->Vertical();
-  } else {
-    Vec2 s = Input::VirtualStick();
-    h = s.x;
-    v = s.y;
-  }
-  if (h == 0.0f || v == 0.0f) return;
-  Vec2 n = Vec2{h, v}.Normalized();
-  float yaw = 90.0f - std::atan2(n.y, n.x) * kRad2Deg;
-  float t = Clamp01(turnSpeed * std::min(dt, 0.04f));
-  Obj().SetRotation(Nlerp(Obj().Rotation(), Quat::Euler(0, yaw, 0), t));
+  fighters::Steer(
+      Obj(), {rb.Get(), moveSpeed, turnSpeed, isAi}, dt, [this] { SteerBot(); }, [this] { return IsGrounded(); },
+      [gm] { return fighters::StickDirection(fighters::StickOf(gm ? gm->dynamicJoystickRoundTwo.Get() : nullptr)); });
 }
 
 void PlayerControllerRoundTwo::SteerBot() {
@@ -275,12 +242,12 @@ void PlayerControllerRoundTwo::OnFocus(bool focused) {
   if (!wasPaused) return;
   wasPaused = false;
   result.SetTimeScale(1);
-  arena::ReturnAction r = absence_.Returned(Device::MonotonicSeconds());
+  fighters::ReturnAction r = absence_.Returned(Device::MonotonicSeconds());
   switch (r.kind) {
-    case arena::ReturnAction::Kind::giveUp: result.GiveUp("away too long"); break;
-    case arena::ReturnAction::Kind::catchUp: StartTask(CatchUpCr(r.seconds)); break;
-    case arena::ReturnAction::Kind::resume:
-    case arena::ReturnAction::Kind::none: break;
+    case fighters::ReturnAction::Kind::giveUp: result.GiveUp("away too long"); break;
+    case fighters::ReturnAction::Kind::catchUp: StartTask(CatchUpCr(r.seconds)); break;
+    case fighters::ReturnAction::Kind::resume:
+    case fighters::ReturnAction::Kind::none: break;
   }
 }
 

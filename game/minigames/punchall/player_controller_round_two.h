@@ -4,7 +4,7 @@
 // Every fighter runs forward all the time once play begins; the player turns with the stick
 // while the screen is held and it stands on the platform, a bot turns where its navigation agent
 // leads it (towards a wavepoint or another bot, re-chosen every 3 s and on arrival). Each
-// contact between two fighters is one exchange: the punch duel (round one's rule) says who
+// contact between two fighters is one exchange: the punch duel (the kit's rule) says who
 // punches, the punched one flies off along the puncher's facing at the puncher's punchForce and
 // the puncher bounces back. A charged mega punch (x3.5 force) wins every duel against a fighter
 // without one and is spent by that contact. Bomb blasts throw a fighter back along its own
@@ -24,7 +24,8 @@
 #include "engine/core/core.h"
 #include "engine/nav/nav.h"
 #include "engine/physics/physics.h"
-#include "game/arena/arena_rules.h"
+#include "game/fighters/fighter_rules.h"
+#include "game/fighters/steering.h"
 #include "game/powerups/powerup_script.h"
 
 namespace sb::game {
@@ -111,11 +112,10 @@ class PlayerControllerRoundTwo final : public ComponentOf<PlayerControllerRoundT
   Task MegaPunchCr();
   Task CatchUpCr(float seconds);
 
-  arena::AbsenceRule absence_;
+  fighters::AbsenceRule absence_;
   bool eliminated_ = false;
   RepeatHandle thinkRepeat_;
-  mutable Transient<uint64_t> groundedFrame_;
-  mutable Transient<bool> groundedCache_;
+  fighters::GroundedCheck grounded_;
 };
 
 }  // namespace sb::game

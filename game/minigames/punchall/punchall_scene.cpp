@@ -9,11 +9,11 @@
 #include "engine/render/primitives.h"
 #include "engine/render/renderers.h"
 #include "engine/ui/ui.h"
-#include "game/arena/arena_scene.h"
-#include "game/arena/arena_camera.h"
-#include "game/arena/arena_theme.h"
-#include "game/arena/avatar_kit.h"
-#include "game/arena/dressing.h"
+#include "game/fighters/arena_camera.h"
+#include "game/fighters/arena_theme.h"
+#include "game/fighters/avatar_kit.h"
+#include "game/fighters/dressing.h"
+#include "game/fighters/templates.h"
 #include "game/minigames/punchall/bomber_script_round_two.h"
 #include "game/minigames/punchall/ground_shrink.h"
 #include "game/minigames/punchall/level_manager_round_two.h"
@@ -25,9 +25,6 @@
 namespace sb::game {
 
 namespace {
-
-using arena::ShapeCylinder;
-using arena::ShapeSphere;
 
 constexpr float kGroundScale = 10;  // the platform's radius at the start, in world units
 constexpr Vec3 kPlayerStart{0, 0.05f, -7.5f};
@@ -44,37 +41,21 @@ class PlatformFoam final : public ComponentOf<PlatformFoam> {
 };
 
 Object* BombTemplate(Engine& e, GameManager& gm, bool balloon) {
-  Object* t = e.CreateTemplate(balloon ? "PunchAllBalloon" : "PunchAllBomb");
+  fighters::GroundBombLook look;
+  look.balloon = balloon;
+  look.triggerRadius = 0.7f;
+  if (balloon) look.model = Color::Hex(0x5ab0ff);
+  Object* t = fighters::GroundBombTemplate<BomberScriptRoundTwo>(e, balloon ? "PunchAllBalloon" : "PunchAllBomb", look,
+                                                                 0.35f, gm.explosionFx.Get(), gm.waterExplosionFx.Get())
+                  ->GetObject();
   t->SetLocalPosition({0, 0.05f, 0});
-  auto* bs = t->Add<BomberScriptRoundTwo>();
-  bs->isBalloon = balloon;
-  bs->radius = 5;
-  bs->scaleFactorBalloon = 0.35f;
-  bs->explosionFx = gm.explosionFx;
-  bs->waterExplosionFx = gm.waterExplosionFx;
-  auto* trigger = t->Add<SphereCollider>();
-  trigger->SetTrigger(true);
-  trigger->SetRadius(0.7f);
-  trigger->SetCenter({0, 0.5f, 0});
-  Object* holder = Create("Holder", t);
-  holder->SetLocalPosition({0, 0.5f, 0});
-  ShapeSphere(holder, "Model", {}, 0.45f, balloon ? Color::Hex(0x5ab0ff) : Color::White());
-  ShapeCylinder(holder, "Fuse", {0, 0.5f, 0}, 0.05f, 0.18f, Color::Hex(0xc9a66b), false);
-  Object* area = Create("Area", t);
-  area->SetLocalPosition({0, 0.04f, 0});
-  auto* ws = area->Add<WorldSprite>();
-  ws->texture = BuiltinTextures::Disc().id;
-  ws->size = {bs->radius * 2, bs->radius * 2};
-  ws->color = balloon ? Color::Hex(0x3fa0ff, 0.22f) : Color::Hex(0xff3b3b, 0.22f);
-  ws->facing = SpriteFacing::Flat;
-  bs->areaSprite = area;
   return t;
 }
 
 PlayerControllerRoundTwo* BuildFighter(Engine& e, Object* parent, const std::string& name, bool isAi, Vec3 pos,
                                        float yaw, LevelManagerRoundTwo* lm, Object* stockAvatar) {
-  arena::FighterTuning t;
-  arena::FighterBody body = arena::BuildFighterBody(e, parent, name, isAi, pos, yaw, t);
+  fighters::FighterTuning t;
+  fighters::FighterBody body = fighters::BuildFighterBody(e, parent, name, isAi, pos, yaw, t);
   auto* pc = body.object->Add<PlayerControllerRoundTwo>();
   pc->rb = body.rb;
   pc->isAi = isAi;
@@ -83,7 +64,7 @@ PlayerControllerRoundTwo* BuildFighter(Engine& e, Object* parent, const std::str
   pc->turnSpeed = t.turnSpeed;
   pc->punchForce = isAi ? 16.0f : 18.0f;
 
-  arena::FighterDressing d = arena::DressFighter(e, body.object, isAi, t, stockAvatar,
+  fighters::FighterDressing d = fighters::DressFighter(e, body.object, isAi, t, stockAvatar,
                                                  isAi ? Color::Hex(0xffffff, 0.55f) : Color::Hex(0xffe14d));
   pc->avatarsGO = d.avatars;
   if (d.plane) pc->planeGO = d.plane;
@@ -97,9 +78,9 @@ PlayerControllerRoundTwo* BuildFighter(Engine& e, Object* parent, const std::str
 }  // namespace
 
 LevelManagerRoundTwo* BuildPunchAllArena(Engine& e, GameManager& gm, Object* root, const PunchAllOptions& options) {
-  if (!gm.explosionFx) gm.explosionFx = EffectTemplate(e, "ExplosionFx", ParticlePresets::Explosion, 3);
-  if (!gm.waterExplosionFx) gm.waterExplosionFx = EffectTemplate(e, "WaterExplosionFx", ParticlePresets::Splash, 3);
-  if (!gm.avatarHolder) gm.avatarHolder = arena::BuildAvatarHolder(e, 8, options.useAvatarModels);
+  if (!gm.explosionFx) gm.explosionFx = fighters::EffectTemplate(e, "ExplosionFx", ParticlePresets::Explosion, 3);
+  if (!gm.waterExplosionFx) gm.waterExplosionFx = fighters::EffectTemplate(e, "WaterExplosionFx", ParticlePresets::Splash, 3);
+  if (!gm.avatarHolder) gm.avatarHolder = fighters::BuildAvatarHolder(e, 8, options.useAvatarModels);
 
   Object* lmObj = Create("LevelManagerRoundTwo", root);
   auto* lm = lmObj->Add<LevelManagerRoundTwo>();

@@ -1,7 +1,6 @@
 #include "game/minigames/punchall/punchall_stage.h"
 
 #include "engine/ui/ui.h"
-#include "game/arena/arena_scene.h"
 #include "game/minigames/punchall/level_manager_round_two.h"
 #include "game/minigames/punchall/punchall_scene.h"
 #include "game/powerups/powerup_manager.h"
@@ -64,11 +63,7 @@ void BuildPunchAllStage(Engine& e, const PunchAllStageOptions& options) {
   }
   Object* levels = e.Create("Levels");
   g->levelsGO = levels;
-  if (options.withRoundOne) {
-    BuildRoundOneTemplates(e, *g, RoundOneArenaOptions{options.useAvatarModels});
-    LevelManager* lm = BuildRoundOneArena(e, *g, levels, 0, DefaultGroundData()[0]);
-    DressArenaPowerups(e, *lm);
-  }
+  if (options.buildRoundOne) options.buildRoundOne(e, *g, levels);
   Object* root = e.Create("RoundTwo punchall");
   root->SetActive(false);
   root->SetTraceName("roundTwo_punchall");

@@ -1,18 +1,22 @@
 // Punch-all on a stage of its own: the game director with stand-in panels (plain traced objects,
 // both in-game panels with their kill texts), the surviving audio manager, the power-up
-// catalogue and the punch-all arena; round one's arena too when asked (the match benchmark
-// plays both rounds). Tests and the benchmark play rounds on it without the rest of the game
+// catalogue and the punch-all arena; round one's arena too when the caller builds it (the match
+// stage beside round one's own stage does). Tests and the benchmark play rounds on it without the rest of the game
 // scene.
 #pragma once
+
+#include <functional>
 
 #include "engine/core/core.h"
 
 namespace sb::game {
 
+class GameManager;
 class LevelManagerRoundTwo;
 
 struct PunchAllStageOptions {
-  bool withRoundOne = false;  // also one round-one arena (the island)
+  // Builds round one's arena under the director's `levels` before punch-all's (none when unset).
+  std::function<void(Engine& e, GameManager& gm, Object* levels)> buildRoundOne;
   bool useAvatarModels = false;
   bool unlockPowerups = false;  // every power-up unlocked in the profile
   int bots = 7;

@@ -7,6 +7,7 @@
 #include "engine/ui/ui.h"
 #include "game/ui/in_game_panel.h"
 #include "tests/game/minigames/bumper/bumper_fixture.h"
+#include "tests/game/steering_cases.h"
 
 namespace sb::game::test {
 namespace {
@@ -102,6 +103,17 @@ TEST_F(BumperTest, EveryFighterSitsInAPaintedCar) {
 }
 
 // ---- the ram --------------------------------------------------------------------------------
+
+TEST_F(BumperTest, ThePlayersCarTurnsToEveryStickOutsideTheDeadZone) {
+  ExpectSteeringTable(
+      [this] {
+        Load();
+        Start(false);
+        FreezeBots();
+        return player()->GetObject();
+      },
+      [this](double s) { RunFor(s); }, [this] { TearDown(); });
+}
 
 TEST_F(BumperTest, TheRammerBouncesBackHardAndStopsDrivingTheRammedCarFliesOff) {
   Load();

@@ -7,9 +7,12 @@
 //                        mega-punch effect, which the fighter takes over when it wears it
 //   AnimHolder           on the root of a downloaded avatar copy: the object with its animator
 //   HatManager           the hat templates
+//   NameTagSource        what a fighter tells its tag: the camera, the names a bot draws from,
+//                        its indicator ring and the ring's colour now
 //   PlayerNameTextScript the name tag: names the fighter (the player's display name, or a bot
-//                        name other than the player's) and colours the fighter's indicator red
-//                        while its bomb shows, blue otherwise, at the end of every frame
+//                        name other than the player's) and colours the fighter's indicator as
+//                        its NameTagSource says at the end of every frame; a round whose fighter
+//                        names itself (roundTwo) uses WriteOwnNameTag instead
 //   RotateOnDrag         lets the player spin the lobby stand by dragging across the screen
 #pragma once
 
@@ -41,6 +44,17 @@ class AnimHolder final : public ComponentOf<AnimHolder> {
 class HatManager final : public ComponentOf<HatManager> {
  public:
   std::vector<ObjRef> hats;
+};
+
+// Implemented by a fighter component whose name tag the tag script writes and whose ring it
+// colours (round one's fighter shows its bomb status on the ring).
+class NameTagSource {
+ public:
+  virtual ~NameTagSource() = default;
+  virtual Object* TagCamera() const = 0;                          // the camera the tag faces
+  virtual const std::vector<std::string>* TagNames() const = 0;   // a bot's names, or null
+  virtual Object* IndicatorRing() const = 0;                      // its first child is coloured
+  virtual Color IndicatorColor() const = 0;
 };
 
 class PlayerNameTextScript final : public ComponentOf<PlayerNameTextScript> {
@@ -75,3 +89,12 @@ class RotateOnDrag final : public ComponentOf<RotateOnDrag> {
 };
 
 }  // namespace sb::game
+
+namespace sb::game::fighters {
+
+// For a round whose fighters name themselves: marks the fighter's tag ("NameTag") as such, turns
+// it to `camera` and writes the player's display name, or for a bot a name from BotNames() other
+// than the player's. Returns false (writing nothing) when the fighter has no tag.
+bool WriteOwnNameTag(Object& fighter, bool isAi, Object* camera, Random& rnd, std::string* name);
+
+}  // namespace sb::game::fighters

@@ -1,4 +1,4 @@
-// CameraController: the arena camera. It follows the player's fighter at the distance it had at
+// CameraController: the arena camera every round uses. It follows the player's fighter at the distance it had at
 // start (after every frame's updates, without turning) and, when the round is won, glides at
 // `cameraFocusSpeed` units a second to the fighter's close-up point and stops exactly on it.
 // Switching the component off freezes the camera; switching it on snaps it back to the follow.
@@ -15,13 +15,15 @@ class CameraController final : public ComponentOf<CameraController> {
   Vec3 offset;
   bool focusCamera = true;
   float cameraFocusSpeed = 5;
-  // The close-up point of a fighter that is not round one's (a mini-game sets it for its own
-  // fighter); when set it wins over the round-one fighter's point.
+  // The name of the close-up point the fighter dressing puts on every fighter.
+  static constexpr const char* kCloseUpPointName = "CamMovePos";
+  // A close-up point chosen by the round (a mini-game sets its own fighter's); when set it wins
+  // over the followed fighter's own point.
   ObjRef closeUpPoint;
 
   void FocusCameraOnPlayer();
-  // The close-up point: `closeUpPoint` when set, else that of `target` (its round-one fighter's
-  // camMovePosGO), or none.
+  // The close-up point: `closeUpPoint` when set, else the followed fighter's own (its child
+  // named kCloseUpPointName), or none.
   Object* GetTarget() const;
   bool Gliding() const { return gliding_; }
 

@@ -1,4 +1,4 @@
-#include "game/arena/avatar_kit.h"
+#include "game/fighters/avatar_kit.h"
 
 #include "engine/assets/assets.h"
 #include "engine/nav/nav.h"
@@ -6,13 +6,12 @@
 #include "engine/physics/physics.h"
 #include "engine/render/effects.h"
 #include "engine/ui/ui.h"
-#include "game/arena/arena_anim.h"
-#include "game/arena/arena_theme.h"
-#include "game/arena/dressing.h"
-#include "game/arena/level_manager.h"
-#include "game/arena/player_controller.h"
+#include "game/fighters/arena_camera.h"
+#include "game/fighters/arena_theme.h"
+#include "game/fighters/dressing.h"
+#include "game/fighters/fighter_anim.h"
 
-namespace sb::game::arena {
+namespace sb::game::fighters {
 
 namespace {
 
@@ -222,7 +221,7 @@ FighterDressing DressFighter(Engine& e, Object* f, bool isAi, const FighterTunin
   d.punchFx->SetLocalScale({0.4f, 0.4f, 0.4f});
   d.punchFx->SetActive(false);
 
-  d.closeUp = Create("CamMovePos", f);
+  d.closeUp = Create(CameraController::kCloseUpPointName, f);
   // The winner turns to face the camera (yaw 180); the close-up point then sits 5 units back
   // along the arena camera's 50-degree view from the fighter's chest, so the glide ends framing it.
   d.closeUp->SetLocalPosition({0, 4.8f, 3.2f});
@@ -238,34 +237,9 @@ FighterDressing DressFighter(Engine& e, Object* f, bool isAi, const FighterTunin
   return d;
 }
 
-PlayerController* BuildFighter(Engine& e, Object* parent, const std::string& name, bool isAi, Vec3 pos, float yaw,
-                               LevelManager* lm, const FighterTuning& t, Object* stockAvatar) {
-  FighterBody body = BuildFighterBody(e, parent, name, isAi, pos, yaw, t);
-  auto* pc = body.object->Add<PlayerController>();
-  pc->rb = body.rb;
-  pc->isAi = isAi;
-  pc->levelManager = lm;
-  pc->moveSpeed = isAi ? t.botMoveSpeed : t.playerMoveSpeed;
-  pc->turnSpeed = t.turnSpeed;
-  pc->punchForce = isAi ? t.botPunchForce : t.playerPunchForce;
-  pc->playerState = PlayersState::safe;
-
-  FighterDressing d = DressFighter(e, body.object, isAi, t, stockAvatar, Color::Blue());
-  pc->avatarsGO = d.avatars;
-  if (d.plane) {
-    pc->planeGO = d.plane;
-    pc->Animation = d.plane->GetInChildren<Animator>(true);
-  }
-  pc->indicatorGO = d.indicator;
-  pc->punchFx = d.punchFx;
-  pc->camMovePosGO = d.closeUp;
-  if (d.agent) pc->nav = d.agent;
-  return pc;
-}
-
 bool FloorBelow(PhysicsWorld* world, Vec3 at, float depth) {
   return world && world->Raycast(at + Vec3{0, 2, 0}, Vec3::Down(), depth + 2.0f, LayerBit(kWalkableLayer), nullptr,
                                  false);
 }
 
-}  // namespace sb::game::arena
+}  // namespace sb::game::fighters

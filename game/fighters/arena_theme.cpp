@@ -1,4 +1,4 @@
-#include "game/arena/arena_theme.h"
+#include "game/fighters/arena_theme.h"
 
 #include <memory>
 
@@ -6,7 +6,7 @@
 #include "engine/render/primitives.h"
 #include "engine/render/renderers.h"
 
-namespace sb::game::arena {
+namespace sb::game::fighters {
 
 ThemeLook LookFor(const std::string& name) {
   if (name.find("FrostyHarbour") != std::string::npos)
@@ -100,4 +100,4 @@ Object* BuildScenery(Engine& e, const std::string& scenery, Object* parent) {
   return root;
 }
 
-}  // namespace sb::game::arena
+}  // namespace sb::game::fighters

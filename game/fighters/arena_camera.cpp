@@ -1,6 +1,4 @@
-#include "game/arena/arena_camera.h"
-
-#include "game/arena/player_controller.h"
+#include "game/fighters/arena_camera.h"
 
 namespace sb::game {
 
@@ -17,9 +15,7 @@ void CameraController::LateUpdate() {
 
 Object* CameraController::GetTarget() const {
   if (closeUpPoint) return closeUpPoint.Get();
-  if (!target) return nullptr;
-  if (auto* pc = target->Get<PlayerController>()) return pc->camMovePosGO.Get();
-  return nullptr;
+  return target ? target->Find(kCloseUpPointName) : nullptr;
 }
 
 void CameraController::FocusCameraOnPlayer() {

@@ -1,11 +1,9 @@
-#include "game/arena/dressing.h"
+#include "game/fighters/dressing.h"
 
 #include "engine/input/input.h"
 #include "engine/render/effects.h"
 #include "engine/ui/ui.h"
-#include "game/arena/level_manager.h"
-#include "game/arena/player_controller.h"
-#include "game/shell/game_manager.h"
+#include "game/fighters/fighter_rules.h"
 #include "game/shell/profile.h"
 
 namespace sb::game {
@@ -13,7 +11,7 @@ namespace sb::game {
 std::string PlayerNameTextScript::GetPlayerName() const { return Profile().DisplayName(); }
 
 std::string PlayerNameTextScript::GetRandomNameFromList(const std::vector<std::string>& nmList) const {
-  return arena::DrawBotName(nmList, GetPlayerName(), Obj().GetEngine().Rand());
+  return fighters::DrawBotName(nmList, GetPlayerName(), Obj().GetEngine().Rand());
 }
 
 void PlayerNameTextScript::Start() {
@@ -22,8 +20,8 @@ void PlayerNameTextScript::Start() {
     nameTxt = first && first->Child(0) ? first->Child(0) : first;
   }
   if (roundTwo) return;  // the mini-game fighters write their own tags
-  PlayerController* pc = Obj().Parent() ? Obj().Parent()->Get<PlayerController>() : nullptr;
-  if (pc && pc->levelManager) cameraToLookAt = pc->levelManager->levelCam;
+  NameTagSource* src = Obj().Parent() ? Obj().Parent()->Get<NameTagSource>() : nullptr;
+  if (src && src->TagCamera()) cameraToLookAt = src->TagCamera();
   WriteName();
 }
 
@@ -31,8 +29,8 @@ void PlayerNameTextScript::WriteName() {
   if (isPlayer) {
     name_ = GetPlayerName();
   } else {
-    PlayerController* pc = Obj().Parent() ? Obj().Parent()->Get<PlayerController>() : nullptr;
-    const std::vector<std::string>* names = pc && pc->levelManager ? &pc->levelManager->playerNames : nullptr;
+    NameTagSource* src = Obj().Parent() ? Obj().Parent()->Get<NameTagSource>() : nullptr;
+    const std::vector<std::string>* names = src ? src->TagNames() : nullptr;
     name_ = names ? GetRandomNameFromList(*names) : std::string();
   }
   if (nameTxt)
@@ -45,14 +43,11 @@ void PlayerNameTextScript::LateUpdate() {
     Obj().SetRotation(Quat::LookRotation(fwd));
   }
   if (roundTwo) return;
-  PlayerController* pc = Obj().Parent() ? Obj().Parent()->Get<PlayerController>() : nullptr;
-  if (!pc || !pc->indicatorGO) return;
-  Object* marker = pc->indicatorGO->Child(0);
+  NameTagSource* src = Obj().Parent() ? Obj().Parent()->Get<NameTagSource>() : nullptr;
+  Object* ring = src ? src->IndicatorRing() : nullptr;
+  Object* marker = ring ? ring->Child(0) : nullptr;
   if (!marker) return;
-  GameManager* gm = GameManager::Instance();
-  Color bombed = gm ? gm->bombedColor : Color::Red();
-  Color safe = gm ? gm->safeColor : Color::Blue();
-  if (auto* s = marker->Get<WorldSprite>()) s->color = pc->IsBombed() ? bombed : safe;
+  if (auto* s = marker->Get<WorldSprite>()) s->color = src->IndicatorColor();
 }
 
 void RotateOnDrag::Update() {
@@ -69,3 +64,21 @@ void RotateOnDrag::Update() {
 }
 
 }  // namespace sb::game
+
+namespace sb::game::fighters {
+
+bool WriteOwnNameTag(Object& fighter, bool isAi, Object* camera, Random& rnd, std::string* name) {
+  Object* tag = fighter.Find("NameTag");
+  if (!tag) return false;
+  if (auto* script = tag->Get<PlayerNameTextScript>()) {
+    script->roundTwo = true;
+    script->cameraToLookAt = camera;
+  }
+  std::string own = Profile().DisplayName();
+  *name = isAi ? DrawBotName(BotNames(), own, rnd) : own;
+  Object* text = tag->FindDeep("Text");
+  if (auto* wt = text ? text->Get<WorldText>() : nullptr) wt->text = *name;
+  return true;
+}
+
+}  // namespace sb::game::fighters

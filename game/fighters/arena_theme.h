@@ -9,7 +9,7 @@
 
 #include "engine/core/core.h"
 
-namespace sb::game::arena {
+namespace sb::game::fighters {
 
 struct ThemeLook {
   Color floor, floorAlt, edge, prop, propAlt, water, shallow;
@@ -26,10 +26,10 @@ void ApplyGroundMaterial(Object* piece, const std::string& material);
 // returns its root.
 Object* BuildScenery(Engine& e, const std::string& scenery, Object* parent);
 
-// Small shape helpers the arena builders share.
+// Small shape helpers every round's scene builders share.
 Object* ShapeBox(Object* parent, const std::string& name, Vec3 pos, Vec3 size, Color c, bool solid);
 Object* ShapeCylinder(Object* parent, const std::string& name, Vec3 pos, float radius, float height, Color c,
                       bool solid);
 Object* ShapeSphere(Object* parent, const std::string& name, Vec3 pos, float radius, Color c);
 
-}  // namespace sb::game::arena
+}  // namespace sb::game::fighters

@@ -1,4 +1,4 @@
-// The stock avatars fighters wear, and the fighters themselves as scene data.
+// The stock avatars fighters wear, and what every fighter is built of (body and dressing).
 //
 // A stock avatar template is a root with AvatarComponents whose children are, in order: the
 // animated "AVATAR" node (with the Animator and the body, head and hands below it), the carried
@@ -21,12 +21,10 @@ class RigidBody;
 }  // namespace sb
 
 namespace sb::game {
-class LevelManager;
-class PlayerController;
 class PlayerNameTextScript;
 }  // namespace sb::game
 
-namespace sb::game::arena {
+namespace sb::game::fighters {
 
 // The colour scheme of a shaped stand-in avatar (`style` picks one of eight).
 Object* BuildShapedAvatar(Engine& e, Object* parent, int style);
@@ -86,10 +84,4 @@ struct FighterDressing {
 FighterDressing DressFighter(Engine& e, Object* fighter, bool isAi, const FighterTuning& tuning, Object* stockAvatar,
                              Color ringColor);
 
-// A fighter (player when !isAi, else a bot) under `parent` at `pos` facing `yaw`, with its
-// body, capsule, avatar holder, indicator, name tag, punch effect and close-up point. A bot also
-// gets its navigation agent. The player wears `stockAvatar` (cloned as its planeGO).
-PlayerController* BuildFighter(Engine& e, Object* parent, const std::string& name, bool isAi, Vec3 pos, float yaw,
-                               LevelManager* lm, const FighterTuning& tuning, Object* stockAvatar);
-
-}  // namespace sb::game::arena
+}  // namespace sb::game::fighters

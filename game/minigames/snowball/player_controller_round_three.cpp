@@ -1,0 +1,417 @@
+#include "game/minigames/snowball/player_controller_round_three.h"
+
+#include <cmath>
+
+#include "engine/input/input.h"
+#include "engine/platform/platform.h"
+#include "engine/ui/ui.h"
+#include "game/arena/arena_anim.h"
+#include "game/arena/arena_scene.h"
+#include "game/arena/avatar_kit.h"
+#include "game/arena/dressing.h"
+#include "game/minigames/snowball/bomb_controller_round_three.h"
+#include "game/minigames/snowball/level_manager_round_three.h"
+#include "game/shell/game_manager.h"
+#include "game/shell/profile.h"
+#include "game/ui/in_game_panel.h"
+
+namespace sb::game {
+
+GameManager* PlayerControllerRoundThree::Gm() const { return GameManager::Instance(); }
+
+bool PlayerControllerRoundThree::RoundOver() const {
+  return !levelManager || levelManager->result.Complete(*levelManager);
+}
+
+bool PlayerControllerRoundThree::InPlay() const { return !eliminated_ && !RoundOver(); }
+
+void PlayerControllerRoundThree::OnCreate() {
+  if (!rb) rb = Get<RigidBody>();
+  if (levelManager) levelManager->result.SetTimeScale(1);
+}
+
+void PlayerControllerRoundThree::Start() {
+  if (isAi) LoadRandomAvatar();
+  lastTouch.Reset();
+  bombing = false;
+  newBomb.Reset();
+  if (levelManager) levelManager->result.SetTimeScale(1);
+  if (isAi && !nav) nav = Get<NavAgent>();
+  StartTask(RunningSoundCr());
+  StartTask(RunWaitCr());
+  if (isAi) {
+    thinkRepeat_ = Repeat(3.0f, [this] { SetNewTargetEnemy(); });
+    StartTask(ThrowLoopCr());
+  } else {
+    thinkRepeat_ = Repeat(3.0f, [this] { DistanceCheck(); });
+    BitmojiL();
+  }
+  if (Object* tag = Obj().Find("NameTag")) {
+    if (auto* script = tag->Get<PlayerNameTextScript>()) {
+      script->roundTwo = true;
+      if (levelManager) script->cameraToLookAt = levelManager->levelCam;
+    }
+    std::string own = Profile().DisplayName();
+    playerName = isAi ? arena::DrawBotName(BotNames(), own, Obj().GetEngine().Rand()) : own;
+    Object* text = tag->FindDeep("Text");
+    if (auto* wt = text ? text->Get<WorldText>() : nullptr) wt->text = playerName;
+  }
+  GameManager* gm = Gm();
+  if (gm && !gm->hatShopActive && hatGO && hatGO->ActiveSelf()) hatGO->SetActive(false);
+}
+
+void PlayerControllerRoundThree::PlayState(const char* state) {
+  if (anim && anim->HasState(state)) anim->Play(state);
+}
+
+Task PlayerControllerRoundThree::RunWaitCr() {
+  co_await WaitUntil{[this] { return levelManager && levelManager->startGame; }};
+  PlayState("Run");
+  if (anim) anim->SetBool("Run", true);
+}
+
+Task PlayerControllerRoundThree::RunningSoundCr() {
+  co_await WaitUntil{[this] { return anim && anim->GetBool("Run"); }};
+  if (GameManager* gm = Gm()) gm->PlaySound("Run1");
+  co_await WaitUntil{[this] { return !levelManager || levelManager->completed; }};
+  if (GameManager* gm = Gm()) gm->StopSound("Run1");
+}
+
+// ---- dressing ----
+
+void PlayerControllerRoundThree::LoadRandomAvatar() {
+  if (avatarAssigned) return;
+  avatarAssigned = true;
+  GameManager* gm = Gm();
+  AvatarHolder* holder = gm && gm->avatarHolder ? gm->avatarHolder->Get<AvatarHolder>() : nullptr;
+  if (!holder || holder->avatarPrefabs.empty() || !avatarsGO) {
+    LogWarn("snowball", Obj().Name(), " has no stock avatar to wear");
+    return;
+  }
+  Engine& e = Obj().GetEngine();
+  avatarIndex = e.Rand().Range(0, int(holder->avatarPrefabs.size()));
+  for (Object* c : std::vector<Object*>(avatarsGO->Children())) e.DestroyImmediate(c);
+  Object* tmpl = holder->avatarPrefabs[size_t(avatarIndex)].Get();
+  if (!tmpl) return;
+  Object* model = e.CloneUnder(tmpl, avatarsGO.Get(), true);
+  model->SetActive(true);
+  anim = model->GetInChildren<Animator>(true);
+  if (anim && !anim->HasState("Run")) anim->SetController(arena::FighterController(&arena::ClipsOf(tmpl)));
+  if (auto* ac = model->Get<AvatarComponents>()) {
+    hatGO = ac->hatGO;
+    if (ac->bombGO) ac->bombGO->SetActive(false);
+    if (ac->megaPunchParticlesGO) ac->megaPunchParticlesGO->SetActive(false);
+  }
+}
+
+void PlayerControllerRoundThree::BitmojiL() {
+  if (auto* own = Get<Animator>()) own->SetEnabled(false);
+  if (!planeGO) return;
+  anim = planeGO->GetInChildren<Animator>(true);
+  if (anim) anim->SetEnabled(true);
+  if (auto* ac = planeGO->Get<AvatarComponents>()) {
+    if (!hatGO) hatGO = ac->hatGO;
+    if (ac->bombGO) ac->bombGO->SetActive(false);
+    if (ac->megaPunchParticlesGO) ac->megaPunchParticlesGO->SetActive(false);
+  }
+}
+
+// ---- snowballs ----
+
+Object* PlayerControllerRoundThree::HeldBomb() const {
+  if (!bombPos) return nullptr;
+  for (Object* c : bombPos->Children())
+    if (!c->IsDestroying()) return c;
+  return nullptr;
+}
+
+bool PlayerControllerRoundThree::BombExists(const Object* b) const { return b && HeldBomb() == b; }
+
+bool PlayerControllerRoundThree::BombExists() const { return HeldBomb() != nullptr; }
+
+void PlayerControllerRoundThree::DestroyBomb() {
+  Object* held = HeldBomb();
+  if (!held) return;
+  // Out of the hands at once, so the fighter knows it has none from this moment.
+  held->SetParent(nullptr, true);
+  held->SetActive(false);
+  Obj().GetEngine().Destroy(held);
+}
+
+Object* PlayerControllerRoundThree::MakeBomb() {
+  if (!levelManager || !levelManager->bombGO || !bombPos) {
+    LogWarn("snowball", Obj().Name(), " has no snowball point or snowball template");
+    return nullptr;
+  }
+  Object* tmpl = levelManager->bombGO.Get();
+  Object* ball = Obj().GetEngine().CloneAt(tmpl, bombPos->Position(), tmpl->Rotation(), bombPos.Get());
+  if (!ball) return nullptr;
+  ball->SetLocalEuler({-45, 180, 0});
+  ball->SetActive(true);
+  if (auto* bc = ball->Get<BombControllerRoundThree>()) bc->playerObj = GetObject();
+  return ball;
+}
+
+void PlayerControllerRoundThree::BombLift(Object* b) {
+  if (!b) return;
+  b->SetParent(nullptr, true);
+  if (auto* bc = b->Get<BombControllerRoundThree>()) bc->Shoot(Obj().Forward());
+}
+
+Task PlayerControllerRoundThree::ThrowLoopCr() {
+  co_await WaitUntil{[this] { return levelManager && levelManager->startGame; }};
+  Random& rnd = Obj().GetEngine().Rand();
+  while (levelManager && !levelManager->completed) {
+    ObjRef ball = MakeBomb();
+    float hold = rnd.Range(0.2f, 10.0f);
+    float t = 0;
+    while (hold >= t) {
+      t += 1;
+      co_await Wait{1.0f};
+      if (!ball || !BombExists(ball.Get())) {
+        ball = MakeBomb();
+        t = 0;
+      }
+      co_await NextFrame();
+    }
+    if (ball && BombExists(ball.Get())) BombLift(ball.Get());
+    co_await Wait{rnd.Range(0.0f, 1.0f)};
+  }
+}
+
+// ---- movement ----
+
+bool PlayerControllerRoundThree::IsGrounded() const {
+  uint64_t frame = Obj().GetEngine().GetTime().frame;
+  if (groundedFrame_.value == frame + 1) return groundedCache_.value;
+  bool grounded = arena::FloorBelow(PhysicsWorld::Of(Obj().GetEngine()), Obj().Position());
+  groundedFrame_.value = frame + 1;
+  groundedCache_.value = grounded;
+  return grounded;
+}
+
+void PlayerControllerRoundThree::Update() {
+  if (!levelManager) return;
+  float dt = GameTime().deltaTime;
+  bool held = !isAi && Input::ScreenHeld();
+  if (!levelManager->startGame || levelManager->IsGameCompleted()) {
+    wasHolding_ = held;
+    return;
+  }
+  if (rb) rb->SetAngularVelocity({});
+  Obj().SetPosition(Obj().Position() + Obj().Forward() * (moveSpeed * dt));
+  if (isAi) {
+    SteerBot();
+    return;
+  }
+  PlayerStep(dt);
+}
+
+void PlayerControllerRoundThree::PlayerStep(float dt) {
+  bool held = Input::ScreenHeld();
+  bool released = wasHolding_ && !held;
+  wasHolding_ = held;
+  if (released) {
+    if (bombing) {
+      bombing = false;
+      if (newBomb && BombExists(newBomb.Get())) BombLift(newBomb.Get());
+    }
+    return;
+  }
+  if (!held || !IsGrounded()) return;
+  float h = 0, v = 0;
+  GameManager* gm = Gm();
+  Joystick* stick = gm && gm->dynamicJoystickRoundTwo ? gm->dynamicJoystickRoundTwo->GetInChildren<Joystick>(true) : nullptr;
+  if (stick && (stick->Horizontal() != 0.0f || stick->Vertical() != 0.0f)) {
+    h = stick->Horizontal();
+    v = stick->Vertical();
+  } else {
+    Vec2 s = Input::VirtualStick();
+    h = s.x;
+    v = s.y;
+  }
+  if (h == 0.0f || v == 0.0f) return;
+  if (!bombing) {
+    newBomb = MakeBomb();
+    bombing = true;
+  } else if (newBomb && BombExists(newBomb.Get())) {
+    if (auto* bc = newBomb->Get<BombControllerRoundThree>())
+      bc->Grow(levelManager->scaleFactor * dt, levelManager->rotationFactor * dt);
+  } else {
+    bombing = false;  // lost while held: a new one next frame
+  }
+  Vec2 n = Vec2{h, v}.Normalized();
+  float yaw = 90.0f - std::atan2(n.y, n.x) * kRad2Deg;
+  float t = Clamp01(turnSpeed * std::min(dt, 0.04f));
+  Obj().SetRotation(Nlerp(Obj().Rotation(), Quat::Euler(0, yaw, 0), t));
+}
+
+void PlayerControllerRoundThree::SteerBot() {
+  bool grounded = IsGrounded();
+  if (!grounded) {
+    if (nav) nav->SetEnabled(false);
+    return;
+  }
+  if (stunned) return;
+  if (nav) nav->SetEnabled(true);
+  if (!target) SetNewTargetEnemy();
+  if (target) {
+    Vec3 a = Obj().Position(), b = target->Position();
+    float dx = a.x - b.x, dy = a.y - b.y;  // x and y, as the bots have always measured it
+    if (std::sqrt(dx * dx + dy * dy) <= 3.0f) SetNewTargetEnemy();
+  }
+  if (target && nav && nav->Enabled()) nav->SetDestination(target->Position());
+}
+
+void PlayerControllerRoundThree::LateUpdate() {
+  if (isAi && rb && canPunch && IsGrounded()) rb->SetVelocity({});
+}
+
+void PlayerControllerRoundThree::SetNewTargetEnemy() {
+  if (!levelManager || RoundOver()) return;
+  Random& rnd = Obj().GetEngine().Rand();
+  const std::vector<ObjRef>* list = rnd.Range(0.0f, 100.0f) <= 50.0f ? &levelManager->wavepoints : &levelManager->allBots;
+  std::vector<Object*> live;
+  for (const ObjRef& r : *list)
+    if (r) live.push_back(r.Get());
+  if (live.empty()) {
+    for (const ObjRef& r : levelManager->wavepoints)
+      if (r) live.push_back(r.Get());
+  }
+  if (live.empty()) return;
+  target = live[size_t(rnd.Range(0, int(live.size())))];
+}
+
+// ---- hits and growth ----
+
+void PlayerControllerRoundThree::RecoilPlayerBack(float power, Vec3 recoilVector, bool changeDirection) {
+  (void)changeDirection;  // snowball hits never turn the fighter
+  canPunch = false;
+  StartTask(RecoilResetCr());
+  stunned = true;
+  if (isAi && nav) nav->SetEnabled(false);
+  StartTask(StunCr());
+  if (rb) rb->SetVelocity(recoilVector * power);
+  if (!isAi)
+    if (GameManager* gm = Gm()) gm->VibrateWithAmountAs(25);
+}
+
+Task PlayerControllerRoundThree::RecoilResetCr() {
+  co_await Wait{0.25f};
+  canPunch = true;
+  if (rb) rb->SetVelocity({});
+}
+
+Task PlayerControllerRoundThree::StunCr() {
+  co_await Wait{0.25f};
+  if (rb) rb->SetVelocity({});
+  stunned = false;
+  if (isAi && nav && IsGrounded()) nav->SetEnabled(true);
+}
+
+void PlayerControllerRoundThree::IncreaseSize() {
+  float k = levelManager ? levelManager->scaleFactor : 1.0f;
+  Vec3 s = Obj().LocalScale();
+  Obj().SetLocalScale({s.x + k, s.y + k, s.z + k});
+  GameManager* gm = Gm();
+  if (!gm || !gm->playerSizeUpEffectParticles) return;
+  if (Object* fx = Obj().GetEngine().CloneUnder(gm->playerSizeUpEffectParticles.Get(), GetObject(), false)) {
+    fx->SetLocalPosition({});
+    fx->SetActive(true);
+  }
+}
+
+// ---- falls ----
+
+void PlayerControllerRoundThree::OnTriggerEnter(Object& other) {
+  if (other.CompareTag("OceanBed")) FellInWater();
+}
+
+void PlayerControllerRoundThree::FellInWater() {
+  if (!levelManager || eliminated_) return;
+  LevelManagerRoundThree& lm = *levelManager;
+  GameManager* gm = Gm();
+  if (lm.result.Complete(lm)) {
+    // The round is already decided: the player simply leaves the field; a bot stays where it is.
+    if (!isAi) Obj().SetActive(false);
+    return;
+  }
+  eliminated_ = true;
+  if (!isAi) {
+    if (int(minigames::LiveBots(lm).size()) <= kWinInPlaceBots) {
+      lm.result.WinInPlace(lm, GetObject());
+      return;
+    }
+    lm.result.AddEliminated(playerName);
+    if (gm) {
+      gm->PlaySound("WaterSplash");
+      gm->StopSound("BackgroundMusic3");
+    }
+    lm.result.Lose(lm, "fell in the water");
+    return;
+  }
+  if (gm && gm->waterExplosionFx) {
+    Engine& e = Obj().GetEngine();
+    Object* tmpl = gm->waterExplosionFx.Get();
+    if (Object* fx = e.CloneAt(tmpl, Obj().Position() + Vec3{0, 1, 0}, Quat::Identity())) fx->SetLocalScale(tmpl->LocalScale() * 2.0f);
+  }
+  auto* thrower = lastTouch && lastTouch.Get() != GetObject() ? lastTouch->Get<PlayerControllerRoundThree>() : nullptr;
+  if (thrower && !thrower->eliminated_) {
+    if (!thrower->isAi && gm && gm->inGamePanelRoundTwo)
+      if (auto* igp = gm->inGamePanelRoundTwo->GetInChildren<InGamePanelController>(true)) igp->IncreaseKill();
+    thrower->IncreaseSize();
+  } else {
+    lm.RandomIncreaseSize(GetObject());
+  }
+  lm.BotDead(this);
+  lm.result.AddEliminated(playerName);
+}
+
+void PlayerControllerRoundThree::DistanceCheck() {
+  if (!levelManager || eliminated_ || Obj().GetEngine().TimeScale() == 0) return;
+  if (Obj().Position().y > -150.0f) return;
+  eliminated_ = true;
+  levelManager->result.Lose(*levelManager, "fell out of the world");
+}
+
+// ---- the background ----
+
+void PlayerControllerRoundThree::OnFocus(bool focused) {
+  if (isAi || !levelManager || RoundOver()) return;
+  minigames::RoundTwoResult& result = levelManager->result;
+  if (!focused) {
+    wasPaused = true;
+    lastLeave = Device::MonotonicSeconds();
+    absence_.Left(lastLeave);
+    result.SetTimeScale(0);
+    return;
+  }
+  if (!wasPaused) return;
+  wasPaused = false;
+  result.SetTimeScale(1);
+  arena::ReturnAction r = absence_.Returned(Device::MonotonicSeconds());
+  switch (r.kind) {
+    case arena::ReturnAction::Kind::giveUp: result.GiveUp("away too long"); break;
+    case arena::ReturnAction::Kind::catchUp: StartTask(CatchUpCr(r.seconds)); break;
+    case arena::ReturnAction::Kind::resume:
+    case arena::ReturnAction::Kind::none: break;
+  }
+}
+
+Task PlayerControllerRoundThree::CatchUpCr(float seconds) {
+  levelManager->result.SetTimeScale(1 + seconds);
+  moveSpeed *= seconds;
+  std::vector<Ref<NavAgent>> agents;
+  for (Object* b : minigames::LiveBots(*levelManager))
+    if (auto* pc = b->Get<PlayerControllerRoundThree>(); pc && pc->nav) {
+      pc->nav->speed *= seconds;
+      agents.push_back(pc->nav);
+    }
+  co_await Wait{1.0f};
+  if (levelManager) levelManager->result.SetTimeScale(1);
+  moveSpeed /= seconds;
+  for (const Ref<NavAgent>& a : agents)
+    if (a) a->speed /= seconds;
+}
+
+}  // namespace sb::game
