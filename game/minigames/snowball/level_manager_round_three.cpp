@@ -4,8 +4,8 @@
 
 #include "engine/physics/physics.h"
 #include "engine/render/renderers.h"
-#include "game/arena/arena_camera.h"
-#include "game/arena/autoplay.h"
+#include "game/fighters/arena_camera.h"
+#include "game/fighters/built_in_player.h"
 #include "game/minigames/snowball/player_controller_round_three.h"
 #include "game/minigames/snowball/snowball_autoplay.h"
 #include "game/minigames/snowball/snowball_look.h"
@@ -63,7 +63,7 @@ void LevelManagerRoundThree::Start() {
   RebuildNavigation();
   minigames::HideRoundTwoTimer();
   // The runner's built-in player carries on into snowball.
-  if (arena::Autoplay::Installed()) snowball::InstallAutoplay(Obj().GetEngine(), *this);
+  if (fighters::BuiltInPlayer()) snowball::InstallAutoplay(Obj().GetEngine(), *this);
   minigames::ArrivalOptions arrival;
   arrival.ready = [] {
     GameManager* gm = GameManager::Instance();

@@ -5,14 +5,12 @@
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
 #include "engine/ui/ui.h"
-#include "game/arena/arena_anim.h"
-#include "game/arena/arena_scene.h"
-#include "game/arena/avatar_kit.h"
-#include "game/arena/dressing.h"
+#include "game/fighters/avatar_kit.h"
+#include "game/fighters/dressing.h"
+#include "game/fighters/fighter_anim.h"
 #include "game/minigames/snowball/bomb_controller_round_three.h"
 #include "game/minigames/snowball/level_manager_round_three.h"
 #include "game/shell/game_manager.h"
-#include "game/shell/profile.h"
 #include "game/ui/in_game_panel.h"
 
 namespace sb::game {
@@ -46,16 +44,8 @@ void PlayerControllerRoundThree::Start() {
     thinkRepeat_ = Repeat(3.0f, [this] { DistanceCheck(); });
     BitmojiL();
   }
-  if (Object* tag = Obj().Find("NameTag")) {
-    if (auto* script = tag->Get<PlayerNameTextScript>()) {
-      script->roundTwo = true;
-      if (levelManager) script->cameraToLookAt = levelManager->levelCam;
-    }
-    std::string own = Profile().DisplayName();
-    playerName = isAi ? arena::DrawBotName(BotNames(), own, Obj().GetEngine().Rand()) : own;
-    Object* text = tag->FindDeep("Text");
-    if (auto* wt = text ? text->Get<WorldText>() : nullptr) wt->text = playerName;
-  }
+  fighters::WriteOwnNameTag(Obj(), isAi, levelManager ? levelManager->levelCam.Get() : nullptr, Obj().GetEngine().Rand(),
+                            &playerName);
   GameManager* gm = Gm();
   if (gm && !gm->hatShopActive && hatGO && hatGO->ActiveSelf()) hatGO->SetActive(false);
 }
@@ -96,7 +86,7 @@ void PlayerControllerRoundThree::LoadRandomAvatar() {
   Object* model = e.CloneUnder(tmpl, avatarsGO.Get(), true);
   model->SetActive(true);
   anim = model->GetInChildren<Animator>(true);
-  if (anim && !anim->HasState("Run")) anim->SetController(arena::FighterController(&arena::ClipsOf(tmpl)));
+  if (anim && !anim->HasState("Run")) anim->SetController(fighters::FighterController(&fighters::ClipsOf(tmpl)));
   if (auto* ac = model->Get<AvatarComponents>()) {
     hatGO = ac->hatGO;
     if (ac->bombGO) ac->bombGO->SetActive(false);
@@ -181,14 +171,7 @@ Task PlayerControllerRoundThree::ThrowLoopCr() {
 
 // ---- movement ----
 
-bool PlayerControllerRoundThree::IsGrounded() const {
-  uint64_t frame = Obj().GetEngine().GetTime().frame;
-  if (groundedFrame_.value == frame + 1) return groundedCache_.value;
-  bool grounded = arena::FloorBelow(PhysicsWorld::Of(Obj().GetEngine()), Obj().Position());
-  groundedFrame_.value = frame + 1;
-  groundedCache_.value = grounded;
-  return grounded;
-}
+bool PlayerControllerRoundThree::IsGrounded() const { return grounded_.Test(Obj()); }
 
 void PlayerControllerRoundThree::Update() {
   if (!levelManager) return;
@@ -389,12 +372,12 @@ void PlayerControllerRoundThree::OnFocus(bool focused) {
   if (!wasPaused) return;
   wasPaused = false;
   result.SetTimeScale(1);
-  arena::ReturnAction r = absence_.Returned(Device::MonotonicSeconds());
+  fighters::ReturnAction r = absence_.Returned(Device::MonotonicSeconds());
   switch (r.kind) {
-    case arena::ReturnAction::Kind::giveUp: result.GiveUp("away too long"); break;
-    case arena::ReturnAction::Kind::catchUp: StartTask(CatchUpCr(r.seconds)); break;
-    case arena::ReturnAction::Kind::resume:
-    case arena::ReturnAction::Kind::none: break;
+    case fighters::ReturnAction::Kind::giveUp: result.GiveUp("away too long"); break;
+    case fighters::ReturnAction::Kind::catchUp: StartTask(CatchUpCr(r.seconds)); break;
+    case fighters::ReturnAction::Kind::resume:
+    case fighters::ReturnAction::Kind::none: break;
   }
 }
 

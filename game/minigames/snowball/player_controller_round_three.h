@@ -27,7 +27,8 @@
 #include "engine/core/core.h"
 #include "engine/nav/nav.h"
 #include "engine/physics/physics.h"
-#include "game/arena/arena_rules.h"
+#include "game/fighters/fighter_rules.h"
+#include "game/fighters/steering.h"
 
 namespace sb::game {
 
@@ -111,12 +112,11 @@ class PlayerControllerRoundThree final : public ComponentOf<PlayerControllerRoun
   Task StunCr();
   Task CatchUpCr(float seconds);
 
-  arena::AbsenceRule absence_;
+  fighters::AbsenceRule absence_;
+  fighters::GroundedCheck grounded_;
   bool eliminated_ = false;
   bool wasHolding_ = false;
   RepeatHandle thinkRepeat_;
-  mutable Transient<uint64_t> groundedFrame_;
-  mutable Transient<bool> groundedCache_;
 };
 
 }  // namespace sb::game

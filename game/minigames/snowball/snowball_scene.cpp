@@ -8,11 +8,11 @@
 #include "engine/render/effects.h"
 #include "engine/render/primitives.h"
 #include "engine/render/renderers.h"
-#include "game/arena/arena_camera.h"
-#include "game/arena/arena_scene.h"
-#include "game/arena/arena_theme.h"
-#include "game/arena/avatar_kit.h"
-#include "game/arena/dressing.h"
+#include "game/fighters/arena_camera.h"
+#include "game/fighters/arena_theme.h"
+#include "game/fighters/avatar_kit.h"
+#include "game/fighters/dressing.h"
+#include "game/fighters/templates.h"
 #include "game/minigames/registry.h"
 #include "game/minigames/snowball/bomb_controller_round_three.h"
 #include "game/minigames/snowball/level_manager_round_three.h"
@@ -95,22 +95,22 @@ Object* SnowballTemplate(Engine& e) {
   r->mesh = ball;
   r->material = MakeMaterial(Color::Hex(0xf7fbff), Color::Hex(0x1a2230));
   // Two grey flecks so the roll shows.
-  arena::ShapeSphere(model, "Fleck", {0.0f, 0.32f, 0.33f}, 0.08f, Color::Hex(0xb9c8dc));
-  arena::ShapeSphere(model, "Fleck", {0.0f, -0.3f, -0.36f}, 0.07f, Color::Hex(0xb9c8dc));
+  fighters::ShapeSphere(model, "Fleck", {0.0f, 0.32f, 0.33f}, 0.08f, Color::Hex(0xb9c8dc));
+  fighters::ShapeSphere(model, "Fleck", {0.0f, -0.3f, -0.36f}, 0.07f, Color::Hex(0xb9c8dc));
   return t;
 }
 
 PlayerControllerRoundThree* BuildFighter(Engine& e, Object* parent, const std::string& name, bool isAi, Vec3 pos,
                                          float yaw, LevelManagerRoundThree* lm, Object* stockAvatar) {
-  arena::FighterTuning t;
-  arena::FighterBody body = arena::BuildFighterBody(e, parent, name, isAi, pos, yaw, t);
+  fighters::FighterTuning t;
+  fighters::FighterBody body = fighters::BuildFighterBody(e, parent, name, isAi, pos, yaw, t);
   auto* pc = body.object->Add<PlayerControllerRoundThree>();
   pc->rb = body.rb;
   pc->isAi = isAi;
   pc->levelManager = lm;
   pc->moveSpeed = isAi ? 1.0f : 4.5f;
   pc->turnSpeed = t.turnSpeed;
-  arena::FighterDressing d = arena::DressFighter(e, body.object, isAi, t, stockAvatar,
+  fighters::FighterDressing d = fighters::DressFighter(e, body.object, isAi, t, stockAvatar,
                                                  isAi ? Color::Hex(0xffffff, 0.55f) : Color::Hex(0xffe14d));
   pc->avatarsGO = d.avatars;
   if (d.plane) pc->planeGO = d.plane;
@@ -131,11 +131,11 @@ PlayerControllerRoundThree* BuildFighter(Engine& e, Object* parent, const std::s
 }  // namespace
 
 LevelManagerRoundThree* BuildSnowballArena(Engine& e, GameManager& gm, Object* root, const SnowballOptions& options) {
-  if (!gm.explosionFx) gm.explosionFx = EffectTemplate(e, "ExplosionFx", ParticlePresets::Explosion, 3);
-  if (!gm.waterExplosionFx) gm.waterExplosionFx = EffectTemplate(e, "WaterExplosionFx", ParticlePresets::Splash, 3);
+  if (!gm.explosionFx) gm.explosionFx = fighters::EffectTemplate(e, "ExplosionFx", ParticlePresets::Explosion, 3);
+  if (!gm.waterExplosionFx) gm.waterExplosionFx = fighters::EffectTemplate(e, "WaterExplosionFx", ParticlePresets::Splash, 3);
   if (!gm.playerSizeUpEffectParticles)
-    gm.playerSizeUpEffectParticles = EffectTemplate(e, "SizeUpFx", ParticlePresets::Sparkles, 1.5f);
-  if (!gm.avatarHolder) gm.avatarHolder = arena::BuildAvatarHolder(e, 8, options.useAvatarModels);
+    gm.playerSizeUpEffectParticles = fighters::EffectTemplate(e, "SizeUpFx", ParticlePresets::Sparkles, 1.5f);
+  if (!gm.avatarHolder) gm.avatarHolder = fighters::BuildAvatarHolder(e, 8, options.useAvatarModels);
 
   Object* lmObj = Create("LevelManagerRoundThree", root);
   auto* lm = lmObj->Add<LevelManagerRoundThree>();
