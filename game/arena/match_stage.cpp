@@ -2,7 +2,7 @@
 
 #include "game/arena/arena_scene.h"
 #include "game/arena/level_manager.h"
-#include "game/powerups/powerup_scene.h"
+#include "game/powerups/arena_powerups.h"
 
 namespace sb::game {
 

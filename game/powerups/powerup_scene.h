@@ -1,5 +1,6 @@
-// The power-ups as scene data: the catalogue with one pickup model per type, the pickup template
-// of a single type (punch-all's mega punch), and the key of a round-one arena.
+// The power-ups as scene data: the catalogue with one pickup model per type and the pickup
+// template of a single type (punch-all's mega punch). Round one's key and its arena's dressing
+// are in arena_powerups.h.
 //
 // Pickup models are small shaped props floating over a glowing ring: a yellow bolt (speed up), a
 // red glove (mega punch), a hammer (ground hit), a big blue glove (boxing glove), a green spring
@@ -14,7 +15,6 @@
 namespace sb::game {
 
 class GameManager;
-class LevelManager;
 class PowerupManager;
 
 // A pickup template of `type` (hidden, to be cloned), with its trigger and PowerUpScript.
@@ -27,9 +27,5 @@ Object* BuildPowerupModelTemplate(Engine& e, Powerups type);
 // The catalogue object with every record; also fills the director's powerupPrefabs and its
 // key-sparkle template when it has none.
 PowerupManager* BuildPowerupCatalogue(Engine& e, GameManager& gm);
-
-// Dresses a round-one arena for power-ups: its director asks the catalogue for templates, and a
-// key lies on one of the arena's wavepoints (all of them are key positions).
-void DressArenaPowerups(Engine& e, LevelManager& lm);
 
 }  // namespace sb::game

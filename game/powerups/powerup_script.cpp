@@ -1,9 +1,15 @@
 #include "game/powerups/powerup_script.h"
 
-#include "game/arena/player_controller.h"
-#include "game/powerups/round_one_powerups.h"
-
 namespace sb::game {
+
+namespace {
+PowerUpScript::ReceiverMaker& Maker() {
+  static PowerUpScript::ReceiverMaker make = nullptr;
+  return make;
+}
+}  // namespace
+
+void PowerUpScript::SetReceiverMaker(ReceiverMaker make) { Maker() = make; }
 
 void PowerUpScript::Start() {
   // Round one's director places pickups under its arena without naming itself: the pickup finds
@@ -31,7 +37,7 @@ void PowerUpScript::PickedUp() {
 bool PowerUpScript::TakeBy(Object& fighter) {
   if (taken_ || IsDestroying()) return false;
   PowerupReceiver* r = fighter.Get<PowerupReceiver>();
-  if (!r && fighter.Get<PlayerController>()) r = fighter.Add<RoundOnePowerups>();
+  if (!r && Maker()) r = Maker()(fighter);
   if (!r) return false;
   taken_ = true;
   LogInfo("powerups", fighter.Name(), " took ", PowerupsName(powerupType));

@@ -3,7 +3,7 @@
 // The pickup handles the touch itself and is taken once: when two fighters enter it in the same
 // physics step, the first one gets the effect and the second finds it gone (one effect, one
 // successor). Taking it hands the pickup to the fighter's PowerupReceiver (round one's fighters
-// get theirs on first touch), tells the placing director to bring the next one (PickedUp) and
+// get theirs on first touch, through the receiver maker round one registers), tells the placing director to bring the next one (PickedUp) and
 // removes the pickup.
 #pragma once
 
@@ -33,6 +33,11 @@ class PowerUpScript final : public ComponentOf<PowerUpScript> {
   Ref<RoundOneDirector> levelManager;
   Ref<MiniGameDirector> levelManagerRoundTwo;
   bool roundOne = true;
+
+  // How a fighter without a receiver gets one on its first pickup (null: it cannot take it).
+  // Round one's power-up dressing registers its own (the pickup knows no round's fighter).
+  using ReceiverMaker = PowerupReceiver* (*)(Object& fighter);
+  static void SetReceiverMaker(ReceiverMaker make);
 
   // Asks the placing director for the next pickup.
   void PickedUp();

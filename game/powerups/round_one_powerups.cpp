@@ -8,6 +8,10 @@
 
 namespace sb::game {
 
+PowerupReceiver* RoundOnePowerups::ReceiverFor(Object& fighter) {
+  return fighter.Get<PlayerController>() ? fighter.Add<RoundOnePowerups>() : nullptr;
+}
+
 PlayerController* RoundOnePowerups::Fighter() const { return Get<PlayerController>(); }
 
 void RoundOnePowerups::TakePowerup(PowerUpScript& pickup) { Apply(pickup.powerupType); }

@@ -30,6 +30,10 @@ class RoundOnePowerups final : public ComponentOf<RoundOnePowerups>, public Powe
   static constexpr float kMegaPunchFactor = 3.5f;
   static constexpr float kWeaponFactor = 3.0f;
 
+  // The receiver a round-one fighter gets on its first pickup (this component, added then);
+  // none for any other object.
+  static PowerupReceiver* ReceiverFor(Object& fighter);
+
   void TakePowerup(PowerUpScript& pickup) override;
   // Starts the effect of `type` on this fighter (what a pickup of that type does).
   void Apply(Powerups type);

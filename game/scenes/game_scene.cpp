@@ -6,6 +6,7 @@
 // hidden and the director is switched on last: its creation then finds the arenas, and its
 // start-up shows the main menu.
 #include "game/arena/level_manager.h"
+#include "game/powerups/arena_powerups.h"
 #include "game/powerups/powerup_scene.h"
 #include "game/scenes/arenas.h"
 #include "game/scenes/kit.h"

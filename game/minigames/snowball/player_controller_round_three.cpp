@@ -7,6 +7,7 @@
 #include "engine/ui/ui.h"
 #include "game/fighters/avatar_kit.h"
 #include "game/fighters/dressing.h"
+#include "game/fighters/steering.h"
 #include "game/fighters/fighter_anim.h"
 #include "game/minigames/snowball/bomb_controller_round_three.h"
 #include "game/minigames/snowball/level_manager_round_three.h"
@@ -181,8 +182,7 @@ void PlayerControllerRoundThree::Update() {
     wasHolding_ = held;
     return;
   }
-  if (rb) rb->SetAngularVelocity({});
-  Obj().SetPosition(Obj().Position() + Obj().Forward() * (moveSpeed * dt));
+  fighters::RunForward(Obj(), rb.Get(), moveSpeed, dt);
   if (isAi) {
     SteerBot();
     return;
@@ -202,18 +202,9 @@ void PlayerControllerRoundThree::PlayerStep(float dt) {
     return;
   }
   if (!held || !IsGrounded()) return;
-  float h = 0, v = 0;
   GameManager* gm = Gm();
-  Joystick* stick = gm && gm->dynamicJoystickRoundTwo ? gm->dynamicJoystickRoundTwo->GetInChildren<Joystick>(true) : nullptr;
-  if (stick && (stick->Horizontal() != 0.0f || stick->Vertical() != 0.0f)) {
-    h = stick->Horizontal();
-    v = stick->Vertical();
-  } else {
-    Vec2 s = Input::VirtualStick();
-    h = s.x;
-    v = s.y;
-  }
-  if (h == 0.0f || v == 0.0f) return;
+  Vec2 stick = fighters::StickOf(gm ? gm->dynamicJoystickRoundTwo.Get() : nullptr);
+  if (!fighters::StickYaw(stick)) return;  // a thumb resting on the pad rolls nothing
   if (!bombing) {
     newBomb = MakeBomb();
     bombing = true;
@@ -223,10 +214,7 @@ void PlayerControllerRoundThree::PlayerStep(float dt) {
   } else {
     bombing = false;  // lost while held: a new one next frame
   }
-  Vec2 n = Vec2{h, v}.Normalized();
-  float yaw = 90.0f - std::atan2(n.y, n.x) * kRad2Deg;
-  float t = Clamp01(turnSpeed * std::min(dt, 0.04f));
-  Obj().SetRotation(Nlerp(Obj().Rotation(), Quat::Euler(0, yaw, 0), t));
+  fighters::TurnTowardsStick(Obj(), fighters::StickDirection(stick), turnSpeed, dt);
 }
 
 void PlayerControllerRoundThree::SteerBot() {

@@ -7,6 +7,7 @@
 
 #include "game/ui/in_game_panel.h"
 #include "tests/game/minigames/snowball/snowball_fixture.h"
+#include "tests/game/steering_cases.h"
 
 namespace sb::game::test {
 namespace {
@@ -69,6 +70,17 @@ TEST_F(SnowballTest, ASnowballLostWhileHeldIsReplacedAndLettingGoThenThrowsNothi
 }
 
 // ---- the bots' rhythm ------------------------------------------------------------------------
+
+TEST_F(SnowballTest, ThePlayerTurnsToEveryStickOutsideTheDeadZone) {
+  ExpectSteeringTable(
+      [this] {
+        Load();
+        Start();
+        player()->moveSpeed = 5;  // the bots stay held; the player runs
+        return player()->GetObject();
+      },
+      [this](double s) { RunFor(s); }, [this] { TearDown(); });
+}
 
 TEST_F(SnowballTest, BotsHoldEachSnowballWholeSecondsUpToTenThenThrowIt) {
   Load({}, 11);
