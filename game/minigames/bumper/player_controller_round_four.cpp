@@ -11,6 +11,7 @@
 #include "game/fighters/steering.h"
 #include "game/minigames/bumper/level_manager_round_four.h"
 #include "game/minigames/common/duel_fighter.h"
+#include "game/minigames/common/round_two_fighter.h"
 #include "game/shell/game_manager.h"
 #include "game/shell/profile.h"
 
@@ -176,14 +177,21 @@ void PlayerControllerRoundFour::OnTriggerEnter(Object& other) {
 }
 
 void PlayerControllerRoundFour::FellInWater() {
-  // A bot the player knocked in is announced on the HUD by its name tag.
-  minigames::FallInWater(*this, eliminated_, [this] {
-    auto* tag = nameTextGO ? nameTextGO->Get<WorldText>() : nullptr;
-    return tag ? tag->text : playerName;
+  if (!levelManager) return;
+  LevelManagerRoundFour& lm = *levelManager;
+  minigames::DropInWater(lm, lm.result, Obj(), isAi, playerName, eliminated_, [this, &lm] {
+    // A bot the player knocked in counts as a kill and is announced on the HUD by its name tag.
+    minigames::CreditPlayerKill(*this, [this] {
+      auto* tag = nameTextGO ? nameTextGO->Get<WorldText>() : nullptr;
+      return tag ? tag->text : playerName;
+    });
+    lm.BotDead(this);
   });
 }
 
-void PlayerControllerRoundFour::DistanceCheck() { minigames::CheckFallenOut(*this, eliminated_); }
+void PlayerControllerRoundFour::DistanceCheck() {
+  if (levelManager) minigames::FellOutOfWorld(*levelManager, levelManager->result, Obj(), eliminated_);
+}
 
 // ---- contact ----
 

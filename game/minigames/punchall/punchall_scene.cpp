@@ -18,6 +18,7 @@
 #include "game/minigames/punchall/ground_shrink.h"
 #include "game/minigames/punchall/level_manager_round_two.h"
 #include "game/minigames/punchall/player_controller_round_two.h"
+#include "game/minigames/common/round_two_scene.h"
 #include "game/minigames/registry.h"
 #include "game/powerups/powerup_scene.h"
 #include "game/shell/game_manager.h"
@@ -133,26 +134,15 @@ LevelManagerRoundTwo* BuildPunchAllArena(Engine& e, GameManager& gm, Object* roo
   Object* middle = Create("Wavepoint" + std::to_string(wi), wps);
   lm->wavepoints.push_back(middle);
 
-  // The water around and below.
-  Object* water = Create("Water", root);
-  water->SetLocalPosition({0, -0.85f, 0});
-  auto* ws = water->Add<WaterSurface>();
-  ws->deepColor = Color::Hex(0x1d6fb8);
-  ws->shallowColor = Color::Hex(0x4fc3e8);
-  ws->foam.push_back({0, 0, kGroundScale});
+  // The water around and below, its foam ring on the platform's edge.
+  Object* water = minigames::BuildRoundTwoWater(root);
+  water->Get<WaterSurface>()->foam.push_back({0, 0, kGroundScale});
   water->Add<PlatformFoam>()->ground = ground;
-  Object* ocean = Create("OceanBed", root);
-  ocean->SetTag("OceanBed");
-  ocean->SetLocalPosition({0, -2.6f, 0});
-  auto* oceanBox = ocean->Add<BoxCollider>();
-  oceanBox->SetSize({240, 2, 240});
-  oceanBox->SetTrigger(true);
 
   lm->bombGO = BombTemplate(e, gm, options.balloonBomb);
   lm->punchPowerupGO = BuildPickupTemplate(e, Powerups::megaPunch, false);
 
-  AvatarHolder* holder = gm.avatarHolder ? gm.avatarHolder->Get<AvatarHolder>() : nullptr;
-  Object* stock = holder && !holder->avatarPrefabs.empty() ? holder->avatarPrefabs[0].Get() : nullptr;
+  Object* stock = minigames::StockAvatarOf(gm);
 
   // Bots on a ring facing the middle (between the wavepoints' rings, so no bomb lands on a bot
   // standing still), hidden until the arrival; the player at the front.
@@ -168,14 +158,7 @@ LevelManagerRoundTwo* BuildPunchAllArena(Engine& e, GameManager& gm, Object* roo
   PlayerControllerRoundTwo* player = BuildFighter(e, root, "Player", false, kPlayerStart, 0, lm, stock);
   lm->playerObj = player->GetObject();
 
-  Object* cam = Create("LevelCam", root);
-  cam->SetLocalPosition(kPlayerStart + Vec3{0, 15, -12.5f});
-  cam->SetLocalEuler({50, 0, 0});
-  auto* camera = cam->Add<Camera>();
-  camera->fieldOfView = 60;
-  auto* cc = cam->Add<CameraController>();
-  cc->target = player->GetObject();
-  lm->levelCam = cam;
+  lm->levelCam = minigames::BuildArenaCamera(root, player->GetObject(), kPlayerStart, {0, 15, -12.5f}, 50);
   return lm;
 }
 
