@@ -12,6 +12,9 @@
 //   SteerBotToTarget a bot on the ground and not stunned walks its agent to its target, choosing
 //                   a new one when it has none or comes within 3 of it (on x and y, as bots have
 //                   always measured it)
+//   Stun            0.25 s without steering (a bot also cannot hit and its agent stops); at the
+//                   end the velocity is zeroed and a bot on the ground gets both back
+//   LockContact     the 0.35 s contact cool-down (resetBool)
 //   CreditPlayerKill a bot that drops out after the player hit it last counts as the player's kill
 //                   on the round-two HUD, which also names it when `announce` is given
 // (The water and the world's floor are round_two_fighter.h's, shared by every mini-game.)
@@ -71,6 +74,39 @@ void SteerBotToTarget(F& self) {
     if (std::sqrt(dx * dx + dy * dy) <= 3.0f) self.SetNewTargetEnemy();
   }
   if (self.target && self.nav && self.nav->Enabled()) self.nav->SetDestination(self.target->Position());
+}
+
+template <class F>
+Task StunCr(F& self) {
+  co_await Wait{0.25f};
+  if (self.rb) self.rb->SetVelocity({});
+  self.stunned = false;
+  if (self.isAi && self.IsGrounded()) {
+    self.canPunch = true;
+    if (self.nav) self.nav->SetEnabled(true);
+  }
+}
+
+template <class F>
+void Stun(F& self) {
+  self.stunned = true;
+  if (self.isAi) {
+    self.canPunch = false;
+    if (self.nav) self.nav->SetEnabled(false);
+  }
+  self.StartTask(StunCr(self));
+}
+
+template <class F>
+Task ContactLockCr(F& self) {
+  self.resetBool = true;
+  co_await Wait{0.35f};
+  self.resetBool = false;
+}
+
+template <class F>
+void LockContact(F& self) {
+  self.StartTask(ContactLockCr(self));
 }
 
 template <class F>
