@@ -169,12 +169,13 @@ LevelManagerRoundFour* BuildBumperArena(Engine& e, GameManager& gm, Object* root
   middle->SetLocalPosition({0, 0.05f, 0});
   lm->wavepoints.push_back(middle);
 
-  minigames::BuildRoundTwoWater(root);
+  minigames::BuildArenaWater(root);
 
   lm->carPrefab = BuildCarTemplate(e, options.useModels);
   lm->carsMaterials = CarPaints();
 
-  Object* stock = minigames::StockAvatarOf(gm);
+  AvatarHolder* holder = gm.avatarHolder ? gm.avatarHolder->Get<AvatarHolder>() : nullptr;
+  Object* stock = holder && !holder->avatarPrefabs.empty() ? holder->avatarPrefabs[0].Get() : nullptr;
 
   // Bots on a ring facing the middle, hidden until the arrival; the player at the front.
   Object* bots = Create("AIBots", root);
@@ -189,7 +190,7 @@ LevelManagerRoundFour* BuildBumperArena(Engine& e, GameManager& gm, Object* root
   PlayerControllerRoundFour* player = BuildCarFighter(e, root, "Player", false, kPlayerStart, 0, lm, stock);
   lm->playerObj = player->GetObject();
 
-  lm->levelCam = minigames::BuildArenaCamera(root, player->GetObject(), kPlayerStart, {0, 16, -13.0f}, 50);
+  lm->levelCam = minigames::BuildArenaCamera(root, player->GetObject(), {0, 16, -13.0f});
   return lm;
 }
 

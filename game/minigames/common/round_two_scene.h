@@ -1,27 +1,21 @@
-// Scene data every second-round arena in the water is built from.
-//   BuildRoundTwoWater   the moving water plane around and below the arena (at height -0.85) and
-//                        the "OceanBed" trigger under it (a 240 x 240 slab at -2.6) that
-//                        eliminates whoever falls in; returns the water object (its
-//                        WaterSurface takes foam rings)
-//   StockAvatarOf        the first stock avatar of the game director's holder (the player's
-//                        own look until a downloaded one replaces it), or none
-//   BuildArenaCamera     the arena camera: `offset` from the player's start, looking down at
-//                        `pitch` degrees, following the player's fighter and gliding to its
-//                        close-up at the win
+// Scene data every mini-game arena builds the same way:
+//   BuildArenaWater   the water around and below the arena: the animated surface (its colours,
+//                     0.85 below the floor) and, under it, the trigger tagged "OceanBed" that
+//                     puts whoever enters it out of the round
+//   BuildArenaCamera  the arena camera: behind and above the player's start, looking down at
+//                     50 degrees, following the player's fighter (CameraController)
 #pragma once
 
 #include "engine/core/core.h"
 
-namespace sb::game {
-class GameManager;
+namespace sb {
+class WaterSurface;
 }
 
 namespace sb::game::minigames {
 
-Object* BuildRoundTwoWater(Object* root);
-
-Object* StockAvatarOf(const GameManager& gm);
-
-Object* BuildArenaCamera(Object* root, Object* player, Vec3 playerStart, Vec3 offset, float pitch);
+WaterSurface* BuildArenaWater(Object* root, Color deep = Color::Hex(0x1d6fb8), Color shallow = Color::Hex(0x4fc3e8));
+// `offset` from the player's start to the camera.
+Object* BuildArenaCamera(Object* root, Object* player, Vec3 offset);
 
 }  // namespace sb::game::minigames

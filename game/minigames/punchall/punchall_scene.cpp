@@ -14,11 +14,11 @@
 #include "game/fighters/avatar_kit.h"
 #include "game/fighters/dressing.h"
 #include "game/fighters/templates.h"
+#include "game/minigames/common/round_two_scene.h"
 #include "game/minigames/punchall/bomber_script_round_two.h"
 #include "game/minigames/punchall/ground_shrink.h"
 #include "game/minigames/punchall/level_manager_round_two.h"
 #include "game/minigames/punchall/player_controller_round_two.h"
-#include "game/minigames/common/round_two_scene.h"
 #include "game/minigames/registry.h"
 #include "game/powerups/powerup_scene.h"
 #include "game/shell/game_manager.h"
@@ -134,15 +134,16 @@ LevelManagerRoundTwo* BuildPunchAllArena(Engine& e, GameManager& gm, Object* roo
   Object* middle = Create("Wavepoint" + std::to_string(wi), wps);
   lm->wavepoints.push_back(middle);
 
-  // The water around and below, its foam ring on the platform's edge.
-  Object* water = minigames::BuildRoundTwoWater(root);
-  water->Get<WaterSurface>()->foam.push_back({0, 0, kGroundScale});
-  water->Add<PlatformFoam>()->ground = ground;
+  // The water around and below.
+  WaterSurface* ws = minigames::BuildArenaWater(root);
+  ws->foam.push_back({0, 0, kGroundScale});
+  ws->Obj().Add<PlatformFoam>()->ground = ground;
 
   lm->bombGO = BombTemplate(e, gm, options.balloonBomb);
   lm->punchPowerupGO = BuildPickupTemplate(e, Powerups::megaPunch, false);
 
-  Object* stock = minigames::StockAvatarOf(gm);
+  AvatarHolder* holder = gm.avatarHolder ? gm.avatarHolder->Get<AvatarHolder>() : nullptr;
+  Object* stock = holder && !holder->avatarPrefabs.empty() ? holder->avatarPrefabs[0].Get() : nullptr;
 
   // Bots on a ring facing the middle (between the wavepoints' rings, so no bomb lands on a bot
   // standing still), hidden until the arrival; the player at the front.
@@ -158,7 +159,8 @@ LevelManagerRoundTwo* BuildPunchAllArena(Engine& e, GameManager& gm, Object* roo
   PlayerControllerRoundTwo* player = BuildFighter(e, root, "Player", false, kPlayerStart, 0, lm, stock);
   lm->playerObj = player->GetObject();
 
-  lm->levelCam = minigames::BuildArenaCamera(root, player->GetObject(), kPlayerStart, {0, 15, -12.5f}, 50);
+  Object* cam = minigames::BuildArenaCamera(root, player->GetObject(), {0, 15, -12.5f});
+  lm->levelCam = cam;
   return lm;
 }
 
