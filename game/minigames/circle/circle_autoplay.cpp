@@ -1,0 +1,66 @@
+#include "game/minigames/circle/circle_autoplay.h"
+
+#include <cmath>
+
+#include "game/minigames/circle/circle_scene.h"
+#include "game/minigames/circle/level_manager_round_five.h"
+#include "game/minigames/circle/player_controller_round_five.h"
+
+namespace sb::game::circle {
+
+namespace {
+
+Vec2 Flat(Vec3 v) { return {v.x, v.z}; }
+float Dot2(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
+
+}  // namespace
+
+minigames::StickChoice DecideSteer(const LevelManagerRoundFive& lm) {
+  minigames::StickChoice none;
+  if (!lm.startGame || lm.levelCompleted || lm.result.Decided()) return none;
+  PlayerControllerRoundFive* me = lm.Player();
+  if (!me || !me->GetObject()->ActiveInHierarchy()) return none;
+  Vec2 here = Flat(me->Obj().Position());
+  Vec2 facing = Flat(me->Obj().Forward()).Normalized();
+  // The circle's middle is the island's middle.
+  Vec2 centre = lm.groundPieces.empty() || !lm.groundPieces.front() ? Vec2{} : Flat(lm.groundPieces.front()->Position());
+  Vec2 toCentre = centre - here;
+  float off = toCentre.Length();
+  Vec2 want;
+  if (off > kCircleRadius * 0.8f) {
+    // Outside (or at the rim): straight for the middle.
+    want = toCentre;
+  } else {
+    // Inside: a loop around the middle, a quarter turn ahead of where it stands.
+    Vec2 radial = off > 1e-3f ? (here - centre) * (1.0f / off) : facing;
+    Vec2 tangent{-radial.y, radial.x};
+    want = tangent * 1.0f - radial * (off > kCircleRadius * 0.45f ? 0.8f : 0.1f);
+    // A bot in the circle just ahead: run into it head-on.
+    float best = 3.0f;
+    for (const ObjRef& b : lm.allBots) {
+      if (!b || !b->ActiveInHierarchy()) continue;
+      Vec2 p = Flat(b->Position());
+      if ((p - centre).Length() > kCircleRadius) continue;
+      Vec2 to = p - here;
+      float d = to.Length();
+      if (d < best && d > 1e-3f && Dot2(to.Normalized(), facing) > 0.3f) {
+        best = d;
+        want = to;
+      }
+    }
+  }
+  if (want.Length() < 1e-3f) want = facing;
+  Vec2 stick = want.Normalized();
+  return {true, stick};
+}
+
+void InstallAutoplay(Engine& e, LevelManagerRoundFive& lm) {
+  if (minigames::StickPolicyInstalled(&lm)) return;
+  Ref<LevelManagerRoundFive> ref(&lm);
+  minigames::InstallStickPolicy(
+      e, lm, "circle of immunity", [ref](float) { return ref ? DecideSteer(*ref) : minigames::StickChoice{}; }, 3);
+}
+
+void UninstallAutoplay(const LevelManagerRoundFive* lm) { minigames::UninstallStickPolicy(lm); }
+
+}  // namespace sb::game::circle
