@@ -38,7 +38,7 @@ PlayerControllerRoundFive* BuildFighter(Engine& e, Object* parent, const std::st
   pc->levelManager = lm;
   pc->moveSpeed = isAi ? 1.5f : t.playerMoveSpeed;
   pc->turnSpeed = t.turnSpeed;
-  pc->punchForce = isAi ? 16.0f : 18.0f;
+  pc->punchForce = isAi ? 20.0f : 18.0f;
   pc->incrementalFactor = 3;
   fighters::FighterDressing d = fighters::DressFighter(e, body.object, isAi, t, stockAvatar,
                                                        isAi ? Color::Hex(0xffffff, 0.55f) : Color::Hex(0xffe14d));
@@ -136,7 +136,7 @@ LevelManagerRoundFive* BuildCircleOfImmunityArena(Engine& e, GameManager& gm, Ob
   int wi = 0;
   for (int ring = 0; ring < 2; ++ring) {
     int n = ring == 0 ? 4 : 8;
-    float rad = ring == 0 ? 1.6f : 6.5f;
+    float rad = ring == 0 ? 1.2f : 6.5f;
     for (int i = 0; i < n; ++i) {
       float a = (float(i) + 0.5f) / float(n) * 2 * kPi;
       Object* w = Create("Wavepoint" + std::to_string(wi++), wps);

@@ -14,7 +14,7 @@ class LevelManagerRoundFive;
 
 namespace circle {
 inline constexpr float kIslandRadius = 10.0f;
-inline constexpr float kCircleRadius = 3.2f;
+inline constexpr float kCircleRadius = 2.4f;
 }  // namespace circle
 
 struct CircleOptions {

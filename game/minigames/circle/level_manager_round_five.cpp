@@ -192,6 +192,13 @@ void LevelManagerRoundFive::EndOfRound() {
   if (levelCompleted || result.Decided()) return;
   levelCompleted = true;
   if (InGamePanelController* hud = Hud(); hud && hud->respawningImageGO) hud->respawningImageGO->SetActive(false);
+  std::string bots;
+  for (Object* b : minigames::LiveBots(*this))
+    if (auto* pc = b->Get<PlayerControllerRoundFive>()) {
+      bots += ' ';
+      bots += std::to_string(pc->points);
+    }
+  LogInfo("circle", "time is up: the player has ", PlayerPoints(), " points, the bots", bots);
   if (GetPlayerRank() > circle::kLastWinningPlace) {
     LoseRound("placed #" + std::to_string(GetPlayerRank() + 1));
   } else {
