@@ -16,7 +16,7 @@
 //   circle_autoplay.h             the built-in player's policy
 //
 // What the game's rules left to us, and what we chose:
-//   - The island is a round platform of radius 10 with the circle of radius 3.2 in its middle,
+//   - The island is a round platform of radius 10 with the circle of radius 2.4 in its middle,
 //     drawn as a glowing gold ring with a pale inlay; water all round.
 //   - A point takes one second inside the circle (the meter fills at 3 a second, a point at 3).
 //     The clock runs from the moment the arena shows, so play itself lasts about 23 s, and fifth
@@ -24,11 +24,12 @@
 //   - Seven bots (the place table counts a field of eight) start on a ring around the circle;
 //     twelve roaming points, four of them inside the circle, so bots contest it without camping.
 //   - Bots run their agent at 3.6 units a second; the player runs at 5.5 and turns quickly.
-//     A punch sends the loser flying at 16 (bots) or 18 (the player): far enough to leave the
-//     circle, rarely far enough to reach the water from its middle.
+//     A punch sends the loser flying at 20 (bots) or 18 (the player): far enough to leave the
+//     small circle, rarely far enough to reach the water from its middle. (With a wider circle
+//     or softer punches nobody is ever knocked out and the first to arrive keeps the crown.)
 //   - The respawn countdown shows 3, 2, 1 a second apart and brings the player back after 3 s.
-//   - The crown sits 2.5 units over the leader's feet and turns at 20 degrees a second; the
-//     director alone places it (the crown follower adds nothing a second placement would show).
+//   - The crown sits 3.2 units over the leader's feet (over its name tag) and turns at 20 degrees
+//     a second; the director alone places it (a second follower would show nothing more).
 //   - Points count only while play runs (startGame set, clock not yet out): a bot that arrives
 //     inside the circle during the countdown does not score before anyone can move.
 //   - The score pop-up ("+1", gold) rises at 5 units a second and is gone after 0.8 s.

@@ -49,9 +49,10 @@ Object* BuildCircleHud(Object* panel, InGamePanelController& hud) {
   group->SetActive(false);
 
   // The player's score, where the kill counter sits in the other games.
-  Image* score = Pill(group, "ScorePill", Color{0, 0, 0, 0.4f}, kTopLeft, {40, 60}, {380, 110});
-  hud.playerPointsTxt = Txt(score->GetObject(), "PlayerPointsText", "Your Score: 0", 50, Color::White(), kCenter,
-                            {0, 0}, {350, 100}, "playerPointsTxt");
+  Image* score = Pill(group, "ScorePill", Color{0, 0, 0, 0.4f}, kTopLeft, {40, 60}, {400, 110});
+  hud.playerPointsTxt = Txt(score->GetObject(), "PlayerPointsText", "Your Score: 0", 48, Color::White(), kCenter,
+                            {0, 0}, {370, 100}, "playerPointsTxt");
+  hud.playerPointsTxt->Get<Text>()->wrap = false;
 
   // The leader: crown, name and points, under the clock.
   Image* leader = Pill(group, "LeaderCard", Color{0.1f, 0.05f, 0.3f, 0.55f}, kTop, {0, 240}, {660, 120});
@@ -59,6 +60,7 @@ Object* BuildCircleHud(Object* panel, InGamePanelController& hud) {
       ->raycastTarget = false;
   hud.topPlayerTxt = Txt(leader->GetObject(), "TopPlayerText", "", 54, Color::White(), kLeft, {140, 0}, {380, 100},
                          "topPlayerTxt");
+  hud.topPlayerTxt->Get<Text>()->wrap = false;
   hud.topPlayerPoints = Txt(leader->GetObject(), "TopPlayerPoints", "0", 64, kGold, kRight, {-30, 0}, {130, 100},
                             "topPlayerPoints");
 

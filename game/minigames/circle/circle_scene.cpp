@@ -26,6 +26,7 @@ using namespace circle;
 
 constexpr Vec3 kPlayerStart{0, 0.05f, -6.5f};
 constexpr float kBotRing = 7.0f;
+constexpr float kCrownHeight = 3.2f;  // over the name tag, which stands 2.5 over the feet
 const Color kGold = Color::Hex(0xffd23f);
 
 PlayerControllerRoundFive* BuildFighter(Engine& e, Object* parent, const std::string& name, bool isAi, Vec3 pos,
@@ -85,6 +86,7 @@ Object* BuildCrown(Object* root) {
                           0.09f, kGold);
   }
   fighters::ShapeSphere(crown, "Stone", {0, 0.02f, -0.36f}, 0.08f, Color::Hex(0xe8364f));
+  crown->SetLocalScale({1.4f, 1.4f, 1.4f});
   crown->SetActive(false);
   return crown;
 }
@@ -160,6 +162,7 @@ LevelManagerRoundFive* BuildCircleOfImmunityArena(Engine& e, GameManager& gm, Ob
   oceanBox->SetTrigger(true);
 
   lm->crownGO = BuildCrown(root);
+  lm->yOffset = kCrownHeight;
   lm->scoreIncreaseTextGO = BuildScorePopUpTemplate(e);
 
   AvatarHolder* holder = gm.avatarHolder ? gm.avatarHolder->Get<AvatarHolder>() : nullptr;

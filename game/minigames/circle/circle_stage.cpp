@@ -21,6 +21,11 @@ void BuildCircleStage(Engine& e, const CircleStageOptions& options) {
         if (hud->killAmountText) hud->killAmountText->SetSiblingIndex(0);
         BuildCircleHud(panel, *hud);
       }
+    // The circle's own level-complete panel, a stand-in like the others.
+    Object* won = e.Create("levelCompletePanelCircleOfImmunity");
+    won->SetTraceName("levelCompletePanelCircleOfImmunity");
+    won->SetActive(false);
+    g.levelCompletePanelCircleOfImmunity = won;
     Object* root = minigames::StageRoot(e, g, "circleOfImmunity", kSlot);
     CircleOptions o;
     o.useAvatarModels = options.useAvatarModels;
