@@ -15,6 +15,7 @@
 #include "game/minigames/circle/level_manager_round_five.h"
 #include "game/minigames/circle/player_controller_round_five.h"
 #include "game/minigames/circle/score_increase_text_script.h"
+#include "game/minigames/common/round_two_scene.h"
 #include "game/minigames/registry.h"
 #include "game/shell/game_manager.h"
 
@@ -148,18 +149,7 @@ LevelManagerRoundFive* BuildCircleOfImmunityArena(Engine& e, GameManager& gm, Ob
   }
 
   // The water around and below.
-  Object* water = Create("Water", root);
-  water->SetLocalPosition({0, -0.85f, 0});
-  auto* ws = water->Add<WaterSurface>();
-  ws->deepColor = Color::Hex(0x1d6fb8);
-  ws->shallowColor = Color::Hex(0x4fc3e8);
-  ws->foam.push_back({0, 0, kIslandRadius});
-  Object* ocean = Create("OceanBed", root);
-  ocean->SetTag("OceanBed");
-  ocean->SetLocalPosition({0, -2.6f, 0});
-  auto* oceanBox = ocean->Add<BoxCollider>();
-  oceanBox->SetSize({240, 2, 240});
-  oceanBox->SetTrigger(true);
+  minigames::BuildArenaWater(root)->foam.push_back({0, 0, kIslandRadius});
 
   lm->crownGO = BuildCrown(root);
   lm->yOffset = kCrownHeight;
@@ -181,14 +171,7 @@ LevelManagerRoundFive* BuildCircleOfImmunityArena(Engine& e, GameManager& gm, Ob
   PlayerControllerRoundFive* player = BuildFighter(e, root, "Player", false, kPlayerStart, 0, lm, stock);
   lm->playerObj = player->GetObject();
 
-  Object* cam = Create("LevelCam", root);
-  cam->SetLocalPosition(kPlayerStart + Vec3{0, 15, -12.5f});
-  cam->SetLocalEuler({50, 0, 0});
-  auto* camera = cam->Add<Camera>();
-  camera->fieldOfView = 60;
-  auto* cc = cam->Add<CameraController>();
-  cc->target = player->GetObject();
-  lm->levelCam = cam;
+  lm->levelCam = minigames::BuildArenaCamera(root, player->GetObject(), {0, 15, -12.5f});
   return lm;
 }
 
