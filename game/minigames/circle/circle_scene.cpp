@@ -105,24 +105,8 @@ LevelManagerRoundFive* BuildCircleOfImmunityArena(Engine& e, GameManager& gm, Ob
   if (gm.roundTwoDirectors.size() <= slot) gm.roundTwoDirectors.resize(6);
   gm.roundTwoDirectors[slot] = lm;
 
-  // The island: a flat cylinder whose scale is its radius.
-  Object* ground = Create("Ground0", root);
-  ground->SetLayer(kWalkableLayer);
-  ground->SetLocalPosition({0, -0.3f, 0});
-  ground->SetLocalScale({kIslandRadius, 1, kIslandRadius});
-  static std::shared_ptr<MeshData> disc = MakeCylinder(1.0f, 0.6f, 48);
-  auto* r = ground->Add<MeshRenderer>();
-  r->mesh = disc;
-  r->material = MakeMaterial(Color::Hex(0x7bd389));
-  auto* mc = ground->Add<MeshCollider>();
-  mc->SetMesh(disc);
-  mc->SetConvex(true);
-  Object* rim = Create("Rim", ground);
-  rim->SetLocalPosition({0, -0.55f, 0});
-  rim->SetLocalScale({1.02f, 0.5f, 1.02f});
-  auto* rr = rim->Add<MeshRenderer>();
-  rr->mesh = disc;
-  rr->material = MakeMaterial(Color::Hex(0xc9a66b));
+  // The island, the circle's ground.
+  Object* ground = minigames::BuildRoundIsland(root, kIslandRadius);
   lm->groundPieces.push_back(ground);
   // The bots' navigation covers the island; the director builds it once when the arena starts.
   auto* surface = ground->Add<NavSurface>();
