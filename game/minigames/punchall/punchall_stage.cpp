@@ -53,6 +53,8 @@ void BuildPunchAllStage(Engine& e, const PunchAllStageOptions& options) {
   g->matchmakingPanelRoundTwo = Panel(e, "matchmakingPanelRoundTwo");
   g->joystickGO = Panel(e, "joystickGO");
   g->dynamicJoystickRoundTwo = Panel(e, "dynamicJoystickRoundTwo");
+  // The round-two stick, as the game scene has it: keys and script steps drive it.
+  e.Create("Joystick", g->dynamicJoystickRoundTwo.Get())->Add<Joystick>();
   g->inGamePanel = Hud(e, "inGamePanel", false);
   g->inGamePanelRoundTwo = Hud(e, "inGamePanelRoundTwo", true);
 
