@@ -5,19 +5,27 @@
 // game's director. Only games with a director are offered by the wheel, and the game director
 // never starts a game without one, so an entry whose builder is still empty costs nothing.
 //
-// Adding a game: define its builder (the signature of RoundTwoBuilder, declared below) in the
-// game's folder, name the game's library sb_game_<folder>, and put the builder into the game's
-// own line of the table in registry.cpp. Nothing else changes: the trace name is already the
-// runner's --round-two name and the wheel's entry, and the game scene links every game library.
+// Adding a game (the game's folder is game/minigames/<folder>/, its library sb_game_<folder>):
+//   1. define the game's builder in the folder, with the signature declared below
+//      (BuildSnowballRound, ...; namespace sb::game);
+//   2. in registry.cpp, on the game's own line, put it in place of the nullptr:
+//        {GameType::snowball, "snowball", &BuildSnowballRound},
+// Nothing else changes: the trace name is already the runner's --round-two name and the wheel's
+// entry, the game scene and bench_match link every sb_game_<folder> library there is,
+// bench_match gets a BM_GameSceneMatch/<trace name> benchmark for the game, and the game's tests
+// in tests/game/minigames/<folder>/ (with a CMakeLists.txt) are picked up by tests/game's.
 //
 // What the director (derived from MiniGameDirector, game/shell/flow_seams.h) implements:
 //   startGame / completed / allBots / wavepoints   the flags and lists every director shares
 //   RoundTwoRoster (game/ui/results_host.h)        the survivors' names the result panel ranks
-//   RoundTwoCountdown(), RoundTwoStarts()          optional: what the game does when the
+//   RoundTwoCountdown(), RoundTwoStarts()          optional: what the game brings on when the
 //                                                  countdown begins and when play is released
+//   BringPowerup()                                 optional: a pickup of the game was taken
 //   its own autoplay policy                        installed from its Start when
 //                                                  fighters::BuiltInPlayer() (as punch-all does)
 //   the round's `round` trace lines                through minigames::RoundTwoResult
+// The second-round matchmaking tips of each game are in DefaultRoundTwoTips
+// (game/ui/matchmaking_round_two.cpp), one block a game.
 #pragma once
 
 #include <span>

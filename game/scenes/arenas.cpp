@@ -36,12 +36,15 @@ Object* BuildToss(Object* arena) {
   coin->Add<BoxCollider>()->SetSize({2.0f, 0.16f, 2.0f});
   auto* tcs = coin->Add<TossCoinScript>();
   tcs->restHeight = 0.64f;  // on top of the toss ground
-  tcs->forcesListRed = {{7.0f, 6.0f}, {7.5f, 7.0f}, {8.0f, 5.0f}};
-  tcs->forcesListBlue = {{7.0f, 5.5f}, {7.5f, 6.5f}, {8.0f, 7.5f}};
+  // Throws measured on this coin and pad: each red one comes down within a few degrees of flat
+  // with red up after one or two turns, each blue one with blue up after one and a half.
+  tcs->forcesListRed = {{7.0f, 5.25f}, {7.5f, 5.0f}, {8.0f, 4.75f}, {9.0f, 8.5f}};
+  tcs->forcesListBlue = {{7.0f, 8.0f}, {7.5f, 7.5f}, {8.0f, 7.25f}, {8.5f, 6.75f}};
   Object* model = Create("CoinModel", coin);
   kit::Disc(model, "Rim", {0, 0, 0}, 1.0f, 0.14f, Color::Hex(0xffd23f));
-  // Each face reports with a volume over its half of the coin (a little beyond the rim), so a
-  // coin that comes down at an angle still has the lower face touching.
+  // Each face reports its colour through a thin volume under the coin's other side, narrower
+  // than the coin: it reaches the ground only while the coin lies (nearly) flat with this face
+  // up, so a coin touching down on its rim reports nothing until it has fallen onto a side.
   struct FaceDef { const char* name; float y; Color color; TossCoinScript::Clr clr; };
   const FaceDef faces[] = {{"RedFace", 0.075f, Color::Hex(0xff3b3b), TossCoinScript::Clr::red},
                            {"BlueFace", -0.075f, Color::Hex(0x2f8cff), TossCoinScript::Clr::blue}};
@@ -50,13 +53,15 @@ Object* BuildToss(Object* arena) {
     face->Add<CoinScript>()->thisColor = f.clr;
     face->Add<RigidBody>()->SetKinematic(true);
     auto* volume = face->Add<BoxCollider>();
-    volume->SetSize({2.1f, 0.12f, 2.1f});
-    volume->SetCenter({0, f.y > 0 ? 0.03f : -0.03f, 0});
+    volume->SetSize({1.6f, 0.08f, 1.6f});
+    // Centred 0.1 beyond the other side's middle: from inside the coin to 0.06 past its surface.
+    volume->SetCenter({0, f.y > 0 ? -f.y - 0.1f : -f.y + 0.1f, 0});
     volume->SetTrigger(true);
   }
 
   Object* shine = Create("RadialShine", toss);
-  shine->SetLocalPosition({0, 1.5f, -0.6f});
+  // Behind the coin as the camera sees it, so the glow rings the coin and leaves its colour clear.
+  shine->SetLocalPosition({0, 1.0f, -1.2f});
   auto* glow = shine->Add<WorldSprite>();
   glow->texture = BuiltinTextures::SoftDot().id;
   glow->color = Color{1.0f, 0.95f, 0.6f, 0.6f};

@@ -1,5 +1,7 @@
 #include "game/shell/toss_coin.h"
 
+#include <algorithm>
+
 #include "game/shell/game_manager.h"
 #include "game/shell/widgets.h"
 
@@ -22,6 +24,7 @@ void TossCoinScript::Update() {
     Toss();
   }
   if (tossed && !tossComplete) Obj().Rotate({dt * 45.0f * throw_.y, 0, 0});
+  if (settling_) SettleFlat(dt);
   if (radialShine) radialShine->Rotate({0, 0, -radialRotationSpeed * dt});
 }
 
@@ -43,24 +46,43 @@ void TossCoinScript::OnCollisionEnter(const Collision& c) {
 
 void TossCoinScript::Land() {
   tossComplete = true;
-  announcePending_ = true;
+  landedAt_ = GameTime().time;
   if (GameManager* gm = GameManager::Instance()) gm->VibrateWithAmountAs(25);
 }
 
-void TossCoinScript::LateUpdate() {
-  if (announcePending_) Announce();
+void TossCoinScript::ReportFace(Clr up) {
+  if (outcomeFixed_) return;
+  double now = GameTime().time;
+  // A break in the reports, or the other colour, starts the steady moment afresh.
+  if (!reported_ || up != landingClr || now - lastReport_ > 0.05) reportSince_ = now;
+  reported_ = true;
+  lastReport_ = now;
+  landingClr = up;
 }
 
-void TossCoinScript::Announce() {
-  // Read after every contact of the landing step has been reported: a face's touch and the
-  // coin's own hit may arrive in either order within one step.
-  announcePending_ = false;
+void TossCoinScript::LateUpdate() {
+  if (!tossComplete || outcomeFixed_) return;
+  double now = GameTime().time;
+  // Read once the reports of this frame's steps are in: a face that has lain on the ground for
+  // a steady moment decides. A coin still rolling at the latest moment goes by the face that
+  // points up, which is the face it is then laid flat on.
+  bool steady = reported_ && now - lastReport_ <= 0.05 && now - reportSince_ >= kSteadyReport - 1e-4;
+  if (steady) Announce(landingClr);
+  else if (now - landedAt_ >= kLatestVerdict - 1e-4) Announce(Obj().Up().y >= 0 ? Clr::red : Clr::blue);
+}
+
+void TossCoinScript::Announce(Clr up) {
   outcomeFixed_ = true;
+  landingClr = up;
   bool bomber = landingClr != Clr::blue;
-  // The coin comes to rest flat on the face that decided, so what the player sees is what counts.
+  // The coin comes to rest flat with the deciding colour up, so what the player sees is what
+  // counts: the red face is the coin's own up side.
   SetBodyKinematic(true);
-  Vec3 e = Obj().LocalEuler();
-  Tweens::RotateLocal(GetObject(), {bomber ? 180.0f : 0.0f, e.y, 0}, 0.25f).SetEase(Ease::OutQuad);
+  Vec3 faceUp = Obj().Up() * (bomber ? 1.0f : -1.0f);
+  settleFrom_ = Obj().Rotation();
+  settleTo_ = Quat::FromTo(faceUp, Vec3::Up()) * settleFrom_;
+  settleT_ = 0;
+  settling_ = true;
   if (restHeight > 0) Tweens::MoveLocalY(GetObject(), restHeight, 0.25f).SetEase(Ease::OutQuad);
   if (GameManager* gm = GameManager::Instance())
     if (RoundOneDirector* lm = gm->GetCurrentLevelManager()) lm->TossLanded(bomber);
@@ -74,6 +96,14 @@ void TossCoinScript::Announce() {
   }
   if (redP) redP->SetActive(bomber);
   if (blueP) blueP->SetActive(!bomber);
+}
+
+void TossCoinScript::SettleFlat(float dt) {
+  constexpr float kSettleSeconds = 0.25f;
+  settleT_ = std::min(1.0f, settleT_ + dt / kSettleSeconds);
+  float eased = 1.0f - (1.0f - settleT_) * (1.0f - settleT_);
+  Obj().SetRotation(Slerp(settleFrom_, settleTo_, eased));
+  if (settleT_ >= 1.0f) settling_ = false;
 }
 
 Task TossCoinScript::AfterLandingCr() {
@@ -92,7 +122,7 @@ void CoinScript::OnCreate() {
 }
 
 void CoinScript::Report(Object& other) {
-  if (tcs && !tcs->OutcomeFixed() && other.CompareTag("TossGround")) tcs->landingClr = thisColor;
+  if (tcs && other.CompareTag("TossGround")) tcs->ReportFace(thisColor);
 }
 
 }  // namespace sb::game

@@ -3,14 +3,16 @@
 // TossCoinScript sits on the coin (the object with the coin's rigid body); its grandchildren are
 // the two faces, each a CoinScript with a trigger volume. At tap to play the director sets
 // startToss: the coin becomes dynamic, a red or blue throw is drawn (red with redChances), it
-// is thrown up and spun about its own right axis until it lands. While a face's volume touches
-// the "TossGround" it reports its colour (the last report wins); when the coin itself touches
-// the ground the toss is complete: the device vibrates and, once every contact of that physics
-// step is in (late in the same frame), the player's fighter shows, bombed exactly when the
-// reported colour is not blue, and the status text reads bomber or safe; the colour is then
-// fixed and the coin settles flat on that face (a bounce cannot turn it over). One
-// second later the coin's children hide, one more and startGame is set (the director and every
-// arena wait for it).
+// is thrown up and spun about its own right axis until it lands. Each face's volume lies under
+// the coin's other side, so it touches the "TossGround" exactly while its own colour faces up,
+// and it reports that colour while it touches (the last report wins). When the coin itself
+// first touches the ground the toss is complete (the device vibrates); the coin then settles
+// on the real physics, and once one face has reported for a steady moment (or, at the latest,
+// kLatestVerdict seconds after the landing, by the face that points up) the colour is fixed:
+// the coin lies flat with that colour up, the player's fighter shows, bombed exactly when the
+// colour is not blue, and the status text reads bomber or safe. One second after the landing
+// the coin's children hide, one more and startGame is set (the director and every arena wait
+// for it).
 #pragma once
 
 #include <vector>
@@ -41,6 +43,13 @@ class TossCoinScript final : public ComponentOf<TossCoinScript> {
   // Local height the coin rests at on its ground once it has landed (0: where it came down).
   float restHeight = 0;
 
+  // A face reports its colour is up (its volume touches the toss ground).
+  void ReportFace(Clr up);
+  // How long a face must report without a break before its colour counts, and the latest the
+  // verdict comes after the landing (before the coin's children hide at one second).
+  static constexpr float kSteadyReport = 0.1f;
+  static constexpr float kLatestVerdict = 0.6f;
+
   Clr GetColor() const { return landingClr; }
   // The landing has been read: later touches of the faces no longer change the colour.
   bool OutcomeFixed() const { return outcomeFixed_; }
@@ -60,14 +69,25 @@ class TossCoinScript final : public ComponentOf<TossCoinScript> {
  private:
   void Toss();
   void Land();
-  void Announce();
-  bool announcePending_ = false;
+  void Announce(Clr up);
+  void SettleFlat(float dt);
   bool outcomeFixed_ = false;
   Task AfterLandingCr();
   bool drewRed_ = false;
   Vec2 throw_;
+  double landedAt_ = 0;
+  // The face report under way: since when this colour has been reported without a break, and
+  // when it was last reported.
+  bool reported_ = false;
+  double reportSince_ = 0, lastReport_ = 0;
+  // The lie the coin eases into once the verdict is in.
+  bool settling_ = false;
+  Quat settleFrom_, settleTo_;
+  float settleT_ = 0;
 };
 
+// One face of the coin: the colour it shows, reported while its volume (set under the coin's
+// other side) touches the toss ground, that is while this face lies up.
 class CoinScript final : public ComponentOf<CoinScript> {
  public:
   Ref<TossCoinScript> tcs;

@@ -98,6 +98,7 @@ void LCPanelController::SetUp() {
   kills = std::max(0, host->RoundKills(roundTwo));
   SetRanks();
   SetText(killsTextRewardBar.Get(), results::Num("x ", kills));
+  // The kill coins shown here are paid with the rank's coins (CoinsFunc).
   SetText(coinsTextRewardBar.Get(), std::to_string(payments::LevelFailedCoins(kills)));
   SetInteractable(continueButton.Get(), true);
   hasKills = kills > 0;
@@ -212,7 +213,8 @@ Task LCPanelController::CoinsFunc(int r) {
     PlayCoinFly(coinReward.Get());
     if (ResultsHost* host = HostFor("level-complete panel")) {
       host->PlaySound("Cash", 0.3f);
-      host->GetEconomy().IncreaseTotalCoinsBy(coins);
+      // The rank's coins and the kill coins the reward bar shows, both once per panel life.
+      host->GetEconomy().IncreaseTotalCoinsBy(coins + payments::LevelFailedCoins(kills));
       host->RefreshBalanceTexts();
     }
     SetPointsTxt(r);

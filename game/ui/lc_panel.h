@@ -1,10 +1,12 @@
 // LCPanelController: the result screen after a won round, in three modes set by two flags.
 //   round one (levelCompletePanel): ranks the field of five by the player's kills, pays coins
-//     and points by rank once, then counts "Round 2 Starts In: 4" down to 0 a second apart and
-//     one second later asks the director for the elimination show;
+//     and points by rank once, with the kill coins its reward bar shows (10 a kill), then
+//     counts "Round 2 Starts In: 4" down to 0 a second apart and one second later asks the
+//     director for the elimination show;
 //   round two (levelCompletePanelRoundTwo): ranks from the mini-game's survivors and the last
-//     eliminated bots, pays once per match, offers triple coins, and on continue fills the bar
-//     toward the next game of the unlock list (with an advert for an extra fill);
+//     eliminated bots, pays rank and kill coins once per match, offers triple coins, and on
+//     continue fills the bar toward the next game of the unlock list (with an advert for an
+//     extra fill);
 //   circle of immunity (levelCompletePanelCircleOfImmunity): the mini-game's rank and score and
 //     a fixed 20 coins.
 // Rows: `ranks` holds the five rows' name texts, top (first place) to bottom. The name text's

@@ -18,8 +18,7 @@ TEST_F(GameSceneTest, TapToPlayRunsTheTossAndMatchmakingIntoRoundOne) {
   ASSERT_TRUE(Tap("TapToPlayButton"));
   RunFor(1.0);
   ASSERT_TRUE(toss()->tossed);
-  LandCoin("RedFace");
-  double landedAt = Now();
+  double landedAt = LandCoin("RedFace");
   RunFor(9.5);
 
   // The order the trace shows.
@@ -63,7 +62,7 @@ TEST_F(GameSceneTest, TapToPlayRunsTheTossAndMatchmakingIntoRoundOne) {
   EXPECT_EQ(lm->powerupsBrought, 2);
   EXPECT_TRUE(lm->removed);
   EXPECT_EQ(lm->navigationBuilds, 1);
-  // The red face was down: the player starts as the bomber, and the toss says so.
+  // The coin lay red face up: the player starts as the bomber, and the toss says so.
   EXPECT_TRUE(lm->playerBomber);
   EXPECT_TRUE(lm->playerObj->ActiveSelf());
   EXPECT_EQ(Count({"\"vibrate\"", "\"ms\":25"}), 1u);
@@ -212,41 +211,65 @@ TEST_F(GameSceneTest, AudioManagerSurvivesAReloadAndASecondOneRemovesItself) {
 
 // ---- the coin toss on its own ----
 
+// What the faces report after the coin's hit on the toss ground, frame by frame.
+struct Report {
+  const char* face;  // nullptr: nothing touches in these frames
+  int frames;
+};
 struct FaceCase {
-  std::vector<std::string> touching;  // faces reported in order
+  const char* what;
+  std::vector<Report> reports;
+  float tiltDeg;  // the coin's turn about its right axis as it comes down (0: red up)
   bool bomber;
-  bool lastAfterHit = false;  // the last face is reported after the coin's own hit, same step
+  bool byFace;    // decided by a face's steady report, not at the latest moment
 };
 
-TEST_F(GameSceneTest, TossOutcomeFollowsTheLastFaceTouchingTheGround) {
+TEST_F(GameSceneTest, TossVerdictIsTheFaceThatLiesUpAndTheCoinShowsIt) {
   const FaceCase cases[] = {
-      {{"RedFace"}, true},
-      {{"BlueFace"}, false},
-      {{"RedFace", "BlueFace"}, false},
-      {{"BlueFace", "RedFace"}, true},
-      {{}, false},  // nothing reported: blue, the player is safe
-      {{"BlueFace", "RedFace"}, true, true},
+      {"lies red up", {{"RedFace", 40}}, 10, true, true},
+      {"lies blue up", {{"BlueFace", 40}}, 170, false, true},
+      {"bounces on red, lies blue up", {{"RedFace", 3}, {nullptr, 2}, {"BlueFace", 40}}, 170, false, true},
+      {"bounces on blue, lies red up", {{"BlueFace", 3}, {"RedFace", 40}}, 10, true, true},
+      {"a late report after the verdict changes nothing", {{"RedFace", 8}, {"BlueFace", 40}}, 10, true, true},
+      {"never settles, tilted red up", {{"RedFace", 2}, {"BlueFace", 2}, {nullptr, 40}}, 60, true, false},
+      {"never settles, tilted blue up", {{nullptr, 40}}, 120, false, false},
   };
   for (const FaceCase& c : cases) {
-    SCOPED_TRACE(c.touching.size());
+    SCOPED_TRACE(c.what);
     LoadGame();
     RunFor(0.5);
     Tap("TapToPlayButton");
     RunFor(0.5);
     TossCoinScript* t = toss();
+    // Held in the air: only the contacts given here reach the coin.
+    t->SetBodyKinematic(true);
+    t->Obj().SetRotation(Quat::Euler(c.tiltDeg, 0, 0));
     Object* ground = gm()->TossGO()->FindDeep("TossGround");
-    size_t before = c.lastAfterHit ? c.touching.size() - 1 : c.touching.size();
-    for (size_t i = 0; i < before; ++i) Engine::DispatchTriggerStay(t->Obj().FindDeep(c.touching[i]), ground);
     Collision hit;
     hit.other = ground;
     Engine::DispatchCollisionEnter(t->GetObject(), hit);
-    if (c.lastAfterHit) Engine::DispatchTriggerStay(t->Obj().FindDeep(c.touching.back()), ground);
+    double landed = Now();
     EXPECT_TRUE(t->tossComplete);
-    Frame();
+    double verdictAt = -1;
+    for (const Report& r : c.reports)
+      for (int i = 0; i < r.frames; ++i) {
+        InFrame([&] {
+          if (r.face) Engine::DispatchTriggerStay(t->Obj().FindDeep(r.face), ground);
+        });
+        if (verdictAt < 0 && t->OutcomeFixed()) verdictAt = Now() - landed;
+      }
+    ASSERT_TRUE(t->OutcomeFixed());
+    if (c.byFace) EXPECT_LT(verdictAt, TossCoinScript::kLatestVerdict - 0.05);
+    else EXPECT_NEAR(verdictAt, TossCoinScript::kLatestVerdict, 0.02);
+    EXPECT_EQ(t->landingClr == TossCoinScript::Clr::red, c.bomber);
     EXPECT_EQ(arena()->playerBomber, c.bomber);
     EXPECT_EQ(t->bombedText->ActiveSelf(), c.bomber);
     EXPECT_EQ(t->safeText->ActiveSelf(), !c.bomber);
-    RunFor(1.05);
+    RunFor(0.95 - (Now() - landed));
+    // The coin lies flat with the deciding colour up (the red face is its own up side).
+    EXPECT_GT(t->Obj().Up().y * (c.bomber ? 1.0f : -1.0f), 0.999f);
+    EXPECT_TRUE(t->Obj().Child(0)->ActiveSelf());
+    RunFor(0.1);
     EXPECT_FALSE(t->Obj().Child(0)->ActiveSelf());  // the coin's children hide 1 s after landing
     EXPECT_FALSE(t->startGame);
     RunFor(1.0);
@@ -321,27 +344,36 @@ TEST_F(GameSceneTest, AdvertCardCountsDownAndClosesWithItsButton) {
 namespace sb::game::test {
 namespace {
 
-// The coin flies on the physics layer: thrown, spun, and down on a face; the face that touches
-// the ground decides.
-TEST_F(GameSceneTest, ThrownCoinLandsOnAFaceAndThatFaceDecides) {
-  for (uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+// The coin flies on the physics layer: thrown, spun and down on the toss ground, where it
+// settles by itself. Over many seeds each red throw lies red up and each blue throw blue up, so
+// the player starts bombed as often as the red throws are drawn.
+TEST_F(GameSceneTest, ThrownCoinLiesWithTheDrawnColourUpOverManySeeds) {
+  const int seeds = 200;
+  int bombers = 0;
+  for (int seed = 1; seed <= seeds; ++seed) {
     SCOPED_TRACE(seed);
-    engine->Rand().Seed(seed);
+    engine->Rand().Seed(uint64_t(seed));
     LoadGame();
     RunFor(0.5);
     ASSERT_TRUE(Tap("TapToPlayButton"));
     TossCoinScript* t = toss();
     double start = Now();
-    while (!t->tossComplete && Now() - start < 6.0) Frame();
+    while (!t->tossComplete && Now() - start < 4.0) Frame();
     ASSERT_TRUE(t->tossComplete);
-    EXPECT_GT(Now() - start, 0.8);  // it really flew
-    RunFor(0.9);                    // settled, children not yet hidden
-    bool redDown = t->Obj().Up().y < 0;
-    EXPECT_EQ(arena()->playerBomber, t->landingClr == TossCoinScript::Clr::red);
-    EXPECT_EQ(t->landingClr == TossCoinScript::Clr::red, redDown);
-    RunFor(1.2);
-    EXPECT_TRUE(t->startGame);
+    EXPECT_GT(Now() - start, 1.0);  // it really flew
+    double landed = Now();
+    while (!t->OutcomeFixed() && Now() - landed < 1.0) Frame();
+    ASSERT_TRUE(t->OutcomeFixed());
+    // A face on the ground decided, well before the latest moment.
+    EXPECT_LT(Now() - landed, TossCoinScript::kLatestVerdict - 0.1);
+    bool red = t->landingClr == TossCoinScript::Clr::red;
+    EXPECT_EQ(red, t->DrewRed());
+    RunFor(0.3);
+    EXPECT_GT(t->Obj().Up().y * (red ? 1.0f : -1.0f), 0.999f);
+    EXPECT_EQ(arena()->playerBomber, red);
+    bombers += red;
   }
+  EXPECT_NEAR(double(bombers) / seeds, 0.7, 0.05);
 }
 
 }  // namespace

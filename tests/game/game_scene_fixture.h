@@ -59,18 +59,23 @@ class GameSceneTest : public ::testing::Test {
   LevelManager* arena() const { return gm() ? dynamic_cast<LevelManager*>(gm()->GetCurrentLevelManager()) : nullptr; }
   TossCoinScript* toss() const { return gm() ? gm()->GetTossCoinScript() : nullptr; }
 
-  // The coin comes down on `face` ("RedFace" or "BlueFace"): the face's volume touches the toss
-  // ground, then the coin itself hits it.
-  void LandCoin(const std::string& face) {
+  // The coin comes down with `face` ("RedFace" or "BlueFace") up: it hits the toss ground, and
+  // the face's volume keeps touching the ground until the verdict, as it does while the coin
+  // lies on its other side. Returns the run time of the landing.
+  double LandCoin(const std::string& face) {
     TossCoinScript* t = toss();
-    ASSERT_NE(t, nullptr);
-    Object* ground = gm()->TossGO()->FindDeep("TossGround");
-    ASSERT_NE(ground, nullptr);
-    Engine::DispatchTriggerEnter(t->Obj().FindDeep(face), ground);
-    Engine::DispatchTriggerStay(t->Obj().FindDeep(face), ground);
+    Object* ground = gm() ? gm()->TossGO()->FindDeep("TossGround") : nullptr;
+    EXPECT_NE(t, nullptr);
+    EXPECT_NE(ground, nullptr);
+    if (!t || !ground) return Now();
+    Object* f = t->Obj().FindDeep(face);
     Collision c;
     c.other = ground;
     Engine::DispatchCollisionEnter(t->GetObject(), c);
+    double landed = Now();
+    Engine::DispatchTriggerEnter(f, ground);
+    while (!t->OutcomeFixed() && Now() - landed < 1.0) InFrame([&] { Engine::DispatchTriggerStay(f, ground); });
+    return landed;
   }
 
   // Run seconds of the first trace line holding every needle.

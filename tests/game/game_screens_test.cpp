@@ -11,6 +11,7 @@
 #include "engine/nav/nav.h"
 #include "engine/physics/physics.h"
 #include "engine/platform/platform.h"
+#include "engine/render/camera.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "game/scenes/scenes.h"
@@ -72,6 +73,62 @@ TEST(GameScreens, MenuTossAndCountdownDrawTheArenaAndTheirPanels) {
     shoot("matchmaking");
     run(2.2);
     shoot("countdown");
+    renderer.Uninstall();
+    ShutdownGameServices();
+  }
+  Prefs::Set(nullptr);
+  if (!std::getenv("SB_SCREENSHOT_DIR")) std::filesystem::remove_all(dir);
+}
+
+// The toss as the player sees it: the coin at rest shows the deciding colour on its upper face,
+// under the text that names it.
+TEST(GameScreens, CoinAtRestShowsTheDecidingColourUnderItsVerdict) {
+  LogCapture quiet;
+  TestPrefs prefs;
+  Prefs::Set(&prefs);
+  prefs.SetInt("Tutorial", 1);
+  std::string dir = ScreenshotDir("sb_toss_screens");
+  for (bool red : {true, false}) {
+    SCOPED_TRACE(red ? "red" : "blue");
+    Engine engine(5);
+    Renderer renderer;
+    std::string err;
+    ASSERT_TRUE(InitPhoneRenderer(renderer, &err)) << err;
+    InstallForDrawing(engine, renderer);
+    RegisterGameScenes(engine, GameStartOptions{});
+    engine.LoadScene(kGameScene);
+    auto run = [&](double seconds) {
+      double until = engine.GetTime().unscaledTime + seconds;
+      while (engine.GetTime().unscaledTime < until) engine.Frame(1.0 / 60.0);
+    };
+    run(1.0);
+    TossCoinScript* toss = GameManager::Instance()->GetTossCoinScript();
+    toss->redChances = red ? 1.0f : 0.0f;  // this throw's list; the throw itself is the real one
+    std::string reason;
+    ASSERT_TRUE(Ui::Tap(engine, "TapToPlayButton", &reason)) << reason;
+    while (!toss->OutcomeFixed() && engine.GetTime().unscaledTime < 6) engine.Frame(1.0 / 60.0);
+    ASSERT_TRUE(toss->OutcomeFixed());
+    run(0.3);
+    EXPECT_TRUE(renderer.SaveScreenshot(dir + (red ? "/coin_toss_red.png" : "/coin_toss_blue.png"), &err)) << err;
+    EXPECT_EQ(toss->bombedText->ActiveSelf(), red);
+    EXPECT_EQ(toss->safeText->ActiveSelf(), !red);
+    // The middle of the coin's upper face (a little above its centre, clear of the player's tag).
+    Camera* cam = Camera::Main();
+    ASSERT_NE(cam, nullptr);
+    Vec2 px;
+    float depth = 0;
+    ASSERT_TRUE(cam->WorldToScreen(toss->Obj().Position() + Vec3{0, 0.08f, -0.4f}, {540, 960}, &px, &depth));
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(renderer.ReadPixels(int(px.x) - 4, int(px.y) - 4, 9, 9, &rgba));
+    double r = 0, b = 0;
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+      r += rgba[i];
+      b += rgba[i + 2];
+    }
+    r /= 81;
+    b /= 81;
+    if (red) EXPECT_GT(r, b + 60) << "r " << r << " b " << b;
+    else EXPECT_GT(b, r + 60) << "r " << r << " b " << b;
     renderer.Uninstall();
     ShutdownGameServices();
   }

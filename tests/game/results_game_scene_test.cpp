@@ -17,9 +17,9 @@ TEST_F(ResultsGameScene, WonRoundOneRunsTheShowAndTheWheelIntoPunchAll) {
   ASSERT_TRUE(gm()->levelCompletePanel->ActiveSelf()) << "shown 1 s after the end";
   double shown = Now();
   RunFor(1);
-  // Five kills: first place, 100 coins and 10 points (read before the real punch-all round can
-  // end and pay on its own).
-  EXPECT_EQ(prefs.GetInt("Coins", 0) - coinsBefore, 100);
+  // Five kills: first place, 100 coins and 10 points, and the 50 kill coins the panel shows (read
+  // before the real punch-all round can end and pay on its own).
+  EXPECT_EQ(prefs.GetInt("Coins", 0) - coinsBefore, 150);
   EXPECT_EQ(prefs.GetInt("Points", 0), 10);
   RunFor(35);
   auto counts = trace.Lines("\"obj\":\"nextRoundStartText\"");

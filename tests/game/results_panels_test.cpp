@@ -31,7 +31,8 @@ TEST(LevelCompleteRoundOne, KillsSetTheRankAndItsCoinsAndPointsArePaidOnce) {
     s.Run(0.2);
     int r = lc->GetPlayerRank();
     EXPECT_TRUE(c.ranks.count(r)) << c.kills << " kills gave rank " << r;
-    EXPECT_EQ(s.prefs.GetInt("Coins", 0), payments::RankCoins(r)) << c.kills;
+    // The rank's coins and the kill coins the reward bar shows.
+    EXPECT_EQ(s.prefs.GetInt("Coins", 0), payments::RankCoins(r) + 10 * c.kills) << c.kills;
     EXPECT_EQ(s.prefs.GetInt("Points", 0), *PointsForRank(r)) << c.kills;
     EXPECT_EQ(s.prefs.GetInt("PlayerPointsLeague", 0), *PointsForRank(r));
     EXPECT_EQ(ResultsScene::TextOf(lc->numberText.Get()), results::Num("You Are #", r + 1));
@@ -61,7 +62,7 @@ TEST(LevelCompleteRoundOne, KillsSetTheRankAndItsCoinsAndPointsArePaidOnce) {
     s.panels.levelCompletePanel->SetActive(false);
     s.panels.levelCompletePanel->SetActive(true);
     s.Run(0.3);
-    EXPECT_EQ(s.prefs.GetInt("Coins", 0), payments::RankCoins(r));
+    EXPECT_EQ(s.prefs.GetInt("Coins", 0), payments::RankCoins(r) + 10 * c.kills);
     EXPECT_EQ(lc->GetPlayerRank(), r);
   }
 }
@@ -115,6 +116,7 @@ TEST(LevelCompleteRoundTwo, RanksFromSurvivorsAndTheLastEliminated) {
   auto* lc = Lc(s.panels.levelCompletePanelRoundTwo);
   s.host.currentGame = GameType::punchall;
   s.host.survivors = {"Ziggy", "Coco"};
+  s.host.kills[1] = 2;
   for (const char* n : {"E1", "E2", "E3", "E4", "E5", "E6"}) lc->AddEliminated(n);
   EXPECT_EQ(lc->eliminatedPositions, (std::vector<std::string>{"E2", "E3", "E4", "E5", "E6"}));
   s.prefs.SetString("NameField", "Enter Your Name..");
@@ -124,7 +126,13 @@ TEST(LevelCompleteRoundTwo, RanksFromSurvivorsAndTheLastEliminated) {
   std::vector<std::string> names;
   for (auto& r : lc->ranks) names.push_back(ResultsScene::TextOf(r.Get()));
   EXPECT_EQ(names, (std::vector<std::string>{"Ziggy", "Coco", "You", "E3", "E2"}));
-  EXPECT_EQ(s.prefs.GetInt("Coins", 0), 50);
+  EXPECT_EQ(s.prefs.GetInt("Coins", 0), 50 + 20);  // third place and two kills
+  EXPECT_EQ(ResultsScene::TextOf(lc->coinsTextRewardBar.Get()), "20");
+  // Shown again (back from the shop): paid once.
+  s.panels.levelCompletePanelRoundTwo->SetActive(false);
+  s.panels.levelCompletePanelRoundTwo->SetActive(true);
+  s.Run(0.2);
+  EXPECT_EQ(s.prefs.GetInt("Coins", 0), 50 + 20);
   EXPECT_EQ(ResultsScene::TextOf(lc->levelText.Get()), "SEASON 3");
   // Five bots still in: the player takes the last row; the caption and the pay follow sixth place.
   {

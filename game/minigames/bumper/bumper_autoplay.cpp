@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
-#include "engine/input/input.h"
 #include "game/minigames/bumper/level_manager_round_four.h"
 #include "game/minigames/bumper/player_controller_round_four.h"
 
@@ -20,46 +20,7 @@ constexpr float kTouch = 2.1f;       // centres closer than this: the cars' ring
 constexpr float kPressedFor = 0.4f;  // pressed this long without a ram: turn away...
 constexpr float kBackOffFor = 0.9f;  // ...for this long
 
-struct State {
-  Engine* engine = nullptr;
-  int hook = 0;
-  Ref<LevelManagerRoundFour> lm;
-  bool holding = false;
-  int sinceDecision = 0;
-  float sinceLast = 0;
-  Steer last;
-  Memory memory;
-};
-
-State& S() {
-  static State s;
-  return s;
-}
-
 Vec2 Flat(Vec3 v) { return {v.x, v.z}; }
-
-void Hook(float dt) {
-  State& s = S();
-  LevelManagerRoundFour* lm = s.lm.Get();
-  if (!lm) {
-    UninstallAutoplay();
-    return;
-  }
-  if (!lm->Obj().ActiveInHierarchy()) return;
-  s.sinceLast += dt;
-  if (++s.sinceDecision >= 3 || !s.last.hold) {
-    s.sinceDecision = 0;
-    s.last = DecideSteer(*lm, s.memory, s.sinceLast);
-    s.sinceLast = 0;
-  }
-  if (s.last.hold) {
-    Input::SetScriptJoystick(s.last.stick.x, s.last.stick.y);
-    s.holding = true;
-  } else if (s.holding) {
-    Input::ReleaseScriptJoystick();
-    s.holding = false;
-  }
-}
 
 }  // namespace
 
@@ -159,20 +120,13 @@ Steer DecideSteer(const LevelManagerRoundFour& lm, Memory& memory, float dt) {
 }
 
 void InstallAutoplay(Engine& e, LevelManagerRoundFour& lm) {
-  State& s = S();
-  if (s.engine == &e && s.lm.Get() == &lm && s.hook) return;
-  UninstallAutoplay();
-  s.engine = &e;
-  s.lm = &lm;
-  s.hook = e.AddHook(Phase::Input, Hook);
-  LogInfo("autoplay", "the built-in player takes on bumper");
+  if (minigames::StickPolicyInstalled(&lm)) return;
+  Ref<LevelManagerRoundFour> ref(&lm);
+  auto memory = std::make_shared<Memory>();
+  minigames::InstallStickPolicy(
+      e, lm, "bumper", [ref, memory](float dt) { return ref ? DecideSteer(*ref, *memory, dt) : Steer{}; }, 3);
 }
 
-void UninstallAutoplay() {
-  State& s = S();
-  if (s.engine && s.hook && Engine::HasCurrent() && &Engine::Current() == s.engine) s.engine->RemoveHook(s.hook);
-  if (s.holding) Input::ReleaseScriptJoystick();
-  s = State{};
-}
+void UninstallAutoplay(const LevelManagerRoundFour* lm) { minigames::UninstallStickPolicy(lm); }
 
 }  // namespace sb::game::bumper

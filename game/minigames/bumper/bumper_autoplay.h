@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/core/core.h"
+#include "game/minigames/common/stick_policy.h"
 
 namespace sb::game {
 
@@ -13,10 +14,7 @@ class LevelManagerRoundFour;
 
 namespace bumper {
 
-struct Steer {
-  bool hold = false;
-  Vec2 stick;  // H (world +x), V (world +z)
-};
+using Steer = minigames::StickChoice;
 
 // The rink as the player sees it: the box around every ground piece (x and z).
 struct Rink {
@@ -41,10 +39,11 @@ struct Memory {
 // What the policy would hold now in `lm`'s arena, `dt` seconds after its last decision.
 Steer DecideSteer(const LevelManagerRoundFour& lm, Memory& memory, float dt);
 
-// Hooks the policy into the input phase while `lm` lives. Calling it again for the same director
-// does nothing.
+// Hooks the policy into the input phase while `lm` lives (minigames::InstallStickPolicy, a decision
+// every third frame). Calling it
+// again for the same director does nothing; uninstalling removes it only from `lm`.
 void InstallAutoplay(Engine& e, LevelManagerRoundFour& lm);
-void UninstallAutoplay();
+void UninstallAutoplay(const LevelManagerRoundFour* lm = nullptr);
 
 }  // namespace bumper
 }  // namespace sb::game

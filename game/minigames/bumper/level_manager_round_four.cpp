@@ -2,13 +2,10 @@
 
 #include "engine/nav/nav.h"
 #include "engine/render/renderers.h"
-#include "game/fighters/arena_camera.h"
-#include "game/fighters/arena_theme.h"
 #include "game/fighters/built_in_player.h"
 #include "game/minigames/bumper/bumper_autoplay.h"
 #include "game/minigames/bumper/player_controller_round_four.h"
 #include "game/shell/game_manager.h"
-#include "game/ui/in_game_panel.h"
 
 namespace sb::game {
 
@@ -22,45 +19,24 @@ void LevelManagerRoundFour::OnCreate() {
 }
 
 void LevelManagerRoundFour::Start() {
-  DressGround();
+  minigames::DressRoundTwoGround(*this, groundPieces, roundIndex);
   SeatInCars();
-  // Bumper runs no clock: the round-two HUD's timer stays out of sight.
-  if (GameManager* gm = GameManager::Instance(); gm && gm->inGamePanelRoundTwo)
-    if (auto* hud = gm->inGamePanelRoundTwo->GetInChildren<InGamePanelController>(true))
-      if (hud->timerTxt && hud->timerTxt->Parent()) hud->timerTxt->Parent()->SetActive(false);
   if (fighters::BuiltInPlayer()) bumper::InstallAutoplay(Obj().GetEngine(), *this);
-  minigames::ArrivalOptions arrival;
-  arrival.ready = [] {
-    GameManager* gm = GameManager::Instance();
-    return !gm || gm->tapped;
-  };
-  arrival.dress = [](Object* bot) {
-    if (auto* pc = bot->Get<PlayerControllerRoundFour>()) pc->LoadRandomAvatar();
-  };
-  StartTask(minigames::BotArrivalCr(*this, allBots, arrival));
-  StartTask(result.LastFighterStandingCr(*this, [this] { Celebrate(); }));
-  StartTask([](LevelManagerRoundFour* self) -> Task {
-    co_await WaitUntil{[self] { return self->startGame; }};
-    self->result.Started();
-  }(this));
+  minigames::StartLastFighterRound(
+      *this, result,
+      [](Object* bot) {
+        if (auto* pc = bot->Get<PlayerControllerRoundFour>()) pc->LoadRandomAvatar();
+      },
+      [this] {
+        // The winner sits up with the run flag as well as its dance.
+        PlayerControllerRoundFour* player = Player();
+        minigames::CelebrateLastFighter({playerObj.Get(), player ? player->anim.Get() : nullptr,
+                                         player ? player->camMovePosGO.Get() : nullptr, true},
+                                        levelCam.Get());
+      });
 }
 
-void LevelManagerRoundFour::OnDestroy() { bumper::UninstallAutoplay(); }
-
-void LevelManagerRoundFour::DressGround() {
-  GameManager* gm = GameManager::Instance();
-  if (!gm) return;
-  if (groundPieces.empty()) {
-    LogWarn("bumper", "the arena has no ground piece to dress");
-    return;
-  }
-  GroundMaterialController& ground = gm->groundMaterialController();
-  const std::string& material = ground.GetMaterial(roundIndex, gm->roundOneEnvironment);
-  for (const ObjRef& piece : groundPieces)
-    if (piece) fighters::ApplyGroundMaterial(piece.Get(), material);
-  const std::string& scenery = ground.GetGameObjectByLevel(roundIndex, gm->roundOneEnvironment);
-  fighters::BuildScenery(Obj().GetEngine(), scenery, Obj().Parent() ? Obj().Parent() : GetObject());
-}
+void LevelManagerRoundFour::OnDestroy() { bumper::UninstallAutoplay(this); }
 
 void LevelManagerRoundFour::SeatInCars() {
   if (!carPrefab) {
@@ -89,20 +65,6 @@ void LevelManagerRoundFour::SeatInCars() {
 }
 
 Object* LevelManagerRoundFour::CarOf(Object* fighter) { return fighter ? fighter->Find(kCarName) : nullptr; }
-
-void LevelManagerRoundFour::Celebrate() {
-  PlayerControllerRoundFour* player = Player();
-  GameManager* gm = GameManager::Instance();
-  if (player && player->anim && gm) {
-    player->anim->SetBool("Run", true);
-    player->anim->SetBool(gm->GetEconomy().GetCurrentDanceAnimation(), true);
-  }
-  if (playerObj) playerObj->SetLocalEuler({0, 180, 0});
-  auto* cc = levelCam ? levelCam->Get<CameraController>() : nullptr;
-  if (!cc) return;
-  if (player && player->camMovePosGO) cc->closeUpPoint = player->camMovePosGO;
-  cc->FocusCameraOnPlayer();
-}
 
 PlayerControllerRoundFour* LevelManagerRoundFour::Player() const {
   return playerObj ? playerObj->Get<PlayerControllerRoundFour>() : nullptr;

@@ -49,9 +49,7 @@ class LevelManagerRoundFour final : public ComponentOf<LevelManagerRoundFour, Mi
   void OnDestroy() override;
 
  private:
-  void DressGround();
   void SeatInCars();
-  void Celebrate();
 };
 
 }  // namespace sb::game

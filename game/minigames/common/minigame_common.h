@@ -10,8 +10,15 @@
 //   round_two_result.h  the end of the round, once: last fighter standing, won in place, lost or
 //                       given up; the level-complete panel's eliminated names and last-man flag;
 //                       the time scale a lost round keeps at 0
+//   round_two_start.h   the start every last-fighter-standing round shares: no clock on the HUD,
+//                       the bots' arrival, the last-fighter wait, the trace's round start
+//   stick_policy.h      the built-in player's hold: the game's policy steers the script stick
+//   round_two_stage.h   a mini-game on a stage of its own (stand-in panels), for tests and
+//                       benchmarks
 #pragma once
 
 #include "game/minigames/common/bot_roster.h"
 #include "game/minigames/common/round_two_result.h"
+#include "game/minigames/common/round_two_start.h"
+#include "game/minigames/common/stick_policy.h"
 #include "game/minigames/common/spawn_points.h"

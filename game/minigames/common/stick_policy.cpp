@@ -1,5 +1,7 @@
 #include "game/minigames/common/stick_policy.h"
 
+#include <algorithm>
+
 #include "engine/input/input.h"
 
 namespace sb::game::minigames {
@@ -11,6 +13,10 @@ struct State {
   int hook = 0;
   Ref<Component> director;
   std::function<StickChoice(float)> decide;
+  int every = 1;
+  int sinceDecision = 0;
+  float sinceAsked = 0;
+  StickChoice last;
   bool holding = false;
 };
 
@@ -27,7 +33,13 @@ void Hook(float dt) {
     return;
   }
   if (!d->Obj().ActiveInHierarchy()) return;
-  StickChoice c = s.decide(dt);
+  s.sinceAsked += dt;
+  if (++s.sinceDecision >= s.every || !s.last.hold) {
+    s.sinceDecision = 0;
+    s.last = s.decide(s.sinceAsked);
+    s.sinceAsked = 0;
+  }
+  const StickChoice& c = s.last;
   if (c.hold) {
     Input::SetScriptJoystick(c.stick.x, c.stick.y);
     s.holding = true;
@@ -40,13 +52,14 @@ void Hook(float dt) {
 }  // namespace
 
 void InstallStickPolicy(Engine& e, Component& director, const std::string& game,
-                        std::function<StickChoice(float dt)> decide) {
+                        std::function<StickChoice(float dt)> decide, int every) {
   State& s = S();
   if (s.engine == &e && s.director.Get() == &director && s.hook) return;
   UninstallStickPolicy();
   s.engine = &e;
   s.director = &director;
   s.decide = std::move(decide);
+  s.every = std::max(every, 1);
   s.hook = e.AddHook(Phase::Input, Hook);
   LogInfo("autoplay", "the built-in player takes on ", game);
 }
@@ -57,6 +70,11 @@ void UninstallStickPolicy(const Component* director) {
   if (s.engine && s.hook && Engine::HasCurrent() && &Engine::Current() == s.engine) s.engine->RemoveHook(s.hook);
   if (s.holding) Input::ReleaseScriptJoystick();
   s = State{};
+}
+
+bool StickPolicyInstalled(const Component* director) {
+  const State& s = S();
+  return director && s.director.Get() == director && s.hook;
 }
 
 }  // namespace sb::game::minigames

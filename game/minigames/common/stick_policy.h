@@ -17,11 +17,14 @@ struct StickChoice {
   Vec2 stick;  // H (world +x), V (world +z)
 };
 
-// Installs `decide` (called with the frame time) for `director`. Installing again for the same
-// director does nothing.
+// Installs `decide` for `director`: asked every `every` frames (and on every frame while it holds
+// nothing) with the seconds since it was last asked; its choice is held in between. Installing
+// again for the same director does nothing.
 void InstallStickPolicy(Engine& e, Component& director, const std::string& game,
-                        std::function<StickChoice(float dt)> decide);
+                        std::function<StickChoice(float dt)> decide, int every = 1);
 // Removes the policy (only when it is `director`'s, when one is given) and lets go of the stick.
 void UninstallStickPolicy(const Component* director = nullptr);
+// Whether `director`'s policy is the one installed.
+bool StickPolicyInstalled(const Component* director);
 
 }  // namespace sb::game::minigames

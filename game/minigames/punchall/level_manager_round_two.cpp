@@ -1,7 +1,5 @@
 #include "game/minigames/punchall/level_manager_round_two.h"
 
-#include "game/fighters/arena_camera.h"
-#include "game/fighters/arena_theme.h"
 #include "game/fighters/built_in_player.h"
 #include "game/minigames/punchall/bomber_script_round_two.h"
 #include "game/minigames/punchall/player_controller_round_two.h"
@@ -19,58 +17,23 @@ void LevelManagerRoundTwo::OnCreate() {
 
 void LevelManagerRoundTwo::Start() {
   bombsInGame = 0;
-  DressGround();
-  // Punch-all runs no clock.
-  minigames::HideRoundTwoTimer();
+  minigames::DressRoundTwoGround(*this, groundPieces, roundIndex);
   // The runner's built-in player carries on into punch-all.
   if (fighters::BuiltInPlayer()) punchall::InstallAutoplay(Obj().GetEngine(), *this);
-  minigames::ArrivalOptions arrival;
-  arrival.ready = [] {
-    GameManager* gm = GameManager::Instance();
-    return !gm || gm->tapped;
-  };
-  arrival.dress = [](Object* bot) {
-    if (auto* pc = bot->Get<PlayerControllerRoundTwo>()) pc->LoadRandomAvatar();
-  };
-  StartTask(minigames::BotArrivalCr(*this, allBots, arrival));
-  StartTask(result.LastFighterStandingCr(*this, [this] { Celebrate(); }));
-  StartTask([](LevelManagerRoundTwo* self) -> Task {
-    co_await WaitUntil{[self] { return self->startGame; }};
-    self->result.Started();
-  }(this));
+  minigames::StartLastFighterRound(
+      *this, result,
+      [](Object* bot) {
+        if (auto* pc = bot->Get<PlayerControllerRoundTwo>()) pc->LoadRandomAvatar();
+      },
+      [this] {
+        PlayerControllerRoundTwo* player = Player();
+        minigames::CelebrateLastFighter({playerObj.Get(), player ? player->anim.Get() : nullptr,
+                                         player ? player->camMovePosGO.Get() : nullptr, false},
+                                        levelCam.Get());
+      });
 }
 
-void LevelManagerRoundTwo::OnDestroy() { punchall::UninstallAutoplay(); }
-
-void LevelManagerRoundTwo::DressGround() {
-  GameManager* gm = GameManager::Instance();
-  if (!gm) return;
-  if (groundPieces.empty()) {
-    LogWarn("punchall", "the arena has no ground piece to dress");
-    return;
-  }
-  GroundMaterialController& ground = gm->groundMaterialController();
-  const std::string& material = ground.GetMaterial(roundIndex, gm->roundOneEnvironment);
-  for (const ObjRef& piece : groundPieces)
-    if (piece) fighters::ApplyGroundMaterial(piece.Get(), material);
-  // The theme's scenery stands around the platform. It goes under the arena rather than under
-  // the ground piece: the piece is scaled to its radius and shrinks, and the scenery must not.
-  if (groundPieces.front()) {
-    const std::string& scenery = ground.GetGameObjectByLevel(roundIndex, gm->roundOneEnvironment);
-    fighters::BuildScenery(Obj().GetEngine(), scenery, Obj().Parent() ? Obj().Parent() : GetObject());
-  }
-}
-
-void LevelManagerRoundTwo::Celebrate() {
-  PlayerControllerRoundTwo* player = Player();
-  GameManager* gm = GameManager::Instance();
-  if (player && player->anim && gm) player->anim->SetBool(gm->GetEconomy().GetCurrentDanceAnimation(), true);
-  if (playerObj) playerObj->SetLocalEuler({0, 180, 0});
-  auto* cc = levelCam ? levelCam->Get<CameraController>() : nullptr;
-  if (!cc) return;
-  if (player && player->camMovePosGO) cc->closeUpPoint = player->camMovePosGO;
-  cc->FocusCameraOnPlayer();
-}
+void LevelManagerRoundTwo::OnDestroy() { punchall::UninstallAutoplay(this); }
 
 PlayerControllerRoundTwo* LevelManagerRoundTwo::Player() const {
   return playerObj ? playerObj->Get<PlayerControllerRoundTwo>() : nullptr;

@@ -11,6 +11,7 @@
 #include "engine/core/core.h"
 #include "game/minigames/common/bot_roster.h"
 #include "game/minigames/common/round_two_result.h"
+#include "game/minigames/common/round_two_start.h"
 #include "game/minigames/common/spawn_points.h"
 #include "game/shell/flow_seams.h"
 #include "game/ui/results_host.h"
@@ -53,8 +54,6 @@ class LevelManagerRoundTwo final : public ComponentOf<LevelManagerRoundTwo, Mini
   void OnDestroy() override;
 
  private:
-  void DressGround();
-  void Celebrate();
   Task BringBombCr();
   Task BringPowerupCr();
 

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engine/input/input.h"
 #include "game/minigames/punchall/bomber_script_round_two.h"
 #include "game/minigames/punchall/level_manager_round_two.h"
 #include "game/minigames/punchall/player_controller_round_two.h"
@@ -11,42 +10,7 @@ namespace sb::game::punchall {
 
 namespace {
 
-struct State {
-  Engine* engine = nullptr;
-  int hook = 0;
-  Ref<LevelManagerRoundTwo> lm;
-  bool holding = false;
-  int sinceDecision = 0;
-  Steer last;
-};
-
-State& S() {
-  static State s;
-  return s;
-}
-
 Vec2 Flat(Vec3 v) { return {v.x, v.z}; }
-
-void Hook(float) {
-  State& s = S();
-  LevelManagerRoundTwo* lm = s.lm.Get();
-  if (!lm) {
-    UninstallAutoplay();
-    return;
-  }
-  if (!lm->Obj().ActiveInHierarchy()) return;
-  if (++s.sinceDecision >= 3 || !s.last.hold) {
-    s.sinceDecision = 0;
-    s.last = DecideSteer(*lm);
-  }
-  if (s.last.hold) {
-    Input::SetScriptJoystick(s.last.stick.x, s.last.stick.y);
-    s.holding = true;
-  } else if (s.holding) {
-    Input::ReleaseScriptJoystick();
-    s.holding = false;
-  }
-}
 
 }  // namespace
 
@@ -96,20 +60,11 @@ Steer DecideSteer(const LevelManagerRoundTwo& lm) {
 }
 
 void InstallAutoplay(Engine& e, LevelManagerRoundTwo& lm) {
-  State& s = S();
-  if (s.engine == &e && s.lm.Get() == &lm && s.hook) return;
-  UninstallAutoplay();
-  s.engine = &e;
-  s.lm = &lm;
-  s.hook = e.AddHook(Phase::Input, Hook);
-  LogInfo("autoplay", "the built-in player takes on punch-all");
+  if (minigames::StickPolicyInstalled(&lm)) return;
+  Ref<LevelManagerRoundTwo> ref(&lm);
+  minigames::InstallStickPolicy(e, lm, "punch-all", [ref](float) { return ref ? DecideSteer(*ref) : Steer{}; }, 3);
 }
 
-void UninstallAutoplay() {
-  State& s = S();
-  if (s.engine && s.hook && Engine::HasCurrent() && &Engine::Current() == s.engine) s.engine->RemoveHook(s.hook);
-  if (s.holding) Input::ReleaseScriptJoystick();
-  s = State{};
-}
+void UninstallAutoplay(const LevelManagerRoundTwo* lm) { minigames::UninstallStickPolicy(lm); }
 
 }  // namespace sb::game::punchall

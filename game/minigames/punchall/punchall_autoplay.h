@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/core/core.h"
+#include "game/minigames/common/stick_policy.h"
 
 namespace sb::game {
 
@@ -12,18 +13,16 @@ class LevelManagerRoundTwo;
 
 namespace punchall {
 
-struct Steer {
-  bool hold = false;
-  Vec2 stick;  // H (world +x), V (world +z)
-};
+using Steer = minigames::StickChoice;
 
 // What the policy would hold now in `lm`'s arena.
 Steer DecideSteer(const LevelManagerRoundTwo& lm);
 
-// Hooks the policy into the input phase while `lm` lives (after round one's policy, which lets
-// go of the stick once round one is over). Calling it again for the same director does nothing.
+// Hooks the policy into the input phase while `lm` lives (minigames::InstallStickPolicy, a decision every third frame; after round
+// one's policy, which lets go of the stick once round one is over). Calling it again for the same
+// director does nothing.
 void InstallAutoplay(Engine& e, LevelManagerRoundTwo& lm);
-void UninstallAutoplay();
+void UninstallAutoplay(const LevelManagerRoundTwo* lm = nullptr);  // only from `lm` when given
 
 }  // namespace punchall
 }  // namespace sb::game
