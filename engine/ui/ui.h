@@ -515,7 +515,7 @@ class Joystick : public ComponentOf<Joystick, Graphic> {
 };
 
 // Text that follows a world point (name tags). It is drawn on screen, so it always faces the
-// camera; it hides behind the camera or with no camera.
+// camera; it hides behind the camera or with no camera. World texts draw under the canvases.
 class WorldText : public ComponentOf<WorldText> {
  public:
   std::string text;
@@ -525,6 +525,9 @@ class WorldText : public ComponentOf<WorldText> {
   Vec2 boxSize{600, 120};   // canvas units the text is laid out in
   bool scaleWithDistance = false;
   float referenceDistance = 12;  // distance at which the size is as given
+  // Higher draws later, over every text of a lower order whatever the distances (the player's
+  // own tag over the others'); within one order the farther text draws first.
+  int sortOrder = 0;
   float minScale = 0.4f, maxScale = 1.5f;
 
   WorldText() {

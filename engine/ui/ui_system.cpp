@@ -282,7 +282,10 @@ void DrawWorldTexts(UiDrawList& list) {
     Item it{w, {}, 0};
     if (w->ScreenPosition(&it.px, &it.depth)) items.push_back(it);
   }
-  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
+  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    if (a.wt->sortOrder != b.wt->sortOrder) return a.wt->sortOrder < b.wt->sortOrder;
+    return a.depth > b.depth;
+  });
   float base = std::min(ScreenSize().x / 1080.0f, ScreenSize().y / 1920.0f);
   for (const Item& it : items) {
     const WorldText& w = *it.wt;

@@ -1,5 +1,6 @@
 // What the UI puts in the draw list: fills, 9-slicing, hierarchy order, hidden objects, masks,
 // fades, canvas order, raw pictures and the built-in sprites.
+#include "engine/render/camera.h"
 #include "tests/ui/ui_fixture.h"
 
 namespace sb {
@@ -204,6 +205,32 @@ TEST(Sprites, BuiltInSetLoadsAndBadNamesAreHarmless) {
   EXPECT_FALSE(Sprites::Get("no_such_sprite").texture);
   EXPECT_FALSE(Sprites::Get("../sprites/coin").texture);
   EXPECT_EQ(Sprites::Get("../sprites/coin").size.x, 1);
+}
+
+// Name tags draw far to near, except that a higher sort order draws over every lower one.
+TEST_F(UiTest, WorldTextsDrawFarToNearWithinTheirSortOrder) {
+  engine.Create("Camera")->Add<Camera>();  // at the origin, looking along +z
+  auto tag = [&](const char* name, float z, Color c) {
+    Object* o = engine.Create(name);
+    o->SetPosition({0, 0, z});
+    auto* w = o->Add<WorldText>();
+    w->text = "Tag";
+    w->offset = {};
+    w->style.outline = false;
+    w->style.color = c;
+    return w;
+  };
+  WorldText* near = tag("Near", 5, Color::Red());
+  WorldText* far = tag("Far", 10, Color::Blue());
+  auto lastDrawn = [&] {
+    const UiDrawList& l = Draw();
+    EXPECT_FALSE(l.Vertices().empty());
+    return l.Vertices().empty() ? Color{} : l.Vertices().back().color;
+  };
+  EXPECT_EQ(lastDrawn(), Color::Red()) << "the nearer tag is on top";
+  far->sortOrder = 1;
+  EXPECT_EQ(lastDrawn(), Color::Blue()) << "the higher order is on top, though farther";
+  (void)near;
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 
 #include "engine/physics/physics.h"
 #include "engine/render/renderers.h"
-#include "game/fighters/arena_camera.h"
 #include "game/fighters/built_in_player.h"
+#include "game/minigames/common/round_two_start.h"
 #include "game/minigames/snowball/player_controller_round_three.h"
 #include "game/minigames/snowball/snowball_autoplay.h"
 #include "game/minigames/snowball/snowball_look.h"
@@ -61,24 +61,15 @@ void LevelManagerRoundThree::OnDestroy() {
 void LevelManagerRoundThree::Start() {
   DressGround();
   RebuildNavigation();
-  minigames::HideRoundTwoTimer();
   // The runner's built-in player carries on into snowball.
   if (fighters::BuiltInPlayer()) snowball::InstallAutoplay(Obj().GetEngine(), *this);
-  minigames::ArrivalOptions arrival;
-  arrival.ready = [] {
-    GameManager* gm = GameManager::Instance();
-    return !gm || gm->tapped;
-  };
-  arrival.dress = [](Object* bot) {
-    if (auto* pc = bot->Get<PlayerControllerRoundThree>()) pc->LoadRandomAvatar();
-  };
-  StartTask(minigames::BotArrivalCr(*this, allBots, arrival));
-  StartTask(result.LastFighterStandingCr(*this, [this] { Celebrate(); }));
+  minigames::StartLastFighterRound(
+      *this, result,
+      [](Object* bot) {
+        if (auto* pc = bot->Get<PlayerControllerRoundThree>()) pc->LoadRandomAvatar();
+      },
+      [this] { Celebrate(); });
   StartTask(FallGroundCr());
-  StartTask([](LevelManagerRoundThree* self) -> Task {
-    co_await WaitUntil{[self] { return self->startGame; }};
-    self->result.Started();
-  }(this));
 }
 
 void LevelManagerRoundThree::DressGround() {
@@ -211,13 +202,11 @@ PlayerControllerRoundThree* LevelManagerRoundThree::Player() const {
 
 void LevelManagerRoundThree::Celebrate() {
   PlayerControllerRoundThree* player = Player();
-  GameManager* gm = GameManager::Instance();
-  if (player && player->anim && gm) player->anim->SetBool(gm->GetEconomy().GetCurrentDanceAnimation(), true);
-  if (playerObj) playerObj->SetLocalEuler({0, 180, 0});
-  auto* cc = levelCam ? levelCam->Get<CameraController>() : nullptr;
-  if (!cc) return;
-  if (player && player->camMovePosGO) cc->closeUpPoint = player->camMovePosGO;
-  cc->FocusCameraOnPlayer();
+  minigames::Winner w;
+  w.fighter = playerObj.Get();
+  w.anim = player ? player->anim.Get() : nullptr;
+  w.closeUp = player ? player->camMovePosGO.Get() : nullptr;
+  minigames::CelebrateLastFighter(w, levelCam.Get());
 }
 
 }  // namespace sb::game

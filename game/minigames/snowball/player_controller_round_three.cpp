@@ -4,11 +4,10 @@
 
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
-#include "engine/ui/ui.h"
 #include "game/fighters/avatar_kit.h"
 #include "game/fighters/dressing.h"
-#include "game/fighters/steering.h"
 #include "game/fighters/fighter_anim.h"
+#include "game/fighters/steering.h"
 #include "game/minigames/snowball/bomb_controller_round_three.h"
 #include "game/minigames/snowball/level_manager_round_three.h"
 #include "game/shell/game_manager.h"
@@ -202,9 +201,11 @@ void PlayerControllerRoundThree::PlayerStep(float dt) {
     return;
   }
   if (!held || !IsGrounded()) return;
+  // A stick resting in its dead zone neither makes a snowball nor turns; any lean does both,
+  // straight along an axis (one arrow key) as much as on a diagonal.
   GameManager* gm = Gm();
   Vec2 stick = fighters::StickOf(gm ? gm->dynamicJoystickRoundTwo.Get() : nullptr);
-  if (!fighters::StickYaw(stick)) return;  // a thumb resting on the pad rolls nothing
+  if (!fighters::StickYaw(stick)) return;
   if (!bombing) {
     newBomb = MakeBomb();
     bombing = true;

@@ -109,10 +109,7 @@ minigames::StickChoice DecideSteer(const LevelManagerRoundThree& lm, Memory& mem
     }
   }
   memory.last = best;
-  Vec2 stick = best;
-  if (stick.x == 0.0f) stick.x = 0.001f;
-  if (stick.y == 0.0f) stick.y = 0.001f;
-  return {true, stick};
+  return {true, best};
 }
 
 void InstallAutoplay(Engine& e, LevelManagerRoundThree& lm) {

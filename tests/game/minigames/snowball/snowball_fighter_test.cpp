@@ -5,14 +5,33 @@
 #include <map>
 #include <set>
 
+#include "game/minigames/snowball/snowball_autoplay.h"
 #include "game/ui/in_game_panel.h"
-#include "tests/game/minigames/snowball/snowball_fixture.h"
 #include "tests/game/steering_cases.h"
+#include "tests/game/minigames/snowball/snowball_fixture.h"
 
 namespace sb::game::test {
 namespace {
 
 // ---- the player's snowball -------------------------------------------------------------------
+
+TEST_F(SnowballTest, EveryStickOutsideTheDeadZoneTurnsThePlayerAndMakesASnowball) {
+  auto setUp = [this] {
+    Load();
+    Start();
+    player()->moveSpeed = 5.5f;  // the table expects a runner of round one's speed
+    return player()->GetObject();
+  };
+  ExpectSteeringTable(setUp, [this](double s) { RunFor(s); }, [this] { TearDown(); });
+  for (const SteeringCase& c : kSteeringCases) {
+    setUp();
+    if (c.hold) Input::SetScriptJoystick(c.h, c.v);
+    RunFor(0.1);
+    EXPECT_EQ(player()->BombExists(), c.turns) << c.what;
+    Input::ReleaseScriptJoystick();
+    TearDown();
+  }
+}
 
 TEST_F(SnowballTest, TheStickMakesASnowballAndLettingGoThrowsItAlongTheFacing) {
   Load();
@@ -70,17 +89,6 @@ TEST_F(SnowballTest, ASnowballLostWhileHeldIsReplacedAndLettingGoThenThrowsNothi
 }
 
 // ---- the bots' rhythm ------------------------------------------------------------------------
-
-TEST_F(SnowballTest, ThePlayerTurnsToEveryStickOutsideTheDeadZone) {
-  ExpectSteeringTable(
-      [this] {
-        Load();
-        Start();
-        player()->moveSpeed = 5;  // the bots stay held; the player runs
-        return player()->GetObject();
-      },
-      [this](double s) { RunFor(s); }, [this] { TearDown(); });
-}
 
 TEST_F(SnowballTest, BotsHoldEachSnowballWholeSecondsUpToTenThenThrowIt) {
   Load({}, 11);
@@ -253,6 +261,25 @@ TEST_F(SnowballTest, AwaySevenSecondsGivesUpAndLessCatchesUp) {
     }
     TearDown();
   }
+}
+
+// ---- the built-in player ---------------------------------------------------------------------
+
+TEST_F(SnowballTest, TheBuiltInPlayerPlaysEveryRoundToItsEndAndBothOutcomesHappen) {
+  int won = 0, lost = 0;
+  for (uint64_t seed = 1; seed <= 12; ++seed) {
+    Load({}, seed);
+    snowball::InstallAutoplay(*engine, *lm());
+    Start(false);
+    for (int i = 0; i < 60 * 200 && !lm()->result.Decided(); ++i) Frame();
+    EXPECT_TRUE(lm()->result.Decided()) << "seed " << seed;
+    won += lm()->result.Won();
+    lost += lm()->result.Lost();
+    snowball::UninstallAutoplay(*lm());
+    TearDown();
+  }
+  EXPECT_GT(won, 2);
+  EXPECT_GT(lost, 0);
 }
 
 }  // namespace
