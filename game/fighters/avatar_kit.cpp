@@ -242,4 +242,46 @@ bool FloorBelow(PhysicsWorld* world, Vec3 at, float depth) {
                                  false);
 }
 
+namespace {
+
+WornAvatar TakeParts(Object* model, WornAvatar w) {
+  w.model = model;
+  if (auto* ac = model->Get<AvatarComponents>()) {
+    w.hat = ac->hatGO.Get();
+    w.megaPunch = ac->megaPunchParticlesGO.Get();
+    if (ac->bombGO) ac->bombGO->SetActive(false);
+  }
+  if (w.megaPunch) w.megaPunch->SetActive(false);
+  return w;
+}
+
+}  // namespace
+
+WornAvatar WearRandomStockAvatar(Engine& e, Object* holderObj, Object* avatars, const std::string& who) {
+  AvatarHolder* holder = holderObj ? holderObj->Get<AvatarHolder>() : nullptr;
+  if (!holder || holder->avatarPrefabs.empty() || !avatars) {
+    LogWarn(who, "no stock avatar to wear");
+    return {};
+  }
+  WornAvatar w;
+  w.index = e.Rand().Range(0, int(holder->avatarPrefabs.size()));
+  for (Object* c : std::vector<Object*>(avatars->Children())) e.DestroyImmediate(c);
+  Object* tmpl = holder->avatarPrefabs[size_t(w.index)].Get();
+  if (!tmpl) return w;
+  Object* model = e.CloneUnder(tmpl, avatars, true);
+  model->SetActive(true);
+  w.anim = model->GetInChildren<Animator>(true);
+  if (w.anim && !w.anim->HasState("Run")) w.anim->SetController(FighterController(&ClipsOf(tmpl)));
+  return TakeParts(model, w);
+}
+
+WornAvatar WearPlayerStockAvatar(Object* plane, Animator* own) {
+  if (own) own->SetEnabled(false);
+  if (!plane) return {};
+  WornAvatar w;
+  w.anim = plane->GetInChildren<Animator>(true);
+  if (w.anim) w.anim->SetEnabled(true);
+  return TakeParts(plane, w);
+}
+
 }  // namespace sb::game::fighters

@@ -84,4 +84,24 @@ struct FighterDressing {
 FighterDressing DressFighter(Engine& e, Object* fighter, bool isAi, const FighterTuning& tuning, Object* stockAvatar,
                              Color ringColor);
 
+// What a fighter takes over from the stock avatar it wears: the model, its animator (with the
+// fighters' controller), the hat holder and the mega-punch effect (hidden). The carried bomb of
+// the stock avatar is hidden too.
+struct WornAvatar {
+  Object* model = nullptr;
+  Animator* anim = nullptr;
+  Object* hat = nullptr;
+  Object* megaPunch = nullptr;
+  int index = -1;  // the stock avatar drawn, -1 when none
+};
+
+// A bot puts on a stock avatar drawn uniformly from `holder`'s (the game director's
+// avatarHolder) under `avatars`, whose children are removed first. A model of nothing (no
+// holder, no stock avatars, no avatars object) logs a warning under `who`.
+WornAvatar WearRandomStockAvatar(Engine& e, Object* holder, Object* avatars, const std::string& who);
+
+// The player's fighter wears its stock avatar copy `plane`: its animator is the one enabled (the
+// fighter's own root animator, `own`, is switched off).
+WornAvatar WearPlayerStockAvatar(Object* plane, Animator* own);
+
 }  // namespace sb::game::fighters

@@ -15,9 +15,9 @@ const RoundTwoGame kGames[] = {
     // 4: a points race inside a circle, a crown on the leader.
     {GameType::circleOfImmunity, "circleOfImmunity", nullptr},
     // 5: crumbling tiles and high jumps.
-    {GameType::jumpUp, "jumpUp", nullptr},
+    {GameType::jumpUp, "jumpUp", &BuildJumpUpRound},
     // 6: a rolling balloon hunts the farthest fighter.
-    {GameType::justSurvive, "justSurvive", nullptr},
+    {GameType::justSurvive, "justSurvive", &BuildJustSurviveRound},
 };
 
 }  // namespace

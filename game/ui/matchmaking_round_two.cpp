@@ -70,8 +70,9 @@ std::vector<Tips> DefaultRoundTwoTips() {
         "Every ram bounces you back: keep the water behind you clear.", "Every car you knock out counts as a kill."}},
       {{"Stand inside the circle to score points.", "The leader wears the crown: push them out!",
         "Knocked into the water? You come back after a moment.", "The most points after 30 seconds wins."}},
-      {{"Tiles crumble under your feet: keep jumping!", "Grab a high jump to leap to safer tiles.",
-        "Watch for tiles that start to shake.", "The last fighter on the tiles wins."}},
+      {{"Tiles crumble under your feet: keep moving!", "Grab a spring to jump up to the tier above.",
+        "A tile turns white a second before it falls.", "Grey-marked tiles never fall.",
+        "The last fighter on the tiles wins."}},
       {{"The balloon rolls toward the fighter farthest away.", "Stay close to the others to stay safe.",
         "Follow the aim line to see where the balloon goes.", "Survive until the end to win!"}},
   };

@@ -78,41 +78,22 @@ void PlayerControllerRoundTwo::LoadRandomAvatar() {
   if (avatarAssigned) return;
   avatarAssigned = true;
   GameManager* gm = Gm();
-  AvatarHolder* holder = gm && gm->avatarHolder ? gm->avatarHolder->Get<AvatarHolder>() : nullptr;
-  if (!holder || holder->avatarPrefabs.empty() || !avatarsGO) {
-    LogWarn("punchall", Obj().Name(), " has no stock avatar to wear");
-    return;
-  }
-  Engine& e = Obj().GetEngine();
-  avatarIndex = e.Rand().Range(0, int(holder->avatarPrefabs.size()));
-  for (Object* c : std::vector<Object*>(avatarsGO->Children())) e.DestroyImmediate(c);
-  Object* tmpl = holder->avatarPrefabs[size_t(avatarIndex)].Get();
-  if (!tmpl) return;
-  Object* model = e.CloneUnder(tmpl, avatarsGO.Get(), true);
-  model->SetActive(true);
-  anim = model->GetInChildren<Animator>(true);
-  if (anim && !anim->HasState("Run")) anim->SetController(fighters::FighterController(&fighters::ClipsOf(tmpl)));
-  if (auto* ac = model->Get<AvatarComponents>()) {
-    hatGO = ac->hatGO;
-    megaPunchParticles = ac->megaPunchParticlesGO;
-    if (ac->bombGO) ac->bombGO->SetActive(false);
-  }
-  if (megaPunchParticles) megaPunchParticles->SetActive(false);
+  fighters::WornAvatar w =
+      fighters::WearRandomStockAvatar(Obj().GetEngine(), gm ? gm->avatarHolder.Get() : nullptr, avatarsGO.Get(), "punchall");
+  if (w.index < 0) return;
+  avatarIndex = w.index;
+  anim = w.anim;
+  hatGO = w.hat;
+  megaPunchParticles = w.megaPunch;
 }
 
 void PlayerControllerRoundTwo::BitmojiL() {
   // The player wears its stock avatar (planeGO); a downloaded model replaces it through the
   // avatar swap-in of the avatars folder when the profile is linked.
-  if (auto* own = Get<Animator>()) own->SetEnabled(false);
-  if (planeGO) {
-    anim = planeGO->GetInChildren<Animator>(true);
-    if (anim) anim->SetEnabled(true);
-    if (auto* ac = planeGO->Get<AvatarComponents>()) {
-      if (!hatGO) hatGO = ac->hatGO;
-      if (!megaPunchParticles) megaPunchParticles = ac->megaPunchParticlesGO;
-      if (ac->bombGO) ac->bombGO->SetActive(false);
-    }
-  }
+  fighters::WornAvatar w = fighters::WearPlayerStockAvatar(planeGO.Get(), Get<Animator>());
+  if (planeGO) anim = w.anim;
+  if (!hatGO) hatGO = w.hat;
+  if (!megaPunchParticles) megaPunchParticles = w.megaPunch;
   if (megaPunchParticles) megaPunchParticles->SetActive(false);
 }
 

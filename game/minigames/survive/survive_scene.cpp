@@ -1,0 +1,208 @@
+#include "game/minigames/survive/survive_scene.h"
+
+#include <cmath>
+
+#include "engine/nav/nav.h"
+#include "engine/physics/physics.h"
+#include "engine/render/camera.h"
+#include "engine/render/effects.h"
+#include "engine/render/primitives.h"
+#include "engine/render/renderers.h"
+#include "game/fighters/arena_camera.h"
+#include "game/fighters/arena_theme.h"
+#include "game/fighters/avatar_kit.h"
+#include "game/fighters/dressing.h"
+#include "game/fighters/templates.h"
+#include "game/minigames/survive/balloon_controller_round_seven.h"
+#include "game/minigames/survive/level_manager_round_seven.h"
+#include "game/minigames/survive/line_renderer_round_seven.h"
+#include "game/minigames/survive/player_controller_round_seven.h"
+#include "game/shell/game_manager.h"
+
+namespace sb::game {
+
+namespace {
+
+using namespace survive;
+
+constexpr Vec3 kPlayerStart{0, 0.05f, -5.5f};
+
+Object* BalloonTemplate(Engine& e) {
+  Object* t = e.CreateTemplate("Balloon");
+  auto* rb = t->Add<RigidBody>();
+  rb->SetKinematic(true);
+  rb->SetUseGravity(false);
+  auto* ball = t->Add<SphereCollider>();
+  ball->SetRadius(kBalloonRadius);
+  ball->SetCenter({0, kBalloonRadius + 0.02f, 0});
+  auto* reach = t->Add<SphereCollider>();
+  reach->SetTrigger(true);
+  reach->SetRadius(kBalloonRadius * 1.15f);
+  reach->SetCenter({0, kBalloonRadius + 0.02f, 0});
+  auto* bc = t->Add<BalloonControllerRoundSeven>();
+  Object* model = Create("Model", t);
+  model->SetLocalPosition({0, kBalloonRadius + 0.02f, 0});
+  fighters::ShapeSphere(model, "Ball", {}, kBalloonRadius, Color::Hex(0xff3d5a));
+  fighters::ShapeSphere(model, "Band", {}, kBalloonRadius * 1.03f, Color::White())
+      ->SetLocalScale(Vec3{2.06f, 0.55f, 2.06f} * kBalloonRadius);
+  fighters::ShapeSphere(model, "Cap", {0, kBalloonRadius * 0.97f, 0}, kBalloonRadius * 0.22f, Color::Hex(0xffd23f));
+  bc->model = model;
+  Object* shadow = Create("Shadow", t);
+  auto* blob = shadow->Add<BlobShadow>();
+  blob->radius = kBalloonRadius * 1.1f;
+  return t;
+}
+
+Object* TargetMarker(Object* root) {
+  Object* m = Create("TargetSprite", root);
+  auto* ring = m->Add<WorldSprite>();
+  ring->texture = BuiltinTextures::Ring().id;
+  ring->size = {2.4f, 2.4f};
+  ring->color = Color::Hex(0xff3b3b, 0.95f);
+  ring->facing = SpriteFacing::Flat;
+  ring->sortOrder = 2;
+  for (int i = 0; i < 4; ++i) {
+    float a = float(i) * 0.5f * kPi;
+    Object* tick = Create("Tick" + std::to_string(i), m);
+    tick->SetLocalPosition({std::sin(a) * 1.45f, 0, std::cos(a) * 1.45f});
+    tick->SetLocalEuler({0, float(i) * 90.0f, 0});
+    auto* ts = tick->Add<WorldSprite>();
+    ts->texture = BuiltinTextures::Square().id;
+    ts->size = {0.16f, 0.6f};
+    ts->color = Color::Hex(0xff3b3b, 0.95f);
+    ts->facing = SpriteFacing::Flat;
+    ts->sortOrder = 2;
+  }
+  return m;
+}
+
+PlayerControllerRoundSeven* BuildFighter(Engine& e, Object* parent, const std::string& name, bool isAi, Vec3 pos,
+                                         float yaw, LevelManagerRoundSeven* lm, Object* stockAvatar) {
+  fighters::FighterTuning t;
+  fighters::FighterBody body = fighters::BuildFighterBody(e, parent, name, isAi, pos, yaw, t);
+  auto* pc = body.object->Add<PlayerControllerRoundSeven>();
+  pc->rb = body.rb;
+  pc->isAi = isAi;
+  pc->levelManager = lm;
+  pc->moveSpeed = isAi ? t.botMoveSpeed : 5.0f;
+  pc->turnSpeed = t.turnSpeed;
+  fighters::FighterDressing d = fighters::DressFighter(e, body.object, isAi, t, stockAvatar,
+                                                       isAi ? Color::Hex(0xffffff, 0.55f) : Color::Hex(0xffe14d));
+  pc->avatarsGO = d.avatars;
+  if (d.plane) pc->planeGO = d.plane;
+  d.tag->roundTwo = true;
+  pc->camMovePosGO = d.closeUp;
+  if (d.agent) pc->nav = d.agent;
+  return pc;
+}
+
+}  // namespace
+
+LevelManagerRoundSeven* BuildJustSurviveArena(Engine& e, GameManager& gm, Object* root,
+                                              const JustSurviveOptions& options) {
+  if (!gm.waterExplosionFx)
+    gm.waterExplosionFx = fighters::EffectTemplate(e, "WaterExplosionFx", ParticlePresets::Splash, 3);
+  if (!gm.avatarHolder) gm.avatarHolder = fighters::BuildAvatarHolder(e, 8, options.useAvatarModels);
+
+  Object* lmObj = Create("LevelManagerRoundSeven", root);
+  auto* lm = lmObj->Add<LevelManagerRoundSeven>();
+  lm->result.game = "justSurvive";
+  lm->waterExplosionFx = gm.waterExplosionFx;
+
+  // The island: a flat disc with a sandy rim.
+  Object* ground = Create("Ground0", root);
+  ground->SetLayer(kWalkableLayer);
+  ground->SetLocalPosition({0, -0.3f, 0});
+  ground->SetLocalScale({kPlatformRadius, 1, kPlatformRadius});
+  static std::shared_ptr<MeshData> disc = MakeCylinder(1.0f, 0.6f, 48);
+  auto* r = ground->Add<MeshRenderer>();
+  r->mesh = disc;
+  r->material = MakeMaterial(Color::Hex(0x7bd389));
+  auto* mc = ground->Add<MeshCollider>();
+  mc->SetMesh(disc);
+  mc->SetConvex(true);
+  Object* rim = Create("Rim", ground);
+  rim->SetLocalPosition({0, -0.55f, 0});
+  rim->SetLocalScale({1.03f, 0.5f, 1.03f});
+  auto* rr = rim->Add<MeshRenderer>();
+  rr->mesh = disc;
+  rr->material = MakeMaterial(Color::Hex(0xe3c27a));
+  lm->groundPieces.push_back(ground);
+  auto* surface = ground->Add<NavSurface>();
+  surface->settings.agentRadius = 0.45f;
+  surface->settings.cellSize = 0.2f;
+
+  Object* middle = Create("Middle", root);
+  middle->SetLocalPosition({0, 0.0f, 0});
+  lm->middle = middle;
+
+  Object* wps = Create("Wavepoints", root);
+  int wi = 0;
+  for (int ring = 0; ring < 2; ++ring) {
+    int n = ring == 0 ? 8 : 4;
+    float rad = (ring == 0 ? 0.62f : 0.32f) * kPlatformRadius;
+    for (int i = 0; i < n; ++i) {
+      float a = (float(i) + 0.5f * float(ring)) / float(n) * 2 * kPi;
+      Object* w = Create("Wavepoint" + std::to_string(wi++), wps);
+      w->SetLocalPosition({std::sin(a) * rad, 0.05f, std::cos(a) * rad});
+      lm->wavepoints.push_back(w);
+    }
+  }
+
+  Object* water = Create("Water", root);
+  water->SetLocalPosition({0, -0.85f, 0});
+  auto* ws = water->Add<WaterSurface>();
+  ws->deepColor = Color::Hex(0x1d6fb8);
+  ws->shallowColor = Color::Hex(0x4fc3e8);
+  ws->foam.push_back({0, 0, kPlatformRadius * 1.03f});
+  Object* ocean = Create("OceanBed", root);
+  ocean->SetTag("OceanBed");
+  ocean->SetLocalPosition({0, -2.6f, 0});
+  auto* oceanBox = ocean->Add<BoxCollider>();
+  oceanBox->SetSize({240, 2, 240});
+  oceanBox->SetTrigger(true);
+
+  lm->balloonPrefab = BalloonTemplate(e);
+  lm->targetSprite = TargetMarker(root);
+  Object* lineObj = Create("AimLine", root);
+  auto* line = lineObj->Add<LineRenderer>();
+  line->startColor = Color::Hex(0xff5a36, 0.8f);
+  line->endColor = Color::Hex(0xff3b3b, 0.8f);
+  auto* aim = lineObj->Add<LineRendererRoundSeven>();
+  aim->line = line;
+  aim->origin = Create("Origin", lineObj);
+  aim->destination = Create("Destination", lineObj);
+  aim->targetSprite = lm->targetSprite;
+  lm->lineRenderer = aim;
+  lineObj->SetActive(false);
+
+  AvatarHolder* holder = gm.avatarHolder ? gm.avatarHolder->Get<AvatarHolder>() : nullptr;
+  Object* stock = holder && !holder->avatarPrefabs.empty() ? holder->avatarPrefabs[0].Get() : nullptr;
+
+  // Bots on a ring facing the middle, hidden until the arrival; the player at the front.
+  Object* bots = Create("AIBots", root);
+  for (int i = 0; i < options.bots; ++i) {
+    float a = (float(i) + 1) / float(options.bots + 1) * 2 * kPi;
+    Vec3 p{std::sin(a) * 5.5f, 0.05f, -std::cos(a) * 5.5f};
+    float yaw = std::atan2(-p.x, -p.z) * kRad2Deg;
+    PlayerControllerRoundSeven* bot = BuildFighter(e, bots, "Bot" + std::to_string(i + 1), true, p, yaw, lm, nullptr);
+    bot->GetObject()->SetActive(false);
+    lm->allBots.push_back(bot->GetObject());
+  }
+  PlayerControllerRoundSeven* player = BuildFighter(e, root, "Player", false, kPlayerStart, 90, lm, stock);
+  lm->playerObj = player->GetObject();
+
+  Object* cam = Create("LevelCam", root);
+  cam->SetLocalPosition(kPlayerStart + Vec3{0, 15, -12.5f});
+  cam->SetLocalEuler({50, 0, 0});
+  auto* camera = cam->Add<Camera>();
+  camera->fieldOfView = 60;
+  auto* cc = cam->Add<CameraController>();
+  cc->target = player->GetObject();
+  lm->levelCam = cam;
+  return lm;
+}
+
+void BuildJustSurviveRound(Engine& e, GameManager& gm, Object* root) { BuildJustSurviveArena(e, gm, root); }
+
+}  // namespace sb::game
