@@ -11,6 +11,8 @@
 // the match), wall milliseconds per frame, and how many matches reached and won round two.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <chrono>
 
 #include "engine/core/log.h"
@@ -105,14 +107,33 @@ void BM_Match(benchmark::State& state) {
 }
 BENCHMARK(BM_Match)->Unit(benchmark::kMillisecond)->Iterations(8);
 
-// Wall and simulated seconds of one stretch of a match.
+// A moment of the run: the wall clock and this thread's CPU clock (on a busy shared machine the
+// CPU figures show what one core really does, the wall figures what a player's device would see).
+struct Stamp {
+  double wall = 0, cpu = 0;
+  static Stamp Now() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(),
+            double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9};
+  }
+};
+
+// Simulated, wall and CPU seconds of one stretch of a match.
 struct Stretch {
-  double simulated = 0, wall = 0;
-  void Add(double sim, double w) {
+  double simulated = 0, wall = 0, cpu = 0;
+  void Add(double sim, Stamp from, Stamp to) {
     simulated += sim;
-    wall += w;
+    wall += to.wall - from.wall;
+    cpu += to.cpu - from.cpu;
+  }
+  void Add(const Stretch& o) {
+    simulated += o.simulated;
+    wall += o.wall;
+    cpu += o.cpu;
   }
   double Rate() const { return wall > 0 ? simulated / wall : 0; }
+  double CpuRate() const { return cpu > 0 ? simulated / cpu : 0; }
 };
 
 struct SceneMatch {
@@ -124,8 +145,6 @@ struct SceneMatch {
 // One match of the game scene: boot, menu, round one, the show and the wheel, round two, the
 // result and what follows, until the game scene reloads (or a lost round one's retry reloads it).
 SceneMatch PlaySceneMatch(uint64_t seed, GameType game) {
-  using Clock = std::chrono::steady_clock;
-  auto seconds = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); };
   SceneMatch r;
   test::HeadlessGameConfig config;
   config.autoplay = true;
@@ -135,12 +154,12 @@ SceneMatch PlaySceneMatch(uint64_t seed, GameType game) {
   int loads = 0;
   g.engine.onSceneLoaded = [&](int index) { loads += index == kGameScene; };
   auto now = [&] { return g.engine.GetTime().unscaledTime; };
-  auto t0 = Clock::now();
+  Stamp t0 = Stamp::Now();
   g.Start();
   uint64_t f0 = g.engine.GetTime().frame;
   // Marks of the match: round one decided, round two released, round two's result on screen.
   double oneEnd = -1, twoStart = -1, twoEnd = -1;
-  Clock::time_point wOneEnd, wTwoStart, wTwoEnd;
+  Stamp wOneEnd, wTwoStart, wTwoEnd;
   while (loads < 2 && now() < 600) {
     g.Frame();
     GameManager* gm = GameManager::Instance();
@@ -149,14 +168,14 @@ SceneMatch PlaySceneMatch(uint64_t seed, GameType game) {
       auto* one = dynamic_cast<LevelManager*>(gm->GetCurrentLevelManager());
       if (one && one->roundDecided) {
         oneEnd = now();
-        wOneEnd = Clock::now();
+        wOneEnd = Stamp::Now();
       }
     }
     if (twoStart < 0 && gm->currentGame != GameType::none) {
       size_t i = size_t(RoundTwoIndexOf(gm->currentGame));
       if (i < gm->roundTwoDirectors.size() && gm->roundTwoDirectors[i] && gm->roundTwoDirectors[i]->startGame) {
         twoStart = now();
-        wTwoStart = Clock::now();
+        wTwoStart = Stamp::Now();
       }
     }
     if (twoStart >= 0 && twoEnd < 0) {
@@ -165,17 +184,16 @@ SceneMatch PlaySceneMatch(uint64_t seed, GameType game) {
       bool lost = gm->levelFailedPanel && gm->levelFailedPanel->ActiveSelf();
       if (won || lost) {
         twoEnd = now();
-        wTwoEnd = Clock::now();
+        wTwoEnd = Stamp::Now();
         r.wonRoundTwo = won;
       }
     }
   }
-  auto t1 = Clock::now();
   r.frames = g.engine.GetTime().frame - f0;
-  r.match.Add(now(), seconds(t0, t1));
-  if (oneEnd >= 0) r.roundOne.Add(oneEnd, seconds(t0, wOneEnd));
+  r.match.Add(now(), t0, Stamp::Now());
+  if (oneEnd >= 0) r.roundOne.Add(oneEnd, t0, wOneEnd);
   r.reachedRoundTwo = twoStart >= 0;
-  if (twoStart >= 0 && twoEnd >= 0) r.roundTwo.Add(twoEnd - twoStart, seconds(wTwoStart, wTwoEnd));
+  if (twoStart >= 0 && twoEnd >= 0) r.roundTwo.Add(twoEnd - twoStart, wTwoStart, wTwoEnd);
   return r;
 }
 
@@ -187,9 +205,9 @@ void BM_GameSceneMatch(benchmark::State& state, GameType game) {
   int reached = 0, won = 0;
   for (auto _ : state) {
     SceneMatch r = PlaySceneMatch(seed++, game);
-    one.Add(r.roundOne.simulated, r.roundOne.wall);
-    two.Add(r.roundTwo.simulated, r.roundTwo.wall);
-    match.Add(r.match.simulated, r.match.wall);
+    one.Add(r.roundOne);
+    two.Add(r.roundTwo);
+    match.Add(r.match);
     frames += r.frames;
     reached += r.reachedRoundTwo;
     won += r.wonRoundTwo;
@@ -197,6 +215,8 @@ void BM_GameSceneMatch(benchmark::State& state, GameType game) {
   state.counters["x_realtime_round_one"] = one.Rate();
   state.counters["x_realtime_round_two"] = two.Rate();
   state.counters["x_realtime_match"] = match.Rate();
+  state.counters["x_cpu_round_two"] = two.CpuRate();
+  state.counters["x_cpu_match"] = match.CpuRate();
   state.counters["ms_per_frame"] = frames ? match.wall * 1000.0 / double(frames) : 0;
   state.counters["reached_round_two"] = reached;
   state.counters["won_round_two"] = won;
