@@ -1,6 +1,7 @@
 #include "app/runner.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -22,6 +23,23 @@
 namespace sb::app {
 namespace {
 
+// SIGTERM and SIGINT ask the run to end: the loop finishes its frame and the run closes as a quit
+// does (services shut down, the trace closed, exit status 0); the profile store has committed
+// every write already. The handler goes back to the default as it fires, so a second signal
+// ends a run that does not stop.
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+void OnStopSignal(int sig) { g_stopSignal = sig; }
+
+void CatchStopSignals() {
+  struct sigaction sa = {};
+  sa.sa_handler = OnStopSignal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESETHAND;
+  sigaction(SIGTERM, &sa, nullptr);
+  sigaction(SIGINT, &sa, nullptr);
+}
+
 bool ReadFile(const std::string& path, std::string* out) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
@@ -34,6 +52,7 @@ bool ReadFile(const std::string& path, std::string* out) {
 }  // namespace
 
 int Run(const Options& opt) {
+  CatchStopSignals();
   std::vector<ScriptStep> steps;
   if (!opt.scriptPath.empty()) {
     std::string source, error;
@@ -187,12 +206,13 @@ int Run(const Options& opt) {
                      : opt.matches ? 1e18
                                    : 600.0;
       // The game's own quit (the quit card) ends a headless run as it closes the window.
-      while (!quit && !Input::QuitRequested() && engine.GetTime().unscaledTime + 1e-9 < limit) engine.Frame(opt.dt);
+      while (!quit && !g_stopSignal && !Input::QuitRequested() && engine.GetTime().unscaledTime + 1e-9 < limit)
+        engine.Frame(opt.dt);
     } else {
       using Clock = std::chrono::steady_clock;
       auto last = Clock::now();
       double limit = opt.seconds ? *opt.seconds : 1e18;
-      while (!quit && !Input::QuitRequested() && engine.GetTime().unscaledTime < limit) {
+      while (!quit && !g_stopSignal && !Input::QuitRequested() && engine.GetTime().unscaledTime < limit) {
         auto now = Clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
@@ -200,6 +220,7 @@ int Run(const Options& opt) {
         if (wantShot && renderer->LastScreenshotOk() && !opt.seconds) break;
       }
     }
+    if (g_stopSignal) LogInfo("runner", "ended by ", g_stopSignal == SIGTERM ? "SIGTERM" : "SIGINT");
     if (player.Failed()) status = 3;
     if (!opt.showcase) game::ShutdownGameServices();
     Device::SetMonotonicSource(nullptr);

@@ -4,6 +4,7 @@
 #include "engine/render/effects.h"
 #include "engine/ui/ui.h"
 #include "game/fighters/fighter_rules.h"
+#include "game/shell/game_manager.h"
 #include "game/shell/profile.h"
 
 namespace sb::game {
@@ -11,7 +12,7 @@ namespace sb::game {
 std::string PlayerNameTextScript::GetPlayerName() const { return Profile().DisplayName(); }
 
 std::string PlayerNameTextScript::GetRandomNameFromList(const std::vector<std::string>& nmList) const {
-  return fighters::DrawBotName(nmList, GetPlayerName(), Obj().GetEngine().Rand());
+  return fighters::DrawBotName(nmList, GetPlayerName(), Obj().GetEngine().Rand(), fighters::MatchBotNames());
 }
 
 void PlayerNameTextScript::Start() {
@@ -67,6 +68,11 @@ void RotateOnDrag::Update() {
 
 namespace sb::game::fighters {
 
+std::vector<std::string>* MatchBotNames() {
+  GameManager* gm = GameManager::Instance();
+  return gm ? &gm->botNamesWorn : nullptr;
+}
+
 bool WriteOwnNameTag(Object& fighter, bool isAi, Object* camera, Random& rnd, std::string* name) {
   Object* tag = fighter.Find("NameTag");
   if (!tag) return false;
@@ -75,7 +81,7 @@ bool WriteOwnNameTag(Object& fighter, bool isAi, Object* camera, Random& rnd, st
     script->cameraToLookAt = camera;
   }
   std::string own = Profile().DisplayName();
-  *name = isAi ? DrawBotName(BotNames(), own, rnd) : own;
+  *name = isAi ? DrawBotName(BotNames(), own, rnd, MatchBotNames()) : own;
   Object* text = tag->FindDeep("Text");
   if (auto* wt = text ? text->Get<WorldText>() : nullptr) wt->text = *name;
   return true;

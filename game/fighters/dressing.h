@@ -94,7 +94,12 @@ namespace sb::game::fighters {
 
 // For a round whose fighters name themselves: marks the fighter's tag ("NameTag") as such, turns
 // it to `camera` and writes the player's display name, or for a bot a name from BotNames() other
-// than the player's. Returns false (writing nothing) when the fighter has no tag.
+// than the player's and not yet worn this match. Returns false (writing nothing) when the fighter has no tag.
 bool WriteOwnNameTag(Object& fighter, bool isAi, Object* camera, Random& rnd, std::string* name);
+
+// The names this match's bots wear so far (kept by the game director, so a reload starts a
+// fresh list); null without a director. Both rounds draw against it, so no two bots of a match
+// share a name while unused names remain.
+std::vector<std::string>* MatchBotNames();
 
 }  // namespace sb::game::fighters

@@ -1,5 +1,6 @@
 #include "game/fighters/fighter_rules.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace sb::game::fighters {
@@ -29,13 +30,23 @@ bool PunchDuel(const DuelFighter& self, const DuelFighter& other, bool selfIsPla
   return a < d;
 }
 
-std::string DrawBotName(const std::vector<std::string>& names, const std::string& playerName, Random& rnd) {
+std::string DrawBotName(const std::vector<std::string>& names, const std::string& playerName, Random& rnd,
+                        std::vector<std::string>* taken) {
   if (names.empty()) return "";
-  std::vector<const std::string*> others;
-  for (const std::string& n : names)
-    if (n != playerName) others.push_back(&n);
-  if (others.empty()) return names[size_t(rnd.Range(0, int(names.size())))];
-  return *others[size_t(rnd.Range(0, int(others.size())))];
+  auto drawAmong = [&](auto keep) -> const std::string* {
+    std::vector<const std::string*> pool;
+    for (const std::string& n : names)
+      if (keep(n)) pool.push_back(&n);
+    return pool.empty() ? nullptr : pool[size_t(rnd.Range(0, int(pool.size())))];
+  };
+  auto isTaken = [taken](const std::string& n) {
+    return taken && std::find(taken->begin(), taken->end(), n) != taken->end();
+  };
+  const std::string* chosen = drawAmong([&](const std::string& n) { return n != playerName && !isTaken(n); });
+  if (!chosen && taken) chosen = drawAmong([&](const std::string& n) { return n != playerName; });
+  if (!chosen) chosen = &names[size_t(rnd.Range(0, int(names.size())))];
+  if (taken) taken->push_back(*chosen);
+  return *chosen;
 }
 
 void AbsenceRule::Left(double now) {

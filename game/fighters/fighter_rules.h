@@ -32,9 +32,12 @@ bool PunchDuel(const DuelFighter& self, const DuelFighter& other, bool selfIsPla
 // At least 30 friendly names bots wear.
 const std::vector<std::string>& BotNames();
 
-// A bot's name: drawn uniformly from the names other than the player's; with none left, from all
-// of them; "" from an empty list.
-std::string DrawBotName(const std::vector<std::string>& names, const std::string& playerName, Random& rnd);
+// A bot's name: drawn uniformly from the names other than the player's and those in `taken`
+// (the names this match's bots already wear); once every other name is taken, from the names
+// other than the player's; with none left, from all of them; "" from an empty list. The name
+// drawn is added to `taken` when one is given.
+std::string DrawBotName(const std::vector<std::string>& names, const std::string& playerName, Random& rnd,
+                        std::vector<std::string>* taken = nullptr);
 
 // ---- the background rule -------------------------------------------------------------------
 

@@ -72,6 +72,8 @@ class GameManager final : public ComponentOf<GameManager>, public SoundOut {
   // The player paused the round (the pause panel is open): the fighters' focus rule leaves it be.
   bool roundPaused = false;
   int roundOneEnvironment = 0;
+  // The names this match's bots wear, both rounds (fighters::MatchBotNames draws against it).
+  std::vector<std::string> botNamesWorn;
   // ---- shared configuration ----
   Exchanges exchange = Exchanges::oppositesExchange;
   Color bombedColor = Color::Red();

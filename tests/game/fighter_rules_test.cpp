@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "game/fighters/fighter_rules.h"
 
@@ -64,6 +65,29 @@ TEST(BotNames, NeverThePlayersNameUnlessNoOtherIsLeft) {
   for (int i = 0; i < 200; ++i) EXPECT_NE(DrawBotName(names, "Sam", rnd), "Sam");
   EXPECT_EQ(DrawBotName({"Sam"}, "Sam", rnd), "Sam");  // ends instead of drawing for ever
   EXPECT_EQ(DrawBotName({}, "Sam", rnd), "");
+}
+
+TEST(BotNames, AMatchsBotsNeverShareANameWhileUnusedNamesRemain) {
+  Random rnd(5);
+  // The whole list: every bot of a full field wears its own name, never the player's.
+  const std::vector<std::string>& all = BotNames();
+  std::vector<std::string> taken;
+  for (size_t i = 0; i + 1 < all.size(); ++i) DrawBotName(all, all[0], rnd, &taken);
+  std::set<std::string> distinct(taken.begin(), taken.end());
+  EXPECT_EQ(distinct.size(), all.size() - 1);
+  EXPECT_EQ(distinct.count(all[0]), 0u);
+  // Past the end of the list names come round again, still never the player's.
+  std::vector<std::string> small = {"Alex", "Sam", "Kai"};
+  std::vector<std::string> worn;
+  EXPECT_NE(DrawBotName(small, "Sam", rnd, &worn), DrawBotName(small, "Sam", rnd, &worn));
+  for (int i = 0; i < 20; ++i) EXPECT_NE(DrawBotName(small, "Sam", rnd, &worn), "Sam");
+  EXPECT_EQ(worn.size(), 22u);
+  // Names worn before the draw (the other round's bots) are skipped too.
+  std::vector<std::string> earlier = {"Alex"};
+  for (int i = 0; i < 20; ++i) {
+    std::vector<std::string> t = earlier;
+    EXPECT_EQ(DrawBotName(small, "Sam", rnd, &t), "Kai");
+  }
 }
 
 TEST(Absence, SevenSecondsGiveUpShorterOnesCatchUpAndNoneResumes) {

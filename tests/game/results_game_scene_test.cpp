@@ -4,11 +4,24 @@
 // panel; a lost round pays its kill coins once and retry keeps them.
 #include "tests/game/results_game_scene.h"
 
+#include <set>
+
+#include "game/fighters/dressing.h"
+#include "game/minigames/punchall/player_controller_round_two.h"
+
 namespace sb::game::test {
 namespace {
 
 TEST_F(ResultsGameScene, WonRoundOneRunsTheShowAndTheWheelIntoPunchAll) {
   IntoRoundOne(5);
+  // Round one's bots each wear their own name.
+  std::set<std::string> roundOneNames;
+  for (const ObjRef& bot : arena()->allBots) {
+    auto* tag = bot ? bot->GetInChildren<PlayerNameTextScript>(true) : nullptr;
+    ASSERT_NE(tag, nullptr);
+    EXPECT_TRUE(roundOneNames.insert(tag->Name()).second) << tag->Name() << " twice in round one";
+  }
+  EXPECT_GE(roundOneNames.size(), 5u);
   int coinsBefore = prefs.GetInt("Coins", 0);
   ForceWin();
   RunFor(0.9);
@@ -56,6 +69,16 @@ TEST_F(ResultsGameScene, WonRoundOneRunsTheShowAndTheWheelIntoPunchAll) {
   auto hud = TimeOf({"\"obj\":\"inGamePanelRoundTwo\"", "\"on\":true"});
   ASSERT_TRUE(hud.has_value());
   EXPECT_NEAR(*hud - *mm, 2.5 + 0.17 + 4.0, 0.1);
+  // Punch-all's bots wear names of their own, none worn in round one.
+  std::vector<PlayerControllerRoundTwo*> fighters;
+  gm()->roundTwoGOList[0]->GetAllInChildren(fighters, true);
+  std::set<std::string> roundTwoNames;
+  for (PlayerControllerRoundTwo* f : fighters) {
+    if (!f->isAi) continue;
+    EXPECT_TRUE(roundTwoNames.insert(f->playerName).second) << f->playerName << " twice in punch-all";
+    EXPECT_EQ(roundOneNames.count(f->playerName), 0u) << f->playerName << " was worn in round one";
+  }
+  EXPECT_GE(roundTwoNames.size(), 3u);
 }
 
 TEST_F(ResultsGameScene, LostRoundPaysKillCoinsOnceAndRetryKeepsThem) {
