@@ -12,28 +12,32 @@
 //
 // What the arena leaves open, and what we chose:
 //   tiers    four round tiers stacked over the water, tile tops at 0, 3.2, 6.4 and 9.6 (room
-//            enough to run under the tier above), tile centres within 10.6, 7.4, 4.9 and 2.5 of
-//            the middle: the tier above always leaves an open ring of two tiles or more.
-//            Square tiles 2.4 apart, 2.3 wide and 0.5 thick. A tier's object (its band top)
-//            stands 1.2 above its tiles, so a fighter standing on tier k is in band k.
+//            enough to run under the tier above), tile centres within 13.2, 9.4, 6.2 and 3.0 of
+//            the middle: the tier above always leaves an open ring of about two tiles. Square
+//            tiles 2.4 apart, 2.3 wide and 0.5 thick. A tier's object (its band top) stands 1.2
+//            above its tiles, so a fighter standing on tier k is in band k.
 //   solid    4, 3 and 2 tiles on the open rings of the lower three tiers never crumble; a grey
 //            inlay marks them. The top tier has none: a bot roaming that small tier would stand
 //            on it for good and the round would never end.
 //   springs  4 on tier 0 and 3 on tiers 1 and 2, on the open ring just outside the rim of the
-//            tier above (each taken once). The jump is the director's 20 units a second upwards.
+//            tier above, away from where fighters start (each taken once). The jump is the
+//            director's 20 units a second upwards.
 //   weight   fighters fall 14 units/s² harder than the world's gravity: a spring's throw peaks
 //            about 8 units up and lands within 1.5 s, a tier higher when steered inwards,
 //            instead of hanging four seconds in the air and sailing over the whole stack.
-//   roaming  3 points near each of the east and west rims of the lower tiers (bots judge
-//            "near" by x and height, so points apart in x keep them crossing their tier instead
-//            XX
+//   roaming  on each lower tier five points on a third of its open ring, a different third on
+//            every tier, so the bots' paths on one tier do not run over those below it (with
+//            points all round, every path crosses the middle, the middles of all tiers crumble
+//            together and the field drops through them within seconds); on the top tier its
+//            four outer tiles (a tile crumbles only when stepped onto: a bot there keeps moving).
 //   field    7 bots spread over the tiers (two on each of the lower three, one on top) and the
-//            player on tier 2, facing along the ring. The player runs at 5 units a second; bots
-//            at 1.2 on top of their agents' 3.
+//            player on tier 2's open ring, facing along it. The player runs at 4.5 units a
+//            second; bots at 0.6 on top of their agents' 2.2. A round lasts 10 to 20 seconds.
 //   sight    the tiers above the player's feet are drawn see-through (alpha 0.35), so the
 //            player's fighter never disappears under the tier it fell through.
-//   look     the tiles take the theme's ground of round kind 7 (every other tile a shade
-//            darker), no scenery: the stack stands alone in the water.
+//   look     the tiles take the theme's ground of round kind 7, every tier a shade lighter than
+//            the one below it and every other tile a shade darker; no scenery: the stack stands
+//            alone in the water.
 #pragma once
 
 #include "game/minigames/jumpup/ground_piece_round_six.h"

@@ -82,6 +82,13 @@ Object* BuildTier(Object* root, int tier, int& solidCount) {
       r->mesh = box;
       r->material = MakeMaterial(Color::Hex(0x7cd65a));
       tile->Add<BoxCollider>();
+      // A darker slab under the tile: the tiers' edges read as steps, the tiles as tiles.
+      Object* base = Create("Base", tile);
+      base->SetLocalPosition({0, -0.7f, 0});
+      base->SetLocalScale({1.03f, 0.6f, 1.03f});
+      auto* br = base->Add<MeshRenderer>();
+      br->mesh = box;
+      br->material = MakeMaterial(Color::Hex(0xc9a66b));
       auto* piece = tile->Add<GroundPieceRoundSix>();
       // The nearest tile to each solid spot stays.
       for (size_t s = 0; s < solid.size(); ++s)

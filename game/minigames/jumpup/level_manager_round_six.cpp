@@ -70,16 +70,20 @@ void LevelManagerRoundSix::ColourTiles() {
   GameManager* gm = GameManager::Instance();
   if (!gm) return;
   const std::string& material = gm->groundMaterialController().GetMaterial(roundIndex, gm->roundOneEnvironment);
-  // Every tier a shade lighter than the one below it, so the steps read at a glance.
+  // Every tier a shade lighter than the one below it, so the steps read at a glance; the slab
+  // under each tile takes the theme's edge colour.
+  Color edge = fighters::LookFor(material).edge;
   for (size_t i = 0; i < groundPieces.size(); ++i) {
     if (!groundPieces[i]) continue;
-    float shade = 1.0f - 0.1f * float(groundPieces.size() - 1 - i);
+    float shade = 1.0f - 0.14f * float(groundPieces.size() - 1 - i);
     for (Object* tile : groundPieces[i]->Children()) {
       fighters::ApplyGroundMaterial(tile, material);
       if (auto* r = tile->Get<MeshRenderer>()) {
         Color c = r->GetColor();
         r->SetColor({c.r * shade, c.g * shade, c.b * shade, c.a});
       }
+      if (Object* base = tile->Find("Base"))
+        if (auto* r = base->Get<MeshRenderer>()) r->SetColor({edge.r * shade, edge.g * shade, edge.b * shade, 1});
     }
   }
 }

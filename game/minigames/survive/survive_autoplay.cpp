@@ -54,7 +54,8 @@ minigames::StickChoice DecideSteer(const LevelManagerRoundSeven& lm) {
       float r = (p - centre).Length();
       if (r > kPlatformRadius * 0.88f) score -= 40;            // the edge
       else if (r > kPlatformRadius * 0.6f) score -= (r - kPlatformRadius * 0.6f) * 3;  // far out
-      if (r < 2.0f) score -= (2.0f - r) * 2;                    // where the next balloon comes out
+      float mid = kBalloonRadius + 2.2f;                         // where the next balloon comes out
+      if (r < mid) score -= (mid - r) * 4;
       for (const auto& [from, to] : paths) {
         float d = DistanceToSegment(p, from, to);
         float reach = kBalloonRadius + 1.6f;
