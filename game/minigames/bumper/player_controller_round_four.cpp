@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/input/input.h"
 #include "engine/ui/ui.h"
 #include "game/fighters/fighter_anim.h"
 #include "game/fighters/fighter_rules.h"
@@ -11,9 +10,9 @@
 #include "game/fighters/dressing.h"
 #include "game/fighters/steering.h"
 #include "game/minigames/bumper/level_manager_round_four.h"
+#include "game/minigames/common/duel_fighter.h"
 #include "game/shell/game_manager.h"
 #include "game/shell/profile.h"
-#include "game/ui/in_game_panel.h"
 
 namespace sb::game {
 
@@ -138,17 +137,7 @@ void PlayerControllerRoundFour::Steer(float dt) {
       [gm] { return fighters::StickDirection(fighters::StickOf(gm ? gm->dynamicJoystickRoundTwo.Get() : nullptr)); });
 }
 
-void PlayerControllerRoundFour::SteerBot() {
-  if (!IsGrounded() || stunned) return;
-  if (nav) nav->SetEnabled(true);
-  if (!target) SetNewTargetEnemy();
-  if (target) {
-    Vec3 a = Obj().Position(), b = target->Position();
-    float dx = a.x - b.x, dy = a.y - b.y;  // x and y, as the bots have always measured it
-    if (std::sqrt(dx * dx + dy * dy) <= 3.0f) SetNewTargetEnemy();
-  }
-  if (target && nav && nav->Enabled()) nav->SetDestination(target->Position());
-}
+void PlayerControllerRoundFour::SteerBot() { minigames::SteerBotToTarget(*this); }
 
 void PlayerControllerRoundFour::LateUpdate() {
   if (isAi && rb && canPunch && IsGrounded()) rb->SetVelocity({});
@@ -187,80 +176,18 @@ void PlayerControllerRoundFour::OnTriggerEnter(Object& other) {
 }
 
 void PlayerControllerRoundFour::FellInWater() {
-  if (!levelManager || eliminated_) return;
-  LevelManagerRoundFour& lm = *levelManager;
-  GameManager* gm = Gm();
-  if (lm.result.Complete(lm)) {
-    // The round is already decided: the player simply leaves the field; a bot stays where it is.
-    if (!isAi) Obj().SetActive(false);
-    return;
-  }
-  eliminated_ = true;
-  if (isAi) {
-    if (lastTouch && lastTouch.Get() != GetObject())
-      if (auto* by = lastTouch->Get<PlayerControllerRoundFour>(); by && !by->isAi && gm && gm->inGamePanelRoundTwo)
-        if (auto* igp = gm->inGamePanelRoundTwo->GetInChildren<InGamePanelController>(true)) {
-          igp->IncreaseKill();
-          auto* tag = nameTextGO ? nameTextGO->Get<WorldText>() : nullptr;
-          igp->BringElimination(tag ? tag->text : playerName);
-        }
-    lm.result.AddEliminated(playerName);
-    lm.BotDead(this);
-    return;
-  }
-  int botsLeft = int(minigames::LiveBots(lm).size());
-  if (botsLeft <= kWinInPlaceBots) {
-    lm.result.WinInPlace(lm, GetObject());
-    return;
-  }
-  lm.result.AddEliminated(playerName);
-  if (gm) {
-    gm->PlaySound("WaterSplash");
-    gm->StopSound("BackgroundMusic3");
-  }
-  lm.result.Lose(lm, "fell in the water");
+  // A bot the player knocked in is announced on the HUD by its name tag.
+  minigames::FallInWater(*this, eliminated_, [this] {
+    auto* tag = nameTextGO ? nameTextGO->Get<WorldText>() : nullptr;
+    return tag ? tag->text : playerName;
+  });
 }
 
-void PlayerControllerRoundFour::DistanceCheck() {
-  if (!levelManager || eliminated_ || Obj().GetEngine().TimeScale() == 0) return;
-  if (Obj().Position().y > -150.0f) return;
-  eliminated_ = true;
-  levelManager->result.Lose(*levelManager, "fell out of the world");
-}
+void PlayerControllerRoundFour::DistanceCheck() { minigames::CheckFallenOut(*this, eliminated_); }
 
 // ---- contact ----
 
-void PlayerControllerRoundFour::OnCollisionEnter(const Collision& c) {
-  Object* otherObj = c.other;
-  if (!otherObj || !(otherObj->CompareTag("Player") || otherObj->CompareTag("Bot"))) return;
-  if (!levelManager || levelManager->completed || levelManager->result.Decided() || resetBool) return;
-  auto* other = otherObj->Get<PlayerControllerRoundFour>();
-  if (!other) return;
-  GameManager* gm = Gm();
-  if (!isAi) {
-    if (ThisShallPunch(other)) {
-      Punch(other);
-      if (gm) gm->VibrateWithAmountAs(30);
-      RecoilPlayerBack(kBounce, -Obj().Forward());
-    } else {
-      other->Punch(this);
-      if (gm) gm->VibrateWithAmountAs(15);
-      other->RecoilPlayerBack(kBounce, -otherObj->Forward());
-    }
-    if (gm) gm->PlaySound("Hit");
-  }
-  if (other->resetBool) return;
-  StartTask(ContactLockCr());
-  if (isAi && otherObj->CompareTag("Bot")) {
-    if (ThisShallPunch(other)) {
-      Punch(other);
-      RecoilPlayerBack(kBounce, -Obj().Forward());
-    } else {
-      other->Punch(this);
-      other->RecoilPlayerBack(kBounce, -otherObj->Forward());
-    }
-  }
-}
+void PlayerControllerRoundFour::OnCollisionEnter(const Collision& c) { minigames::SettleContact(*this, c.other); }
 
 bool PlayerControllerRoundFour::ThisShallPunch(PlayerControllerRoundFour* other) {
   fighters::DuelFighter self{Obj().Position(), Obj().Forward(), Obj().Up(), false};
@@ -318,6 +245,8 @@ Task PlayerControllerRoundFour::StunCr() {
     if (nav) nav->SetEnabled(true);
   }
 }
+
+void PlayerControllerRoundFour::LockContact() { StartTask(ContactLockCr()); }
 
 Task PlayerControllerRoundFour::ContactLockCr() {
   resetBool = true;

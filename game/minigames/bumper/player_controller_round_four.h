@@ -34,7 +34,6 @@ class PlayerControllerRoundFour final : public ComponentOf<PlayerControllerRound
  public:
   static constexpr float kBounce = 5.0f;         // the rammer's bounce power...
   static constexpr float kBounceFactor = 3.0f;   // ...times this: a speed of 15
-  static constexpr int kWinInPlaceBots = 4;      // the player falling in with this many bots or fewer places
 
   Ref<RigidBody> rb;
   Ref<NavAgent> nav;
@@ -68,6 +67,7 @@ class PlayerControllerRoundFour final : public ComponentOf<PlayerControllerRound
   void Punch(PlayerControllerRoundFour* other);
   void RecoilPlayerBack(float power, Vec3 recoilVector);
   void Stunned();
+  void LockContact();  // the 0.35 s contact cool-down
 
   // ---- targets and checks ----
   void SetNewTargetEnemy();

@@ -1,43 +1,14 @@
 // PlayerControllerRoundTwo's contacts: who punches whom, the punch, the bounce, the stun and the
 // blast recoil. One exchange per contact: a pair of bots is settled by whichever handler runs
 // first (the other finds its contact lock set); a player and a bot by the player's side.
+#include "game/minigames/common/duel_fighter.h"
 #include "game/minigames/punchall/level_manager_round_two.h"
 #include "game/minigames/punchall/player_controller_round_two.h"
 #include "game/shell/game_manager.h"
 
 namespace sb::game {
 
-void PlayerControllerRoundTwo::OnCollisionEnter(const Collision& c) {
-  Object* otherObj = c.other;
-  if (!otherObj || !(otherObj->CompareTag("Player") || otherObj->CompareTag("Bot"))) return;
-  if (!levelManager || levelManager->completed || levelManager->result.Decided() || resetBool) return;
-  auto* other = otherObj->Get<PlayerControllerRoundTwo>();
-  if (!other) return;
-  GameManager* gm = GameManager::Instance();
-  if (!isAi) {
-    if (ThisShallPunch(other)) {
-      Punch(other);
-      if (gm) gm->VibrateWithAmountAs(30);
-      RecoilPlayerBack(kBounce, -Obj().Forward());
-    } else {
-      other->Punch(this);
-      if (gm) gm->VibrateWithAmountAs(15);
-      other->RecoilPlayerBack(kBounce, -otherObj->Forward());
-    }
-    if (gm) gm->PlaySound("Hit");
-  }
-  if (other->resetBool) return;
-  StartTask(ContactLockCr());
-  if (isAi && otherObj->CompareTag("Bot")) {
-    if (ThisShallPunch(other)) {
-      Punch(other);
-      RecoilPlayerBack(kBounce, -Obj().Forward());
-    } else {
-      other->Punch(this);
-      other->RecoilPlayerBack(kBounce, -otherObj->Forward());
-    }
-  }
-}
+void PlayerControllerRoundTwo::OnCollisionEnter(const Collision& c) { minigames::SettleContact(*this, c.other); }
 
 bool PlayerControllerRoundTwo::ThisShallPunch(PlayerControllerRoundTwo* other) {
   fighters::DuelFighter self{Obj().Position(), Obj().Forward(), Obj().Up(), megaPunch};
@@ -111,6 +82,8 @@ Task PlayerControllerRoundTwo::StunCr() {
     if (nav) nav->SetEnabled(true);
   }
 }
+
+void PlayerControllerRoundTwo::LockContact() { StartTask(ContactLockCr()); }
 
 Task PlayerControllerRoundTwo::ContactLockCr() {
   resetBool = true;

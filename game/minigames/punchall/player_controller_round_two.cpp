@@ -10,6 +10,7 @@
 #include "game/fighters/dressing.h"
 #include "game/fighters/fighter_anim.h"
 #include "game/fighters/steering.h"
+#include "game/minigames/common/duel_fighter.h"
 #include "game/minigames/punchall/level_manager_round_two.h"
 #include "game/shell/game_manager.h"
 #include "game/shell/profile.h"
@@ -115,17 +116,7 @@ void PlayerControllerRoundTwo::Steer(float dt) {
       [gm] { return fighters::StickDirection(fighters::StickOf(gm ? gm->dynamicJoystickRoundTwo.Get() : nullptr)); });
 }
 
-void PlayerControllerRoundTwo::SteerBot() {
-  if (!IsGrounded() || stunned) return;
-  if (nav) nav->SetEnabled(true);
-  if (!target) SetNewTargetEnemy();
-  if (target) {
-    Vec3 a = Obj().Position(), b = target->Position();
-    float dx = a.x - b.x, dy = a.y - b.y;  // x and y, as the bots have always measured it
-    if (std::sqrt(dx * dx + dy * dy) <= 3.0f) SetNewTargetEnemy();
-  }
-  if (target && nav && nav->Enabled()) nav->SetDestination(target->Position());
-}
+void PlayerControllerRoundTwo::SteerBot() { minigames::SteerBotToTarget(*this); }
 
 void PlayerControllerRoundTwo::LateUpdate() {
   if (isAi && rb && canPunch && IsGrounded()) rb->SetVelocity({});
@@ -152,43 +143,9 @@ void PlayerControllerRoundTwo::OnTriggerEnter(Object& other) {
   if (other.CompareTag("OceanBed")) FellInWater();
 }
 
-void PlayerControllerRoundTwo::FellInWater() {
-  if (!levelManager || eliminated_) return;
-  LevelManagerRoundTwo& lm = *levelManager;
-  GameManager* gm = Gm();
-  if (lm.result.Complete(lm)) {
-    // The round is already decided: the player simply leaves the field; a bot stays where it is.
-    if (!isAi) Obj().SetActive(false);
-    return;
-  }
-  eliminated_ = true;
-  if (isAi) {
-    if (lastTouch && lastTouch.Get() != GetObject())
-      if (auto* by = lastTouch->Get<PlayerControllerRoundTwo>(); by && !by->isAi && gm && gm->inGamePanelRoundTwo)
-        if (auto* igp = gm->inGamePanelRoundTwo->GetInChildren<InGamePanelController>(true)) igp->IncreaseKill();
-    lm.result.AddEliminated(playerName);
-    lm.BotDead(this);
-    return;
-  }
-  int botsLeft = int(minigames::LiveBots(lm).size());
-  if (botsLeft <= kWinInPlaceBots) {
-    lm.result.WinInPlace(lm, GetObject());
-    return;
-  }
-  lm.result.AddEliminated(playerName);
-  if (gm) {
-    gm->PlaySound("WaterSplash");
-    gm->StopSound("BackgroundMusic3");
-  }
-  lm.result.Lose(lm, "fell in the water");
-}
+void PlayerControllerRoundTwo::FellInWater() { minigames::FallInWater(*this, eliminated_); }
 
-void PlayerControllerRoundTwo::DistanceCheck() {
-  if (!levelManager || eliminated_ || Obj().GetEngine().TimeScale() == 0) return;
-  if (Obj().Position().y > -150.0f) return;
-  eliminated_ = true;
-  levelManager->result.Lose(*levelManager, "fell out of the world");
-}
+void PlayerControllerRoundTwo::DistanceCheck() { minigames::CheckFallenOut(*this, eliminated_); }
 
 // ---- pickups ----
 

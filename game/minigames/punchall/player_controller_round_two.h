@@ -37,7 +37,6 @@ class PlayerControllerRoundTwo final : public ComponentOf<PlayerControllerRoundT
  public:
   static constexpr float kMegaPunchFactor = 3.5f;
   static constexpr float kBounce = 5.0f;
-  static constexpr int kWinInPlaceBots = 4;  // the player falling in with this many bots or fewer places
 
   Ref<RigidBody> rb;
   Ref<NavAgent> nav;
@@ -78,6 +77,7 @@ class PlayerControllerRoundTwo final : public ComponentOf<PlayerControllerRoundT
   void Punch(PlayerControllerRoundTwo* other);
   void RecoilPlayerBack(float power, Vec3 recoilVector);
   void Stunned();
+  void LockContact();  // the 0.35 s contact cool-down
 
   // ---- targets and checks ----
   void SetNewTargetEnemy();

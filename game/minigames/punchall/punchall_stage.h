@@ -1,6 +1,6 @@
-// Punch-all on a stage of its own: the game director with stand-in panels (plain traced objects,
-// both in-game panels with their kill texts), the surviving audio manager, the power-up
-// catalogue and the punch-all arena; round one's arena too when the caller builds it (the match
+// Punch-all on a stage of its own: the round-two stage (the game director with stand-in panels,
+// the surviving audio manager; minigames::BuildRoundTwoStage), the power-up catalogue and the
+// punch-all arena; round one's arena too when the caller builds it (the match
 // stage beside round one's own stage does). Tests and the benchmark play rounds on it without the rest of the game
 // scene.
 #pragma once
