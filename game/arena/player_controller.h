@@ -135,6 +135,7 @@ class PlayerController final : public ComponentOf<PlayerController>, public Name
   const std::vector<std::string>* TagNames() const override;
   Object* IndicatorRing() const override;
   Color IndicatorColor() const override;
+  bool IndicatorBombed() const override { return IsBombed(); }
 
   // ---- lifecycle ----
   void OnCreate() override;

@@ -194,7 +194,11 @@ FighterDressing DressFighter(Engine& e, Object* f, bool isAi, const FighterTunin
     d.plane->SetActive(true);
   }
 
-  // The indicator: a ring on the ground whose first child is the coloured marker.
+  // The indicator: a ring on the ground whose first child is the coloured marker. Its second
+  // child, bomb marks around the ring, shows while the fighter carries the bomb, so bombed and
+  // safe rings differ in shape as well as colour. The player's ring and tag draw over everyone
+  // else's (sort order 1), so the player never loses their own fighter in a crowd.
+  int order = isAi ? 0 : 1;
   d.indicator = Create("Indicator", f);
   d.indicator->SetLocalPosition({0, 0.05f, 0});
   auto* ws = Create("Ring", d.indicator)->Add<WorldSprite>();
@@ -202,6 +206,21 @@ FighterDressing DressFighter(Engine& e, Object* f, bool isAi, const FighterTunin
   ws->size = {1.4f, 1.4f};
   ws->color = ringColor;
   ws->facing = SpriteFacing::Flat;
+  ws->sortOrder = order;
+  Object* marks = Create("BombMarks", d.indicator);
+  const Sprite& bomb = Sprites::Get("bomb");
+  for (int k = 0; k < 4; ++k) {
+    Object* mark = Create("BombMark", marks);
+    float a = float(k) * 90.0f * kDeg2Rad;
+    mark->SetLocalPosition({0.72f * std::sin(a), 0.01f, 0.72f * std::cos(a)});
+    auto* icon = mark->Add<WorldSprite>();
+    icon->texture = bomb.texture.id;
+    icon->size = {0.5f, 0.5f};
+    icon->color = Color{0.12f, 0.1f, 0.14f, 1};
+    icon->facing = SpriteFacing::Flat;
+    icon->sortOrder = order;
+  }
+  marks->SetActive(false);
 
   // The name tag: tag -> holder -> text; the tag object already stands over the head.
   Object* tag = Create("NameTag", f);
@@ -214,6 +233,7 @@ FighterDressing DressFighter(Engine& e, Object* f, bool isAi, const FighterTunin
   wt->offset = {0, 0, 0};
   wt->style.fontSize = isAi ? 30 : 36;
   wt->style.color = isAi ? Color::White() : Color::Hex(0xffe14d);
+  wt->sortOrder = order;
   d.tag->nameTxt = d.nameText;
 
   d.punchFx = Fx(f, "PunchFx", ParticlePresets::Explosion, false);

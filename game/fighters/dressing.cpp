@@ -49,6 +49,8 @@ void PlayerNameTextScript::LateUpdate() {
   Object* marker = ring ? ring->Child(0) : nullptr;
   if (!marker) return;
   if (auto* s = marker->Get<WorldSprite>()) s->color = src->IndicatorColor();
+  if (Object* marks = ring->Child(1); marks && marks->ActiveSelf() != src->IndicatorBombed())
+    marks->SetActive(src->IndicatorBombed());
 }
 
 void RotateOnDrag::Update() {

@@ -11,7 +11,8 @@
 //                        its indicator ring and the ring's colour now
 //   PlayerNameTextScript the name tag: names the fighter (the player's display name, or a bot
 //                        name other than the player's) and colours the fighter's indicator as
-//                        its NameTagSource says at the end of every frame; a round whose fighter
+//                        its NameTagSource says at the end of every frame (bomb marks on the
+//                        ring of a bombed fighter); a round whose fighter
 //                        names itself (roundTwo) uses WriteOwnNameTag instead
 //   RotateOnDrag         lets the player spin the lobby stand by dragging across the screen
 #pragma once
@@ -55,6 +56,8 @@ class NameTagSource {
   virtual const std::vector<std::string>* TagNames() const = 0;   // a bot's names, or null
   virtual Object* IndicatorRing() const = 0;                      // its first child is coloured
   virtual Color IndicatorColor() const = 0;
+  // The ring's bomb marks (its second child) show exactly while this is true.
+  virtual bool IndicatorBombed() const { return false; }
 };
 
 class PlayerNameTextScript final : public ComponentOf<PlayerNameTextScript> {

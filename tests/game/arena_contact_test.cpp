@@ -1,6 +1,8 @@
 // Fighters meeting: the exchange modes as contacts play them out, the lock, the punch and the
 // throw-backs, eliminations and their credit, the ground bomb's blast, the camera, growth and
 // the name tags. Contacts are injected; the fighters stand still (moves blocked) where placed.
+#include <tuple>
+
 #include "engine/render/effects.h"
 #include "game/fighters/arena_camera.h"
 #include "game/fighters/avatar_kit.h"
@@ -314,14 +316,33 @@ TEST_F(ContactTest, NameTagsAndIndicators) {
   prefs.SetString("NameField", "Mango");
   std::vector<std::string> names = {"Mango", "Kiwi"};
   for (int i = 0; i < 20; ++i) EXPECT_EQ(tag->GetRandomNameFromList(names), "Kiwi");
-  // The indicator follows the bomb by the end of the frame.
+  // The indicator follows the bomb by the end of the frame, in colour and in shape: a bombed
+  // ring carries bomb marks, a safe one none.
   auto* ring = player()->indicatorGO->Child(0)->Get<WorldSprite>();
+  Object* marks = player()->indicatorGO->Child(1);
+  ASSERT_NE(marks, nullptr);
   player()->SetThisBomber(true);
   Frame();
   EXPECT_EQ(ring->color, gm()->bombedColor);
+  EXPECT_TRUE(marks->ActiveInHierarchy());
   player()->SetThisBomber(false);
   Frame();
   EXPECT_EQ(ring->color, gm()->safeColor);
+  EXPECT_FALSE(marks->ActiveInHierarchy());
+  for (PlayerController* b : bots()) EXPECT_EQ(b->indicatorGO->Child(1)->ActiveSelf(), b->IsBombed());
+  // The player's ring, marks and tag draw over every bot's.
+  auto order = [](PlayerController* pc) {
+    return std::make_tuple(pc->indicatorGO->Child(0)->Get<WorldSprite>()->sortOrder,
+                           pc->indicatorGO->Child(1)->Child(0)->Get<WorldSprite>()->sortOrder,
+                           pc->Obj().FindDeep("NameTag")->GetInChildren<WorldText>(true)->sortOrder);
+  };
+  for (PlayerController* b : bots()) {
+    auto [r, m, t] = order(b);
+    auto [pr, pm, pt] = order(player());
+    EXPECT_GT(pr, r);
+    EXPECT_GT(pm, m);
+    EXPECT_GT(pt, t);
+  }
 }
 
 }  // namespace

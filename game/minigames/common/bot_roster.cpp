@@ -38,6 +38,18 @@ bool RemoveBot(MiniGameDirector& director, Object* bot) {
   return true;
 }
 
+Object* DrawBotTarget(const MiniGameDirector& d, Random& rnd) {
+  const std::vector<ObjRef>* list = rnd.Range(0.0f, 100.0f) <= 50.0f ? &d.wavepoints : &d.allBots;
+  std::vector<Object*> live;
+  for (const ObjRef& r : *list)
+    if (r) live.push_back(r.Get());
+  if (live.empty())
+    for (const ObjRef& r : d.wavepoints)
+      if (r) live.push_back(r.Get());
+  if (live.empty()) return nullptr;
+  return live[size_t(rnd.Range(0, int(live.size())))];
+}
+
 std::vector<Object*> LiveBots(const MiniGameDirector& director) {
   std::vector<Object*> out;
   for (const ObjRef& b : director.allBots)

@@ -32,6 +32,10 @@ Task BotArrivalCr(Component& owner, std::vector<ObjRef> bots, ArrivalOptions opt
 // still listed; dead handles are dropped from the list on the way.
 bool RemoveBot(MiniGameDirector& director, Object* bot);
 
+// Where a bot heads next: half the time a wavepoint, else a bot of the roster (possibly itself;
+// the player is never a target); the wavepoints when no bot is left; none when nothing is.
+Object* DrawBotTarget(const MiniGameDirector& director, Random& rnd);
+
 // Live bots of the roster, in list order.
 std::vector<Object*> LiveBots(const MiniGameDirector& director);
 

@@ -63,6 +63,7 @@ Task CatchUpCr(MiniGameDirector* d, RoundTwoResult* r, float* moveSpeed, float s
 
 void FocusChanged(bool focused, FocusState& s, MiniGameDirector& d, RoundTwoResult& r, float& moveSpeed) {
   if (r.Complete(d)) return;
+  if (GameManager* gm = GameManager::Instance(); gm && gm->roundPaused) return;  // paused by the player: no absence
   if (!focused) {
     s.wasPaused = true;
     s.lastLeave = Device::MonotonicSeconds();

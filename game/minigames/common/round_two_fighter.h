@@ -11,8 +11,8 @@
 // Falling out of the world (height -150 or lower, checked every 3 s while the game runs) loses
 // the round too, without a name or a sound.
 //
-// The background (FocusChanged, the player's fighter only, while the round runs): losing focus
-// stops the game; coming back after 7 s or more gives the round up; a shorter absence runs the
+// The background (FocusChanged, the player's fighter only, while the round runs and the player has
+// not paused it): losing focus stops the game; coming back after 7 s or more gives the round up; a shorter absence runs the
 // game fast for one second of game time (time scale 1 + s, the player's run and every bot's
 // agent s times faster, then all restored). Absences are measured on the monotonic clock, and one
 // under 1 ms simply resumes. A lost round keeps its time scale at 0 throughout.

@@ -124,17 +124,7 @@ void PlayerControllerRoundTwo::LateUpdate() {
 
 void PlayerControllerRoundTwo::SetNewTargetEnemy() {
   if (!levelManager || RoundOver()) return;
-  Random& rnd = Obj().GetEngine().Rand();
-  const std::vector<ObjRef>* list = rnd.Range(0.0f, 100.0f) <= 50.0f ? &levelManager->wavepoints : &levelManager->allBots;
-  std::vector<Object*> live;
-  for (const ObjRef& r : *list)
-    if (r) live.push_back(r.Get());
-  if (live.empty()) {
-    for (const ObjRef& r : levelManager->wavepoints)
-      if (r) live.push_back(r.Get());
-  }
-  if (live.empty()) return;
-  target = live[size_t(rnd.Range(0, int(live.size())))];
+  if (Object* t = minigames::DrawBotTarget(*levelManager, Obj().GetEngine().Rand())) target = t;
 }
 
 // ---- falls ----

@@ -14,6 +14,7 @@
 #include "game/fighters/avatar_kit.h"
 #include "game/fighters/dressing.h"
 #include "game/fighters/templates.h"
+#include "game/minigames/common/round_two_scene.h"
 #include "game/minigames/punchall/bomber_script_round_two.h"
 #include "game/minigames/punchall/ground_shrink.h"
 #include "game/minigames/punchall/level_manager_round_two.h"
@@ -134,19 +135,9 @@ LevelManagerRoundTwo* BuildPunchAllArena(Engine& e, GameManager& gm, Object* roo
   lm->wavepoints.push_back(middle);
 
   // The water around and below.
-  Object* water = Create("Water", root);
-  water->SetLocalPosition({0, -0.85f, 0});
-  auto* ws = water->Add<WaterSurface>();
-  ws->deepColor = Color::Hex(0x1d6fb8);
-  ws->shallowColor = Color::Hex(0x4fc3e8);
+  WaterSurface* ws = minigames::BuildArenaWater(root);
   ws->foam.push_back({0, 0, kGroundScale});
-  water->Add<PlatformFoam>()->ground = ground;
-  Object* ocean = Create("OceanBed", root);
-  ocean->SetTag("OceanBed");
-  ocean->SetLocalPosition({0, -2.6f, 0});
-  auto* oceanBox = ocean->Add<BoxCollider>();
-  oceanBox->SetSize({240, 2, 240});
-  oceanBox->SetTrigger(true);
+  ws->Obj().Add<PlatformFoam>()->ground = ground;
 
   lm->bombGO = BombTemplate(e, gm, options.balloonBomb);
   lm->punchPowerupGO = BuildPickupTemplate(e, Powerups::megaPunch, false);
@@ -168,13 +159,7 @@ LevelManagerRoundTwo* BuildPunchAllArena(Engine& e, GameManager& gm, Object* roo
   PlayerControllerRoundTwo* player = BuildFighter(e, root, "Player", false, kPlayerStart, 0, lm, stock);
   lm->playerObj = player->GetObject();
 
-  Object* cam = Create("LevelCam", root);
-  cam->SetLocalPosition(kPlayerStart + Vec3{0, 15, -12.5f});
-  cam->SetLocalEuler({50, 0, 0});
-  auto* camera = cam->Add<Camera>();
-  camera->fieldOfView = 60;
-  auto* cc = cam->Add<CameraController>();
-  cc->target = player->GetObject();
+  Object* cam = minigames::BuildArenaCamera(root, player->GetObject(), {0, 15, -12.5f});
   lm->levelCam = cam;
   return lm;
 }

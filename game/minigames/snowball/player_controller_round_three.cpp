@@ -3,11 +3,10 @@
 #include <cmath>
 
 #include "engine/input/input.h"
-#include "engine/platform/platform.h"
-#include "game/fighters/avatar_kit.h"
 #include "game/fighters/dressing.h"
-#include "game/fighters/fighter_anim.h"
 #include "game/fighters/steering.h"
+#include "game/fighters/avatar_kit.h"
+#include "game/minigames/common/round_two_fighter.h"
 #include "game/minigames/snowball/bomb_controller_round_three.h"
 #include "game/minigames/snowball/level_manager_round_three.h"
 #include "game/shell/game_manager.h"
@@ -73,37 +72,20 @@ void PlayerControllerRoundThree::LoadRandomAvatar() {
   if (avatarAssigned) return;
   avatarAssigned = true;
   GameManager* gm = Gm();
-  AvatarHolder* holder = gm && gm->avatarHolder ? gm->avatarHolder->Get<AvatarHolder>() : nullptr;
-  if (!holder || holder->avatarPrefabs.empty() || !avatarsGO) {
-    LogWarn("snowball", Obj().Name(), " has no stock avatar to wear");
-    return;
-  }
-  Engine& e = Obj().GetEngine();
-  avatarIndex = e.Rand().Range(0, int(holder->avatarPrefabs.size()));
-  for (Object* c : std::vector<Object*>(avatarsGO->Children())) e.DestroyImmediate(c);
-  Object* tmpl = holder->avatarPrefabs[size_t(avatarIndex)].Get();
-  if (!tmpl) return;
-  Object* model = e.CloneUnder(tmpl, avatarsGO.Get(), true);
-  model->SetActive(true);
-  anim = model->GetInChildren<Animator>(true);
-  if (anim && !anim->HasState("Run")) anim->SetController(fighters::FighterController(&fighters::ClipsOf(tmpl)));
-  if (auto* ac = model->Get<AvatarComponents>()) {
-    hatGO = ac->hatGO;
-    if (ac->bombGO) ac->bombGO->SetActive(false);
-    if (ac->megaPunchParticlesGO) ac->megaPunchParticlesGO->SetActive(false);
-  }
+  fighters::WornAvatar w =
+      fighters::WearRandomStockAvatar(Obj().GetEngine(), gm ? gm->avatarHolder.Get() : nullptr, avatarsGO.Get(), "snowball");
+  if (w.index < 0) return;
+  avatarIndex = w.index;
+  anim = w.anim;
+  hatGO = w.hat;
 }
 
 void PlayerControllerRoundThree::BitmojiL() {
-  if (auto* own = Get<Animator>()) own->SetEnabled(false);
-  if (!planeGO) return;
-  anim = planeGO->GetInChildren<Animator>(true);
-  if (anim) anim->SetEnabled(true);
-  if (auto* ac = planeGO->Get<AvatarComponents>()) {
-    if (!hatGO) hatGO = ac->hatGO;
-    if (ac->bombGO) ac->bombGO->SetActive(false);
-    if (ac->megaPunchParticlesGO) ac->megaPunchParticlesGO->SetActive(false);
-  }
+  // The player wears its stock avatar (planeGO); a downloaded model replaces it through the
+  // avatar swap-in of the avatars folder when the profile is linked.
+  fighters::WornAvatar w = fighters::WearPlayerStockAvatar(planeGO.Get(), Get<Animator>());
+  if (w.anim) anim = w.anim;
+  if (!hatGO) hatGO = w.hat;
 }
 
 // ---- snowballs ----
@@ -241,17 +223,7 @@ void PlayerControllerRoundThree::LateUpdate() {
 
 void PlayerControllerRoundThree::SetNewTargetEnemy() {
   if (!levelManager || RoundOver()) return;
-  Random& rnd = Obj().GetEngine().Rand();
-  const std::vector<ObjRef>* list = rnd.Range(0.0f, 100.0f) <= 50.0f ? &levelManager->wavepoints : &levelManager->allBots;
-  std::vector<Object*> live;
-  for (const ObjRef& r : *list)
-    if (r) live.push_back(r.Get());
-  if (live.empty()) {
-    for (const ObjRef& r : levelManager->wavepoints)
-      if (r) live.push_back(r.Get());
-  }
-  if (live.empty()) return;
-  target = live[size_t(rnd.Range(0, int(live.size())))];
+  if (Object* t = minigames::DrawBotTarget(*levelManager, Obj().GetEngine().Rand())) target = t;
 }
 
 // ---- hits and growth ----
@@ -300,90 +272,38 @@ void PlayerControllerRoundThree::OnTriggerEnter(Object& other) {
 }
 
 void PlayerControllerRoundThree::FellInWater() {
-  if (!levelManager || eliminated_) return;
+  if (!levelManager) return;
   LevelManagerRoundThree& lm = *levelManager;
-  GameManager* gm = Gm();
-  if (lm.result.Complete(lm)) {
-    // The round is already decided: the player simply leaves the field; a bot stays where it is.
-    if (!isAi) Obj().SetActive(false);
-    return;
-  }
-  eliminated_ = true;
-  if (!isAi) {
-    if (int(minigames::LiveBots(lm).size()) <= kWinInPlaceBots) {
-      lm.result.WinInPlace(lm, GetObject());
-      return;
+  // A bot's way out: a splash, then the growth its fall is worth, then it leaves the roster.
+  auto botOut = [this, &lm] {
+    GameManager* gm = Gm();
+    if (gm && gm->waterExplosionFx) {
+      Object* tmpl = gm->waterExplosionFx.Get();
+      if (Object* fx = Obj().GetEngine().CloneAt(tmpl, Obj().Position() + Vec3{0, 1, 0}, Quat::Identity()))
+        fx->SetLocalScale(tmpl->LocalScale() * 2.0f);
     }
-    lm.result.AddEliminated(playerName);
-    if (gm) {
-      gm->PlaySound("WaterSplash");
-      gm->StopSound("BackgroundMusic3");
+    auto* thrower = lastTouch && lastTouch.Get() != GetObject() ? lastTouch->Get<PlayerControllerRoundThree>() : nullptr;
+    if (thrower && !thrower->eliminated_) {
+      if (!thrower->isAi && gm && gm->inGamePanelRoundTwo)
+        if (auto* igp = gm->inGamePanelRoundTwo->GetInChildren<InGamePanelController>(true)) igp->IncreaseKill();
+      thrower->IncreaseSize();
+    } else {
+      lm.RandomIncreaseSize(GetObject());
     }
-    lm.result.Lose(lm, "fell in the water");
-    return;
-  }
-  if (gm && gm->waterExplosionFx) {
-    Engine& e = Obj().GetEngine();
-    Object* tmpl = gm->waterExplosionFx.Get();
-    if (Object* fx = e.CloneAt(tmpl, Obj().Position() + Vec3{0, 1, 0}, Quat::Identity())) fx->SetLocalScale(tmpl->LocalScale() * 2.0f);
-  }
-  auto* thrower = lastTouch && lastTouch.Get() != GetObject() ? lastTouch->Get<PlayerControllerRoundThree>() : nullptr;
-  if (thrower && !thrower->eliminated_) {
-    if (!thrower->isAi && gm && gm->inGamePanelRoundTwo)
-      if (auto* igp = gm->inGamePanelRoundTwo->GetInChildren<InGamePanelController>(true)) igp->IncreaseKill();
-    thrower->IncreaseSize();
-  } else {
-    lm.RandomIncreaseSize(GetObject());
-  }
-  lm.BotDead(this);
-  lm.result.AddEliminated(playerName);
+    lm.BotDead(this);
+  };
+  minigames::DropInWater(lm, lm.result, Obj(), isAi, playerName, eliminated_, botOut);
 }
 
 void PlayerControllerRoundThree::DistanceCheck() {
-  if (!levelManager || eliminated_ || Obj().GetEngine().TimeScale() == 0) return;
-  if (Obj().Position().y > -150.0f) return;
-  eliminated_ = true;
-  levelManager->result.Lose(*levelManager, "fell out of the world");
+  if (levelManager) minigames::FellOutOfWorld(*levelManager, levelManager->result, Obj(), eliminated_);
 }
 
 // ---- the background ----
 
 void PlayerControllerRoundThree::OnFocus(bool focused) {
-  if (isAi || !levelManager || RoundOver()) return;
-  minigames::RoundTwoResult& result = levelManager->result;
-  if (!focused) {
-    wasPaused = true;
-    lastLeave = Device::MonotonicSeconds();
-    absence_.Left(lastLeave);
-    result.SetTimeScale(0);
-    return;
-  }
-  if (!wasPaused) return;
-  wasPaused = false;
-  result.SetTimeScale(1);
-  fighters::ReturnAction r = absence_.Returned(Device::MonotonicSeconds());
-  switch (r.kind) {
-    case fighters::ReturnAction::Kind::giveUp: result.GiveUp("away too long"); break;
-    case fighters::ReturnAction::Kind::catchUp: StartTask(CatchUpCr(r.seconds)); break;
-    case fighters::ReturnAction::Kind::resume:
-    case fighters::ReturnAction::Kind::none: break;
-  }
-}
-
-Task PlayerControllerRoundThree::CatchUpCr(float seconds) {
-  levelManager->result.SetTimeScale(1 + seconds);
-  moveSpeed *= seconds;
-  std::vector<Ref<NavAgent>> agents;
-  for (Object* b : minigames::LiveBots(*levelManager))
-    if (auto* pc = b->Get<PlayerControllerRoundThree>(); pc && pc->nav) {
-      pc->nav->speed *= seconds;
-      agents.push_back(pc->nav);
-    }
-  co_await Wait{1.0f};
-  if (levelManager) levelManager->result.SetTimeScale(1);
-  moveSpeed /= seconds;
-  for (const Ref<NavAgent>& a : agents)
-    if (a) a->speed /= seconds;
+  if (isAi || !levelManager) return;
+  minigames::FocusChanged(focused, focus_, *levelManager, levelManager->result, moveSpeed);
 }
 
 }  // namespace sb::game

@@ -27,8 +27,8 @@
 #include "engine/core/core.h"
 #include "engine/nav/nav.h"
 #include "engine/physics/physics.h"
-#include "game/fighters/fighter_rules.h"
 #include "game/fighters/steering.h"
+#include "game/minigames/common/round_two_fighter.h"
 
 namespace sb::game {
 
@@ -38,8 +38,6 @@ class GameManager;
 
 class PlayerControllerRoundThree final : public ComponentOf<PlayerControllerRoundThree> {
  public:
-  static constexpr int kWinInPlaceBots = 4;  // the player falling in with this many bots or fewer places
-
   Ref<RigidBody> rb;
   Ref<NavAgent> nav;
   ObjRef target;
@@ -60,8 +58,6 @@ class PlayerControllerRoundThree final : public ComponentOf<PlayerControllerRoun
   bool stunned = false;
   bool canPunch = true;  // false for the 0.25 s after a knock-back (a bot's settling waits for it)
   std::string playerName = "Ye";
-  double lastLeave = 0;  // monotonic seconds when the application lost focus
-  bool wasPaused = false;
   bool bombing = false;  // player: a snowball is being held
   ObjRef newBomb;        // player: the snowball being held
 
@@ -110,9 +106,8 @@ class PlayerControllerRoundThree final : public ComponentOf<PlayerControllerRoun
   Task ThrowLoopCr();
   Task RecoilResetCr();
   Task StunCr();
-  Task CatchUpCr(float seconds);
 
-  fighters::AbsenceRule absence_;
+  minigames::FocusState focus_;  // the application's focus: when it left, the absence rule
   fighters::GroundedCheck grounded_;
   bool eliminated_ = false;
   bool wasHolding_ = false;

@@ -4,15 +4,14 @@
 
 #include "engine/nav/nav.h"
 #include "engine/physics/physics.h"
-#include "engine/render/camera.h"
 #include "engine/render/effects.h"
 #include "engine/render/primitives.h"
 #include "engine/render/renderers.h"
-#include "game/fighters/arena_camera.h"
 #include "game/fighters/arena_theme.h"
 #include "game/fighters/avatar_kit.h"
 #include "game/fighters/dressing.h"
 #include "game/fighters/templates.h"
+#include "game/minigames/common/round_two_scene.h"
 #include "game/minigames/registry.h"
 #include "game/minigames/snowball/bomb_controller_round_three.h"
 #include "game/minigames/snowball/level_manager_round_three.h"
@@ -195,17 +194,7 @@ LevelManagerRoundThree* BuildSnowballArena(Engine& e, GameManager& gm, Object* r
   lm->surface = surface;
 
   // The water around and below.
-  Object* water = Create("Water", root);
-  water->SetLocalPosition({0, -0.85f, 0});
-  auto* ws = water->Add<WaterSurface>();
-  ws->deepColor = Color::Hex(0x1d6fb8);
-  ws->shallowColor = Color::Hex(0x4fc3e8);
-  Object* ocean = Create("OceanBed", root);
-  ocean->SetTag("OceanBed");
-  ocean->SetLocalPosition({0, -2.6f, 0});
-  auto* oceanBox = ocean->Add<BoxCollider>();
-  oceanBox->SetSize({240, 2, 240});
-  oceanBox->SetTrigger(true);
+  minigames::BuildArenaWater(root);
 
   lm->bombGO = SnowballTemplate(e);
 
@@ -228,13 +217,7 @@ LevelManagerRoundThree* BuildSnowballArena(Engine& e, GameManager& gm, Object* r
   PlayerControllerRoundThree* player = BuildFighter(e, root, "Player", false, start, 0, lm, stock);
   lm->playerObj = player->GetObject();
 
-  Object* cam = Create("LevelCam", root);
-  cam->SetLocalPosition(start + Vec3{0, 16, -13});
-  cam->SetLocalEuler({50, 0, 0});
-  auto* camera = cam->Add<Camera>();
-  camera->fieldOfView = 60;
-  auto* cc = cam->Add<CameraController>();
-  cc->target = player->GetObject();
+  Object* cam = minigames::BuildArenaCamera(root, player->GetObject(), {0, 16, -13});
   lm->levelCam = cam;
   return lm;
 }

@@ -1,0 +1,36 @@
+#include "game/minigames/common/round_two_scene.h"
+
+#include "engine/physics/physics.h"
+#include "engine/render/camera.h"
+#include "engine/render/effects.h"
+#include "game/fighters/arena_camera.h"
+
+namespace sb::game::minigames {
+
+WaterSurface* BuildArenaWater(Object* root, Color deep, Color shallow) {
+  Object* water = Create("Water", root);
+  water->SetLocalPosition({0, -0.85f, 0});
+  auto* ws = water->Add<WaterSurface>();
+  ws->deepColor = deep;
+  ws->shallowColor = shallow;
+  Object* ocean = Create("OceanBed", root);
+  ocean->SetTag("OceanBed");
+  ocean->SetLocalPosition({0, -2.6f, 0});
+  auto* oceanBox = ocean->Add<BoxCollider>();
+  oceanBox->SetSize({240, 2, 240});
+  oceanBox->SetTrigger(true);
+  return ws;
+}
+
+Object* BuildArenaCamera(Object* root, Object* player, Vec3 offset) {
+  Object* cam = Create("LevelCam", root);
+  cam->SetLocalPosition(player->LocalPosition() + offset);
+  cam->SetLocalEuler({50, 0, 0});
+  auto* camera = cam->Add<Camera>();
+  camera->fieldOfView = 60;
+  auto* cc = cam->Add<CameraController>();
+  cc->target = player;
+  return cam;
+}
+
+}  // namespace sb::game::minigames
