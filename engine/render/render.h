@@ -105,6 +105,9 @@ class Renderer {
   // Waits until the GPU has finished the frame (benchmarks).
   void Finish();
 
+  // A window opens hidden and shows with the first frame the renderer's hook draws, so it never
+  // sits empty on screen while the game starts. Always false offscreen.
+  bool WindowShown() const;
   // Writes a PNG of the next rendered frame. The result is logged; LastScreenshotOk tells it.
   void RequestScreenshot(std::string path);
   bool LastScreenshotOk() const;

@@ -40,6 +40,9 @@ struct Renderer::Impl {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
   bool ready = false;
+  // A window opens hidden and shows as its first frame is drawn, so the first thing the player
+  // sees is that frame (the splash), not an empty black window while the game starts up.
+  bool windowShown = false;
   bool quitRequested = false;
   int width = 0, height = 0;
   std::string device;

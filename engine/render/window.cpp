@@ -186,8 +186,8 @@ bool Renderer::Init(const RenderConfig& config, std::string* error) {
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
 
-  Uint32 flags = SDL_WINDOW_OPENGL;
-  if (config.offscreen) flags |= SDL_WINDOW_HIDDEN;
+  // Hidden until the first frame is drawn (see windowShown); offscreen it never shows.
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
   if (config.resizable && !config.offscreen) flags |= SDL_WINDOW_RESIZABLE;
   if (config.fullscreen && !config.offscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   m.window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m.width,
@@ -260,6 +260,10 @@ void Renderer::Install(Engine& engine) {
       return;
     }
     impl_->FeedGovernor(impl_->engine->GetTime().unscaledDeltaTime);
+    if (!impl_->windowShown && !impl_->config.offscreen && impl_->window) {
+      SDL_ShowWindow(impl_->window);
+      impl_->windowShown = true;
+    }
     RenderFrame(*impl_->engine);
     Present();
   });
@@ -280,6 +284,11 @@ void Renderer::Uninstall() {
   }
   m.renderHook = m.inputHook = 0;
   m.engine = nullptr;
+}
+
+bool Renderer::WindowShown() const {
+  const Impl& m = *impl_;
+  return m.window && (SDL_GetWindowFlags(m.window) & SDL_WINDOW_SHOWN) != 0;
 }
 
 void Renderer::Present() {

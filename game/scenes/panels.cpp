@@ -153,8 +153,9 @@ void BuildMatchmaking(Object* canvas, GameManager& gm, const std::string& field,
   mm->countdownText = Label(countdownBox, "CountdownText", "Get Ready!", 90, kCenter, {0, 0}, {900, 160});
   mm->countdownGO = Create("CountdownGO", p);
   mm->countdownGO->SetActive(false);
-  mm->countdownNumber = Label(mm->countdownGO.Get(), "CountdownNumber", "3", 260, kCenter, {0, 0}, {600, 400}, Color::White(),
-                              roundTwo ? "countdownNumberRoundTwo" : "countdownNumber");
+  // 3, 2, 1, GO! where the round's title stood, clear of the player's fighter in the middle.
+  mm->countdownNumber = Label(mm->countdownGO.Get(), "CountdownNumber", "3", 260, kTop, {0, 300}, {600, 400},
+                              Color::White(), roundTwo ? "countdownNumberRoundTwo" : "countdownNumber");
   if (roundTwo) {
     gm.matchmakingPanelRoundTwo = p;
     gm.countdownTextMatchmakingRoundTwo = mm->countdownText;

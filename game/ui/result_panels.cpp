@@ -377,15 +377,20 @@ Object* BuildMatchmakingRoundTwo(Engine& e, Object* canvas, ObjRef* countdownTex
   mm->findingPlayersGO = Txt(p, "FindingPlayers", "Get ready...", 64, Color::White(), kTop, {0, 560}, {900, 110});
   Object* spinnerBox = e.Create("SpinnerBox", p);
   mm->loadingImg = Img(spinnerBox, "Spinner", "spinner", Color::White(), kCenter, {0, 0}, {200, 200});
-  Object* tipBox = Card(p, "TipBox", kBottom, {0, -420}, {920, 300}, Color::Hex(0x2b2d6e));
+  // The tip's card, its shadow and its text share one holder: the countdown hides the text's
+  // parent, and with it the whole box.
+  Object* tipHolder = UiBuild::Node(p, "TipHolder", kBottom, {0, -420}, {920, 300});
+  Object* tipBox = Card(tipHolder, "TipBox", kCenter, {0, 0}, {920, 300}, Color::Hex(0x2b2d6e));
   Img(tipBox, "TipIcon", "star", kGold, {0.5f, 0}, {0, -10}, {90, 90});
-  mm->descriptionText = Txt(tipBox, "TipText", "", 50, Color::White(), kCenter, {0, 10}, {860, 240}, "tipTextRoundTwo");
+  mm->descriptionText =
+      Txt(tipHolder, "TipText", "", 50, Color::White(), kCenter, {0, 10}, {860, 240}, "tipTextRoundTwo");
   mm->descriptionText->Get<Text>()->wrap = true;
   Object* countdownBox = e.Create("CountdownBox", p);
   mm->countdownText = Txt(countdownBox, "CountdownText", "Get Ready!", 90, Color::White(), kCenter, {0, 0}, {900, 160});
   mm->countdownGO = e.Create("CountdownGO", p);
   mm->countdownGO->SetActive(false);
-  mm->countdownNumber = Txt(mm->countdownGO.Get(), "CountdownNumber", "", 260, Color::White(), kCenter, {0, 0},
+  // 3, 2, 1, GO! where the round's title stood, clear of the player's fighter in the middle.
+  mm->countdownNumber = Txt(mm->countdownGO.Get(), "CountdownNumber", "", 260, Color::White(), kTop, {0, 300},
                             {600, 400}, "countdownNumberRoundTwo");
   if (countdownText) *countdownText = mm->countdownText;
   return p;

@@ -80,6 +80,33 @@ TEST(GameScreens, MenuTossAndCountdownDrawTheArenaAndTheirPanels) {
   if (!std::getenv("SB_SCREENSHOT_DIR")) std::filesystem::remove_all(dir);
 }
 
+// The first frame the game draws is the splash (the window shows with that frame).
+TEST(GameScreens, TheFirstFrameIsTheSplash) {
+  LogCapture quiet;
+  TestPrefs prefs;
+  Prefs::Set(&prefs);
+  prefs.SetInt("Tutorial", 1);
+  {
+    Engine engine(3);
+    Renderer renderer;
+    std::string err;
+    ASSERT_TRUE(InitPhoneRenderer(renderer, &err)) << err;
+    InstallForDrawing(engine, renderer);
+    RegisterGameScenes(engine, GameStartOptions{});
+    engine.LoadScene(kBootScene);
+    engine.Frame(1.0 / 60.0);
+    std::vector<uint8_t> px;
+    ASSERT_TRUE(renderer.ReadPixels(0, 0, 540, 960, &px));
+    size_t splash = 0, n = 0;
+    for (size_t i = 0; i + 3 < px.size(); i += 4 * 101, ++n)
+      splash += std::abs(px[i] - 0x2a) < 8 && std::abs(px[i + 1] - 0xa9) < 8 && std::abs(px[i + 2] - 0xf5) < 8;
+    EXPECT_GT(splash, n * 8 / 10) << "the splash's blue on " << splash << " of " << n << " samples";
+    renderer.Uninstall();
+    ShutdownGameServices();
+  }
+  Prefs::Set(nullptr);
+}
+
 // The toss as the player sees it: the coin at rest shows the deciding colour on its upper face,
 // under the text that names it.
 TEST(GameScreens, CoinAtRestShowsTheDecidingColourUnderItsVerdict) {

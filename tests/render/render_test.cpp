@@ -513,3 +513,43 @@ TEST(RenderInit, DrawOnlyForScreenshotsSkipsOtherFrames) {
 
 }  // namespace
 }  // namespace sb
+
+namespace sb {
+namespace {
+
+// A window stays hidden while the game starts up and shows with its first drawn frame, which is
+// on screen at once (here the camera's clear colour, never an empty black window). Offscreen
+// renderers never show. The window case needs a display (run under xvfb-run to see it).
+TEST(RendererWindow, ShowsWithItsFirstDrawnFrame) {
+  for (bool offscreen : {true, false}) {
+    SCOPED_TRACE(offscreen ? "offscreen" : "window");
+    const char* display = std::getenv("DISPLAY");
+    if (!offscreen && !(display && *display)) GTEST_SKIP() << "no display for the window case";
+    if (!offscreen) unsetenv("SDL_VIDEODRIVER");  // the offscreen renderer set it; a window wants X
+    Engine engine(1);
+    Renderer r;
+    RenderConfig cfg;
+    cfg.width = 96;
+    cfg.height = 160;
+    cfg.offscreen = offscreen;
+    std::string err;
+    ASSERT_TRUE(r.Init(cfg, &err)) << err;
+    Object* o = engine.Create("Camera");
+    Camera* cam = o->Add<Camera>();
+    cam->clear = CameraClear::Color;
+    cam->clearColor = Color::Hex(0x2aa9f5);
+    EXPECT_FALSE(r.WindowShown());
+    r.Install(engine);
+    EXPECT_FALSE(r.WindowShown());  // nothing drawn yet
+    engine.Frame(1.0 / 60);
+    EXPECT_EQ(r.WindowShown(), !offscreen);
+    std::vector<uint8_t> px;
+    ASSERT_TRUE(r.ReadPixels(48, 80, 1, 1, &px));
+    EXPECT_NEAR(px[0], 0x2a, 3);
+    EXPECT_NEAR(px[2], 0xf5, 3);
+    r.Shutdown();
+  }
+}
+
+}  // namespace
+}  // namespace sb

@@ -124,8 +124,10 @@ FallwickManager* BuildFallShow(Engine& e, Object* root, Object* canvas, const Fa
   Object* pill = UiBuild::AddImage(hud, "CounterPill", Sprites::Get("pill"), Color{0.12f, 0.05f, 0.32f, 0.85f},
                                    {0.5f, 0}, {0, 160}, {940, 170})->GetObject();
   pill->Get<Image>()->borderScale = 2;
+  // Narrower than the pill by the counter's pulse (it swells by a tenth), so the longest count
+  // stays inside the pill at the top of every beat.
   Text* counter = UiBuild::AddText(pill, "EliminatedText", "", 72, Color::White(), {0.5f, 0.5f},
-                                   {0, -4}, {900, 150});
+                                   {0, -4}, {800, 130});
   counter->outline = true;
   counter->outlineWidth = 4;
   counter->bestFit = true;
