@@ -295,6 +295,7 @@ void Engine::RegisterComponent(Component* c) {
   components_.push_back(c);
   c->order_ = uint32_t(components_.size());
   unstarted_.emplace_back(c);
+  startsMayBeDue_ = true;
 }
 
 void Engine::CompactComponents() {
@@ -480,8 +481,10 @@ void Engine::RunPhase(Phase p, float dt) {
 
 void Engine::RunStarts() {
   // Only components not yet started are visited; hidden ones wait in the list. A Start may
-  // add components (they join the end and start in this same pass).
-  if (unstarted_.empty()) return;
+  // add components (they join the end and start in this same pass). Without a change that could
+  // make one ready since the last pass began there is nothing to find.
+  if (unstarted_.empty() || !startsMayBeDue_) return;
+  startsMayBeDue_ = false;  // a Start that shows or adds something sets it again
   size_t keep = 0;
   for (size_t i = 0; i < unstarted_.size(); ++i) {
     Component* c = unstarted_[i].Get();

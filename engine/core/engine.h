@@ -211,6 +211,10 @@ class Engine {
   size_t objectCount_ = 0;
   std::vector<Component*> components_;  // update order (creation order); null = removed
   std::vector<Ref<Component>> unstarted_;  // components whose Start has not run yet
+  // Set whenever a waiting component may have become ready to start (it was added, enabled, or
+  // its object became active); the start pass skips its scan while this is clear, so the many
+  // components waiting on hidden panels cost nothing on frames where nothing changed.
+  bool startsMayBeDue_ = false;
   bool componentsDirty_ = false;
   uint32_t nextComponentOrder_ = 1;
   std::vector<ObjRef> pendingDestroy_;

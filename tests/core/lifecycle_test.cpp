@@ -142,6 +142,88 @@ TEST_F(Lifecycle, ComponentAddedDuringUpdateStartsNextFrame) {
   EXPECT_EQ(ev.Joined(), "late.start late.fixed late.update late.late");
 }
 
+// Shows another object from its Start: the start pass must pick up what a Start makes ready.
+class Shower : public ComponentOf<Shower> {
+ public:
+  Shower(Events* ev, Object* target) : ev_(ev), target_(target) {}
+  void Start() override {
+    ev_->Add("shower.start");
+    target_->SetActive(true);
+  }
+
+ private:
+  Events* ev_;
+  Object* target_;
+};
+
+TEST_F(Lifecycle, WaitingComponentsStartInCreationOrderBeforeTheirFirstUpdateWhenShownLate) {
+  // Many components wait on hidden panels while the frames run idle, as in the game scene.
+  std::vector<Object*> panels;
+  std::vector<Probe*> probes;
+  for (int i = 0; i < 50; ++i) {
+    std::string id = std::to_string(i);
+    Object* panel = engine.Create("panel");
+    panel->SetActive(false);
+    probes.push_back(panel->Add<Probe>(&ev, id.insert(0, 1, 'p'), true));
+    panels.push_back(panel);
+  }
+  Probe* off = engine.Create("off")->Add<Probe>(&ev, "off", true);
+  off->SetEnabled(false);
+  ev.Clear();
+  Frames(200);
+  EXPECT_EQ(ev.Joined(), "") << "nothing hidden or disabled starts";
+
+  // Shown out of creation order within one frame: they start in creation order.
+  panels[40]->SetActive(true);
+  panels[7]->SetActive(true);
+  panels[23]->SetActive(true);
+  ev.Clear();
+  Frames(1);
+  EXPECT_EQ(ev.Joined(),
+            "p7.start p23.start p40.start p7.fixed p23.fixed p40.fixed p7.update p23.update p40.update "
+            "p7.late p23.late p40.late");
+
+  // Enabled after many idle frames.
+  Frames(100);
+  ev.Clear();
+  off->SetEnabled(true);
+  Frames(1);
+  EXPECT_EQ(ev.Count("off.start"), 1);
+  EXPECT_LT(ev.IndexOf("off.start"), ev.IndexOf("off.update"));
+
+  // A Start that shows an earlier panel and a later one: both start before their first update.
+  Object* late = engine.Create("late");
+  late->SetActive(false);
+  Probe* lateProbe = late->Add<Probe>(&ev, "late", true);
+  Object* showerObj = engine.Create("shower");
+  showerObj->SetActive(false);
+  Object* later = engine.Create("later");
+  later->SetActive(false);
+  later->Add<Probe>(&ev, "later", true);
+  showerObj->Add<Shower>(&ev, panels[3]);
+  Frames(30);
+  ASSERT_EQ(probes[3]->updates, 0);
+  showerObj->SetActive(true);
+  ev.Clear();
+  Frames(1);
+  EXPECT_EQ(ev.Count("p3.start"), 1) << ev.Joined();
+  EXPECT_LT(ev.IndexOf("p3.start"), ev.IndexOf("p3.update"));
+  EXPECT_EQ(ev.Count("late.start"), 0) << "still hidden";
+  EXPECT_EQ(lateProbe->updates, 0);
+
+  // Hidden and shown again before it ever ran: still starts exactly once.
+  later->SetActive(true);
+  later->SetActive(false);
+  Frames(5);
+  later->SetActive(true);
+  ev.Clear();
+  Frames(2);
+  EXPECT_EQ(ev.Count("later.start"), 1);
+  EXPECT_LT(ev.IndexOf("later.start"), ev.IndexOf("later.update"));
+  for (int i : {7, 23, 40}) EXPECT_EQ(probes[i]->updates, 140);
+  for (int i : {0, 1, 49}) EXPECT_EQ(probes[i]->updates, 0);
+}
+
 TEST_F(Lifecycle, FixedStepRunsBeforeUpdatesWithTheFixedDeltaTime) {
   Probe* p = engine.Create("body")->Add<Probe>(&ev, "p", true);
   std::vector<float> hookDts, fixedDts;
