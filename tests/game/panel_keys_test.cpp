@@ -125,12 +125,12 @@ TEST_F(KeysTest, BackClosesTheTopmostCardOfTheMenuWithEscOrThePadsB) {
     EXPECT_FALSE(Shows("quitPanel"));  // it closed the card; it did not ask to quit as well
   }
   // Two cards: back closes the upper one only.
-  ASSERT_TRUE(Tap("ShopButtonClick"));
+  ASSERT_TRUE(Tap("LeaderboardButton"));
   ASSERT_TRUE(Tap("SettingsButtonClick"));
   Frame();
   PressKey(Key::Escape);
   EXPECT_FALSE(Shows("settingsPanelGO"));
-  EXPECT_TRUE(Shows("shopPanel"));
+  EXPECT_TRUE(Shows("leaderboardPanel"));
 }
 
 TEST_F(KeysTest, BackOnTheMainMenuAsksToQuitAndQuittingEndsTheRun) {
