@@ -162,8 +162,7 @@ void ShopController::GiveCoinsRV() {
   ResultsHost* host = HostFor(kWho);
   if (!host) return;
   host->PlaySound("Cash", 0.3f);
-  host->GetEconomy().IncreaseTotalCoinsBy(payments::kShopAdvertCoins);
-  host->RefreshBalanceTexts();
+  host->PayCoins(payments::kShopAdvertCoins);
   if (Object* b = getCoinsRV.Get(); b && b->ActiveInHierarchy())
     if (auto* fly = b->GetInChildren<CoinsReward>()) fly->Animate();
   UpdateRVButton();

@@ -59,6 +59,14 @@ TEST_F(ShopSceneTest, TheMenusShopBuysWhatTheCoinsCoverSelectsWhatIsOwnedAndGoes
   EXPECT_EQ(prefs.GetInt("hats2", 0), 0);
   EXPECT_EQ(TagColor(2), shop()->unavailableColor);
   EXPECT_EQ(TagColor(1), shop()->availableColor);
+  // The rewarded video's 300 coins bring the dearer price tag back to the affordable colours.
+  const int32_t coinsBefore = prefs.GetInt("Coins", 0);
+  shop()->GiveCoinsRV();
+  EXPECT_EQ(prefs.GetInt("Coins", 0), coinsBefore + 300);
+  EXPECT_EQ(TagColor(2), shop()->availableColor);
+  prefs.SetInt("Coins", coinsBefore);
+  shop()->SetUp();
+  EXPECT_EQ(TagColor(2), shop()->unavailableColor);
   // Affordable: charged, owned, selected, highlighted, its tag gone, "Buy" and a 30 ms buzz.
   ASSERT_TRUE(Tap("ItemButtonClick1"));
   Frame();
