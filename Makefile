@@ -41,12 +41,14 @@ soak: build
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
-# Fuzzes the binary glTF loader with libFuzzer (clang) for FUZZ_SECONDS; not part of CI.
+# Every fuzz target (the glTF importer, the script parser, the profile store's typed reads) for
+# FUZZ_SECONDS each, with libFuzzer (clang; setup installs it). CI runs it for 30 s each.
 FUZZ_SECONDS ?= 120
-fuzz: setup
-	cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
-	cmake --build build-fuzz -j $(JOBS)
-	cd build-fuzz && ./fuzz_glb -max_total_time=$(FUZZ_SECONDS) -dict=../fuzz/glb.dict -max_len=65536 corpus seeds
+fuzz:
+	@bash scripts/setup.sh --fuzz
+	@cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+	@cmake --build build-fuzz -j $(JOBS)
+	@bash scripts/fuzz.sh build-fuzz $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build build-san build-fuzz

@@ -43,8 +43,9 @@ With no flags the game opens its window. Flags:
   --version                print the version
   --help                   this text
 
-Exit status: 0 normal end, 2 bad flags or unreadable script, 3 a script step that could not be
-carried out (the trace says which).
+Exit status: 0 normal end; 1 the run could not do its job (no display, a screenshot not written,
+the trace could no longer be written); 2 bad flags, an unreadable script or a trace that cannot be
+opened; 3 a script step that could not be carried out (the trace says which).
 )";
 }
 
@@ -68,6 +69,13 @@ static bool ParseU64(const std::string& s, uint64_t* out) {
   return true;
 }
 
+// Decimal digits only: no sign, no spaces, nothing after them.
+static bool ParseDigits(const std::string& s, uint64_t* out) {
+  if (s.empty() || s.size() > 9 || s.find_first_not_of("0123456789") != std::string::npos) return false;
+  *out = std::strtoull(s.c_str(), nullptr, 10);
+  return true;
+}
+
 bool ParseOptions(const std::vector<std::string>& args, Options* o, std::string* error) {
   auto need = [&](size_t& i, const std::string& flag, std::string* value) {
     if (i + 1 >= args.size()) {
@@ -76,6 +84,14 @@ bool ParseOptions(const std::vector<std::string>& args, Options* o, std::string*
     }
     *value = args[++i];
     return true;
+  };
+  // A path flag given an empty value would quietly mean "none" (or, for --profile-dir, the real
+  // folders): refuse it instead.
+  auto needPath = [&](size_t& i, const std::string& flag, std::string* value) {
+    if (!need(i, flag, value)) return false;
+    if (!value->empty()) return true;
+    *error = "flag " + flag + " needs a path, got an empty one";
+    return false;
   };
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -91,7 +107,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options* o, std::string*
     else if (a == "--dt") {
       double d;
       if (!need(i, a, &v)) return false;
-      if (!ParseDouble(v, &d) || d <= 0 || d > 1) { *error = "--dt wants seconds in (0, 1], got '" + v + "'"; return false; }
+      // Below a tenth of a millisecond a run could never reach its end (run time stops growing).
+      if (!ParseDouble(v, &d) || d < kMinDt || d > 1) { *error = "--dt wants seconds from 0.0001 to 1, got '" + v + "'"; return false; }
       o->dt = d;
     } else if (a == "--seconds") {
       double d;
@@ -117,13 +134,13 @@ bool ParseOptions(const std::vector<std::string>& args, Options* o, std::string*
       if (!game::ParsePrefWrite(v, &w, error)) return false;
       o->prefs.push_back(std::move(w));
     } else if (a == "--script") {
-      if (!need(i, a, &o->scriptPath)) return false;
+      if (!needPath(i, a, &o->scriptPath)) return false;
     } else if (a == "--trace") {
-      if (!need(i, a, &o->tracePath)) return false;
+      if (!needPath(i, a, &o->tracePath)) return false;
     } else if (a == "--profile-dir") {
-      if (!need(i, a, &o->profileDir)) return false;
+      if (!needPath(i, a, &o->profileDir)) return false;
     } else if (a == "--screenshot") {
-      if (!need(i, a, &o->screenshotPath)) return false;
+      if (!needPath(i, a, &o->screenshotPath)) return false;
     } else if (a == "--at") {
       double d;
       if (!need(i, a, &v)) return false;
@@ -141,15 +158,15 @@ bool ParseOptions(const std::vector<std::string>& args, Options* o, std::string*
       if (!need(i, a, &o->modelService)) return false;
     } else if (a == "--size") {
       if (!need(i, a, &v)) return false;
-      int w = 0, h = 0;
-      char x = 0;
-      if (std::sscanf(v.c_str(), "%d%c%d", &w, &x, &h) != 3 || (x != 'x' && x != 'X') || w < 64 || h < 64 ||
-          w > 8192 || h > 8192) {
+      uint64_t w = 0, h = 0;
+      size_t x = v.find_first_of("xX");
+      if (x == std::string::npos || !ParseDigits(v.substr(0, x), &w) || !ParseDigits(v.substr(x + 1), &h) ||
+          w < 64 || h < 64 || w > 8192 || h > 8192) {
         *error = "--size wants WIDTHxHEIGHT, got '" + v + "'";
         return false;
       }
-      o->width = w;
-      o->height = h;
+      o->width = int(w);
+      o->height = int(h);
     } else {
       *error = "unknown flag '" + a + "'";
       return false;

@@ -10,6 +10,9 @@
 
 namespace sb::app {
 
+// The shortest frame time a headless run accepts (--dt), in seconds.
+inline constexpr double kMinDt = 1e-4;
+
 struct Options {
   bool headless = false;
   double dt = 1.0 / 60.0;

@@ -3,9 +3,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "app/demo_scene.h"
 #include "app/script.h"
@@ -40,15 +38,6 @@ void CatchStopSignals() {
   sigaction(SIGINT, &sa, nullptr);
 }
 
-bool ReadFile(const std::string& path, std::string* out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  *out = ss.str();
-  return true;
-}
-
 }  // namespace
 
 int Run(const Options& opt) {
@@ -56,12 +45,13 @@ int Run(const Options& opt) {
   std::vector<ScriptStep> steps;
   if (!opt.scriptPath.empty()) {
     std::string source, error;
-    if (!ReadFile(opt.scriptPath, &source)) {
-      std::fprintf(stderr, "splashbrawl: cannot read script '%s'\n", opt.scriptPath.c_str());
+    if (!ReadScriptFile(opt.scriptPath, &source, &error)) {
+      std::fprintf(stderr, "splashbrawl: cannot read script '%s': %s\n", EscapeForMessage(opt.scriptPath).c_str(),
+                   error.c_str());
       return 2;
     }
     if (!ParseScript(source, &steps, &error)) {
-      std::fprintf(stderr, "splashbrawl: script '%s', %s\n", opt.scriptPath.c_str(), error.c_str());
+      std::fprintf(stderr, "splashbrawl: script '%s', %s\n", EscapeForMessage(opt.scriptPath).c_str(), error.c_str());
       return 2;
     }
   }
@@ -91,17 +81,23 @@ int Run(const Options& opt) {
                            : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()) % 1000000007ull;
   if (!opt.seed) std::fprintf(stderr, "splashbrawl: seed %llu\n", static_cast<unsigned long long>(seed));
 
-  if (!opt.tracePath.empty()) {
-    if (!Trace::Open(opt.tracePath)) {
-      std::fprintf(stderr, "splashbrawl: cannot write trace '%s'\n", opt.tracePath.c_str());
-      return 2;
-    }
+  // The trace's first line is written before anything else starts, so a trace that cannot be
+  // written (a missing folder, a full disk) is a bad flag, not a run without its record.
+  bool traceOk = opt.tracePath.empty() || Trace::Open(opt.tracePath);
+  if (traceOk) {
+    Trace::SetClock(0, 0);
+    TraceEvent("run").Int("seed", int64_t(seed)).Str("version", SB_VERSION).Emit();
+    traceOk = !Trace::Failed();
+  }
+  if (!traceOk) {
+    std::fprintf(stderr, "splashbrawl: cannot write trace '%s'\n", EscapeForMessage(opt.tracePath).c_str());
+    if (renderer) renderer->Shutdown();
+    return 2;
   }
 
   int status = 0;
   {
     Engine engine(seed);
-    TraceEvent("run").Int("seed", int64_t(seed)).Str("version", SB_VERSION).Emit();
     PlatformSession platform(engine, PlatformOptions{opt.profileDir, opt.headless, opt.offline});
     AudioSystem::Init(opt.headless);
     AudioSystem::InstallHook(engine);
@@ -231,6 +227,8 @@ int Run(const Options& opt) {
     AudioSystem::Shutdown();
   }
   if (renderer) renderer->Shutdown();
+  // A trace that broke during the run (already logged) means the run did not do its job.
+  if (Trace::Failed() && status == 0) status = 1;
   Trace::Close();
   return status;
 }

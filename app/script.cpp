@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
 #include "engine/core/trace.h"
+#include "engine/platform/platform.h"
 
 namespace sb::app {
 
@@ -26,12 +28,69 @@ static std::string Trim(const std::string& s) {
   return s.substr(a, b - a + 1);
 }
 
+std::string EscapeForMessage(std::string_view text, size_t maxChars) {
+  std::string out;
+  size_t chars = 0;
+  auto hex = [&](const char* form, unsigned v) {
+    char buf[12];
+    std::snprintf(buf, sizeof buf, form, v);
+    out += buf;
+  };
+  for (size_t i = 0; i < text.size(); ++chars) {
+    if (chars == maxChars) {
+      out += "...";
+      break;
+    }
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c == 0x7F) {
+      hex("\\x%02x", c);
+      ++i;
+      continue;
+    }
+    if (c < 0x80) {
+      out += char(c);
+      ++i;
+      continue;
+    }
+    // A well-formed UTF-8 sequence is kept, except the C1 controls (U+0080..U+009F).
+    size_t len = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+    bool ok = len > 0 && i + len <= text.size() && c >= 0xC2 && c <= 0xF4;
+    for (size_t k = 1; ok && k < len; ++k) ok = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+    if (!ok) {
+      hex("\\x%02x", c);
+      ++i;
+      continue;
+    }
+    unsigned next = static_cast<unsigned char>(text[i + 1]);
+    if (c == 0xC2 && next < 0xA0) {
+      hex("\\u%04x", next);
+    } else {
+      out.append(text.substr(i, len));
+    }
+    i += len;
+  }
+  return out;
+}
+
+bool ReadScriptFile(const std::string& path, std::string* source, std::string* error) {
+  std::string why;
+  auto bytes = Files::ReadAll(path, kMaxScriptBytes, &why);
+  if (!bytes) {
+    *error = why;
+    return false;
+  }
+  *source = std::move(*bytes);
+  return true;
+}
+
 bool ParseScript(const std::string& source, std::vector<ScriptStep>* out, std::string* error) {
-  std::istringstream in(source);
+  // Editors on some systems start a UTF-8 file with a byte-order mark.
+  constexpr std::string_view kBom = "\xEF\xBB\xBF";
+  std::istringstream in(source.compare(0, kBom.size(), kBom) == 0 ? source.substr(kBom.size()) : source);
   std::string raw;
   int lineNo = 0;
   auto fail = [&](const std::string& why) {
-    *error = "line " + std::to_string(lineNo) + ": " + why;
+    *error = "line " + std::to_string(lineNo) + ": " + EscapeForMessage(why);
     return false;
   };
   while (std::getline(in, raw)) {

@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sb::app {
@@ -28,8 +29,21 @@ struct ScriptStep {
   std::string text;               // the step as written (for error messages)
 };
 
-// Parses a script. On a malformed line returns false with "line N: why" in `error`.
+// Scripts are small text files; anything larger is refused rather than read into memory.
+inline constexpr size_t kMaxScriptBytes = size_t(4) << 20;
+
+// Reads a script file: a regular file of at most kMaxScriptBytes. A folder, a device, a pipe or a
+// larger file is unreadable: returns false with the reason in `error`.
+bool ReadScriptFile(const std::string& path, std::string* source, std::string* error);
+
+// Parses a script (a UTF-8 byte-order mark at the start is skipped). On a malformed line returns
+// false with "line N: why" in `error`, the line's control characters escaped (\xNN) so a message
+// cannot play tricks on a terminal, and a very long line cut short.
 bool ParseScript(const std::string& source, std::vector<ScriptStep>* out, std::string* error);
+
+// `text` with control characters and bytes that are not UTF-8 written as \xNN (a C1 control as
+// \u00NN), cut after `maxChars` characters with "...".
+std::string EscapeForMessage(std::string_view text, size_t maxChars = 120);
 
 // What the steps act on. Each returns false with a reason when the step cannot be carried out.
 struct ScriptTargets {

@@ -1,11 +1,16 @@
 # sb_library(name SOURCES... [DEPS ...]) : one static library per engine/game folder.
 # Our own code builds warning-free; third-party headers come in as SYSTEM includes.
 set(SB_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers)
+# The tree's root, for include paths (a project that builds these folders from elsewhere, such as
+# fuzz/, sets it first).
+if(NOT SB_SOURCE_DIR)
+  set(SB_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+endif()
 
 function(sb_library name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${name} STATIC ${A_SOURCES})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_include_directories(${name} PUBLIC ${SB_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${SB_WARNINGS})
   target_link_libraries(${name} PUBLIC ${A_DEPS} PRIVATE ${A_PRIVATE_DEPS})
 endfunction()

@@ -487,7 +487,11 @@ bool Importer::Meshes(ModelData* out, std::string* err) {
     meshMaxJoint_.push_back(meshMax);
     out->meshes.push_back(std::move(dst));
   }
-  return true;
+  // A model with no triangles to draw (every primitive of a mode we skip, or no mesh at all)
+  // would show as an invisible figure: it is unreadable, so the caller's stand-in is used.
+  for (const ModelMesh& m : out->meshes)
+    if (!m.primitives.empty()) return true;
+  return Fail(err, "model has nothing to draw (no triangle primitives)");
 }
 
 bool Importer::Skins(ModelData* out, std::string* err) {

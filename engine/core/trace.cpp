@@ -1,12 +1,16 @@
 #include "engine/core/trace.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
+
+#include "engine/core/log.h"
 
 namespace sb {
 namespace {
 FILE* g_file = nullptr;
 bool g_ownsFile = false;
+bool g_failed = false;
 bool g_capture = false;
 std::string g_captured;
 uint64_t g_frame = 0;
@@ -15,6 +19,7 @@ double g_runSeconds = 0;
 
 bool Trace::Open(const std::string& path) {
   Close();
+  g_failed = false;
   if (path == "-") {
     g_file = stdout;
     g_ownsFile = false;
@@ -35,6 +40,7 @@ void Trace::Close() {
 }
 
 bool Trace::IsOpen() { return g_file != nullptr || g_capture; }
+bool Trace::Failed() { return g_failed; }
 void Trace::SetClock(uint64_t frame, double runSeconds) { g_frame = frame; g_runSeconds = runSeconds; }
 uint64_t Trace::Frame() { return g_frame; }
 double Trace::RunSeconds() { return g_runSeconds; }
@@ -42,9 +48,19 @@ double Trace::RunSeconds() { return g_runSeconds; }
 void Trace::WriteLine(const std::string& line) {
   if (g_capture) { g_captured += line; g_captured += '\n'; }
   if (g_file) {
-    std::fwrite(line.data(), 1, line.size(), g_file);
-    std::fputc('\n', g_file);
-    if (g_file == stdout) std::fflush(g_file);
+    std::string whole;
+    whole.reserve(line.size() + 1);
+    whole.append(line).push_back('\n');
+    errno = 0;
+    if (std::fwrite(whole.data(), 1, whole.size(), g_file) != whole.size() || std::fflush(g_file) != 0) {
+      const int err = errno;
+      g_failed = true;
+      if (g_ownsFile) std::fclose(g_file);
+      g_file = nullptr;
+      g_ownsFile = false;
+      // The trace is closed first, so this line goes to standard error (and any sink) only.
+      LogError("trace", "cannot write the trace (", err ? std::strerror(err) : "write failed", "); tracing stopped");
+    }
   }
 }
 

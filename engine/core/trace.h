@@ -3,7 +3,10 @@
 //
 //   TraceEvent("text").Str("obj", "timerText").Str("text", "59").Emit();
 //
-// Emitting is cheap when no trace is open (the builder does nothing).
+// Emitting is cheap when no trace is open (the builder does nothing). A trace file gets each line
+// as one write, flushed at once, so a run that is killed leaves whole lines only, none lagging
+// behind what it already did (the profile on disk). When a line cannot be written (a full disk)
+// the trace stops, logs one error line and Failed() tells the runner.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +22,8 @@ class Trace {
   static bool Open(const std::string& path);
   static void Close();
   static bool IsOpen();
+  // True once a line could not be written to the open file (it is then closed); cleared by Open.
+  static bool Failed();
   // Frame number and run time stamped on every line; the main loop sets them.
   static void SetClock(uint64_t frame, double runSeconds);
   // Writes one finished line (without the newline). Also kept for tests that capture lines.

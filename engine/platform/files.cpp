@@ -112,13 +112,28 @@ bool IsDirectory(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::optional<std::string> ReadAll(const std::string& path, size_t maxBytes) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || size_t(st.st_size) > maxBytes) {
-    ::close(fd);
+std::optional<std::string> ReadAll(const std::string& path, size_t maxBytes, std::string* why) {
+  auto refuse = [&](std::string reason) -> std::optional<std::string> {
+    if (why) *why = std::move(reason);
     return std::nullopt;
+  };
+  // O_NONBLOCK: opening a pipe with no writer must not hang; it is refused just below.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return refuse(std::strerror(errno));
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    int err = errno;
+    ::close(fd);
+    return refuse(std::strerror(err));
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return refuse(S_ISDIR(st.st_mode) ? "it is a folder, not a file" : "it is not a regular file");
+  }
+  const std::string tooLarge = "it is larger than " + std::to_string(maxBytes) + " bytes";
+  if (size_t(st.st_size) > maxBytes) {
+    ::close(fd);
+    return refuse(tooLarge);
   }
   std::string out;
   out.reserve(size_t(st.st_size));
@@ -127,13 +142,14 @@ std::optional<std::string> ReadAll(const std::string& path, size_t maxBytes) {
     ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0) {
       if (errno == EINTR) continue;
+      int err = errno;
       ::close(fd);
-      return std::nullopt;
+      return refuse(std::strerror(err));
     }
     if (n == 0) break;
     if (out.size() + size_t(n) > maxBytes) {
       ::close(fd);
-      return std::nullopt;
+      return refuse(tooLarge);
     }
     out.append(buf, size_t(n));
   }

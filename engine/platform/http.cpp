@@ -316,8 +316,8 @@ HttpCall Get(HttpRequest request, std::function<void(const HttpResult&)> done) {
   s->request = std::move(request);
   s->done = std::move(done);
   ++g_pending;
-  // The URL is logged, the token never is.
-  LogDebug(kTag, "GET ", s->request.url, s->request.bearerToken.empty() ? "" : " (with a bearer token)");
+  // The URL is logged masked, the token never is.
+  LogDebug(kTag, "GET ", MaskedUrl(s->request.url), s->request.bearerToken.empty() ? "" : " (with a bearer token)");
   if (!Device::Reachable()) {
     TheWorker().Fail(s, "offline");
   } else if (s->request.url.rfind("http://", 0) != 0 && s->request.url.rfind("https://", 0) != 0) {
@@ -332,7 +332,7 @@ void Poll() {
   auto done = TheWorker().TakeFinished();
   for (auto& [state, result] : done) {
     if (g_pending) --g_pending;
-    if (!result.ok) LogInfo(kTag, "GET ", state->request.url, " failed: ", result.error);
+    if (!result.ok) LogInfo(kTag, "GET ", MaskedUrl(state->request.url), " failed: ", result.error);
     state->result = std::move(result);
     auto cb = std::move(state->done);
     state->delivered = true;
@@ -347,6 +347,34 @@ int InstallHook(Engine& engine) {
 size_t Pending() { return g_pending; }
 
 void Shutdown() { TheWorker().Stop(); }
+
+std::string MaskedUrl(std::string_view url) {
+  std::string out(url);
+  // Credentials: between "scheme://" and an '@' that comes before the path, query or fragment.
+  if (size_t scheme = out.find("://"); scheme != std::string::npos) {
+    size_t start = scheme + 3;
+    size_t end = out.find_first_of("/?#", start);
+    size_t at = out.rfind('@', end == std::string::npos ? std::string::npos : end);
+    if (at != std::string::npos && at >= start && (end == std::string::npos || at < end))
+      out.replace(start, at - start, "***");
+  }
+  // The avatar id: every "avatar_id=" value in the query, up to the next '&' or '#'.
+  size_t query = out.find('?');
+  for (size_t pos = query; pos != std::string::npos && pos < out.size();) {
+    size_t key = pos + 1;
+    size_t next = out.find_first_of("&#", key);
+    constexpr std::string_view kKey = "avatar_id=";
+    if (out.compare(key, kKey.size(), kKey) == 0) {
+      size_t value = key + kKey.size();
+      size_t len = (next == std::string::npos ? out.size() : next) - value;
+      out.replace(value, len, "***");
+      next = out.find_first_of("&#", value);
+    }
+    if (next == std::string::npos || out[next] == '#') break;
+    pos = next;
+  }
+  return out;
+}
 
 }  // namespace Http
 }  // namespace sb

@@ -54,8 +54,11 @@ class Paths {
 namespace Files {
 bool Exists(const std::string& path);
 bool IsDirectory(const std::string& path);
-// The whole file, or nothing when it cannot be read. Files larger than maxBytes read as nothing.
-std::optional<std::string> ReadAll(const std::string& path, size_t maxBytes = size_t(256) << 20);
+// The whole file, or nothing when it cannot be read. Only regular files are read: a folder, a
+// device or a pipe reads as nothing (and opening one never blocks), as does a file larger than
+// maxBytes, however it grows while being read. `why`, when given, gets the reason in plain words.
+std::optional<std::string> ReadAll(const std::string& path, size_t maxBytes = size_t(256) << 20,
+                                   std::string* why = nullptr);
 // Creates the folder and its parents. True when it exists afterwards.
 bool MakeDirs(const std::string& path);
 // Writes a temporary file beside the target, flushes it to the disk and renames it over the
@@ -166,6 +169,9 @@ int InstallHook(Engine& engine);
 size_t Pending();
 // Cancels every transfer and stops the worker (their results arrive as failures on the next Poll).
 void Shutdown();
+// The address as it may be logged: credentials before the host ("user:password@") and the value
+// of an "avatar_id" query parameter (it names the player's account) are written as "***".
+std::string MaskedUrl(std::string_view url);
 }  // namespace Http
 
 // ---- device services ---------------------------------------------------------------------------

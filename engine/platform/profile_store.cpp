@@ -5,10 +5,12 @@
 // the previous value on disk; memory takes the new value so the session goes on as the player
 // expects.
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <set>
 #include <variant>
@@ -150,8 +152,13 @@ struct ProfileStore::Impl {
           continue;
         }
       } else if (kn == "float" && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
-        values[key] = float(sqlite3_column_double(st, 2));
-        continue;
+        // The store never writes a number a float cannot hold (SetFloat refuses them), so one
+        // on disk is damage: the key reads its default rather than an infinity.
+        double d = sqlite3_column_double(st, 2);
+        if (std::isfinite(d) && std::fabs(d) <= double(std::numeric_limits<float>::max())) {
+          values[key] = float(d);
+          continue;
+        }
       } else if (kn == "string" && type == SQLITE_TEXT) {
         values[key] = std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)),
                                   size_t(sqlite3_column_bytes(st, 2)));
@@ -183,9 +190,32 @@ struct ProfileStore::Impl {
     CloseDb(ro);
   }
 
-  void Open() {
+  // Something that is not a folder where the data folder belongs, or not a file where the
+  // profile belongs, would keep every later session on memory alone: move it aside (never
+  // delete it: it may be the player's) so a fresh store can start.
+  void ClearObstacles() {
     std::string dir = Files::Parent(path);
+    if (!dir.empty() && Files::Exists(dir) && !Files::IsDirectory(dir)) {
+      if (auto aside = Files::MoveAside(dir, "file"))
+        LogWarn(kTag, "the data folder ", dir, " was a file; kept it as ", *aside, " and started a fresh profile");
+      else
+        LogError(kTag, "the data folder ", dir, " is a file and could not be moved aside");
+    }
     if (!dir.empty()) Files::MakeDirs(dir);
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+      const char* what = S_ISDIR(st.st_mode) ? "folder" : "not-a-file";
+      if (auto aside = Files::MoveAside(path, what)) {
+        movedAside = *aside;
+        LogWarn(kTag, "the profile at ", path, " was not a file; kept it as ", *aside, " and started a fresh profile");
+      } else {
+        LogError(kTag, "the profile at ", path, " is not a file and could not be moved aside");
+      }
+    }
+  }
+
+  void Open() {
+    ClearObstacles();
     std::string why;
     OpenFailure f = TryOpen(why);
     if (f == OpenFailure::Corrupt || f == OpenFailure::Unreadable) {

@@ -74,17 +74,20 @@ void GameApplication::SetInstance(GameApplication* app) { InstalledApp() = app; 
 void GameApplication::Load() {
   levelNumber_ = 1;
   levelSaved_ = false;
-  if (auto text = folder_->ReadText(kLevelFile)) {
-    int32_t level = 1;
-    bool saved = false;
-    if (ParseCounter(*text, level, saved)) {
-      levelNumber_ = level > levelCount_ ? levelCount_ : level;
-      levelSaved_ = saved;
-    } else {
-      LogWarn(kTag, "level counter unreadable; kept aside as level.txt.bad, starting at level 1");
-      folder_->WriteText("level.txt.bad", *text);
-      WriteCounter();
-    }
+  // The counter is two short lines: anything larger is damage and is never read whole.
+  auto text = folder_->ReadText(kLevelFile, kMaxCounterBytes);
+  int32_t level = 1;
+  bool saved = false;
+  if (text && ParseCounter(*text, level, saved)) {
+    levelNumber_ = level > levelCount_ ? levelCount_ : level;
+    levelSaved_ = saved;
+  } else if (text || folder_->Exists(kLevelFile)) {
+    // Unparsable, oversized, unreadable or a folder: keep it for a look later, count afresh.
+    if (auto kept = folder_->MoveAside(kLevelFile, "damaged"))
+      LogWarn(kTag, "level counter unreadable; kept aside as ", *kept, ", starting at level 1");
+    else
+      LogWarn(kTag, "level counter unreadable and could not be moved aside; starting at level 1");
+    WriteCounter();
   }
   loaded_ = true;
   Logger::Log("GameApplication loaded, level " + std::to_string(levelNumber_));

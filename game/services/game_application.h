@@ -2,7 +2,8 @@
 //
 // Levels: a counter of publisher levels kept in the state folder ("level.txt"): the current
 // level's number (from 1), whether it was saved (won), and a fixed count of levels. A missing file
-// starts at level 1; an unreadable one is kept aside as "level.txt.bad" and a fresh count starts.
+// starts at level 1; an unreadable one (unparsable, oversized, a folder) is moved aside under a
+// name of its own ("level.txt.damaged-<when>") and a fresh count starts.
 // Adverts: no network serves them here, so their readiness and outcome are settings (the runner's
 // --interstitial and --rewarded flags) and a shown advert is a full-screen card (AdvertCard):
 //   interstitial ready  -> card shown, closed callback when it ends;
@@ -48,6 +49,7 @@ class GameApplication {
  public:
   static constexpr int32_t kDefaultLevelCount = 9999;
   static constexpr std::string_view kLevelFile = "level.txt";
+  static constexpr size_t kMaxCounterBytes = 4096;
 
   explicit GameApplication(StateFolder& folder, AdvertSettings adverts = {}, int32_t levelCount = kDefaultLevelCount);
   ~GameApplication();

@@ -1,17 +1,9 @@
 #include "game/services/state_folder.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <system_error>
-
 #include "engine/core/log.h"
+#include "engine/platform/platform.h"
 
 namespace sb::game {
-namespace {
-constexpr std::string_view kTag = "services";
-}
 
 bool StateFolder::IsPlainFileName(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;
@@ -21,9 +13,9 @@ bool StateFolder::IsPlainFileName(std::string_view name) {
 }
 
 // ---- memory ----
-std::optional<std::string> MemoryStateFolder::ReadText(std::string_view name) {
+std::optional<std::string> MemoryStateFolder::ReadText(std::string_view name, size_t maxBytes) {
   auto it = files_.find(name);
-  if (it == files_.end()) return std::nullopt;
+  if (it == files_.end() || it->second.size() > maxBytes) return std::nullopt;
   return it->second;
 }
 bool MemoryStateFolder::WriteText(std::string_view name, std::string_view text) {
@@ -38,59 +30,48 @@ bool MemoryStateFolder::AppendLine(std::string_view name, std::string_view line)
   f += '\n';
   return true;
 }
+bool MemoryStateFolder::Exists(std::string_view name) { return files_.find(name) != files_.end(); }
+std::optional<std::string> MemoryStateFolder::MoveAside(std::string_view name, std::string_view what) {
+  auto it = files_.find(name);
+  if (failWrites || it == files_.end()) return std::nullopt;
+  std::string kept;
+  do {
+    kept = std::string(name) + "." + std::string(what) + "-" + std::to_string(++asideCount_);
+  } while (files_.count(kept));
+  files_[kept] = std::move(it->second);
+  files_.erase(it);
+  return kept;
+}
 
 // ---- disk ----
 DiskStateFolder::DiskStateFolder(std::string folder) : folder_(std::move(folder)) {}
 
-bool DiskStateFolder::EnsureFolder() {
-  std::error_code ec;
-  std::filesystem::create_directories(folder_, ec);
-  if (ec) {
-    LogWarn(kTag, "cannot create the state folder ", folder_, ": ", ec.message());
-    return false;
-  }
-  return true;
-}
+std::string DiskStateFolder::PathOf(std::string_view name) const { return Files::Join(folder_, name); }
 
-std::optional<std::string> DiskStateFolder::ReadText(std::string_view name) {
+std::optional<std::string> DiskStateFolder::ReadText(std::string_view name, size_t maxBytes) {
   if (!IsPlainFileName(name)) return std::nullopt;
-  std::ifstream in(std::filesystem::path(folder_) / std::string(name), std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream os;
-  os << in.rdbuf();
-  return os.str();
+  return Files::ReadAll(PathOf(name), maxBytes);
 }
 
 bool DiskStateFolder::WriteText(std::string_view name, std::string_view text) {
-  if (!IsPlainFileName(name) || !EnsureFolder()) return false;
-  auto target = std::filesystem::path(folder_) / std::string(name);
-  auto aside = target;
-  aside += ".tmp";
-  {
-    std::ofstream out(aside, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), std::streamsize(text.size()));
-    out.flush();
-    if (!out) {
-      LogWarn(kTag, "cannot write ", aside.string());
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(aside, target, ec);
-  if (ec) {
-    LogWarn(kTag, "cannot move ", aside.string(), " into place: ", ec.message());
-    return false;
-  }
-  return true;
+  return IsPlainFileName(name) && Files::WriteAtomic(PathOf(name), text);  // logs its own failure
 }
 
 bool DiskStateFolder::AppendLine(std::string_view name, std::string_view line) {
-  if (!IsPlainFileName(name) || !EnsureFolder()) return false;
-  std::ofstream out(std::filesystem::path(folder_) / std::string(name), std::ios::binary | std::ios::app);
-  out.write(line.data(), std::streamsize(line.size()));
-  out.put('\n');
-  out.flush();
-  return bool(out);
+  if (!IsPlainFileName(name)) return false;
+  std::string whole;
+  whole.reserve(line.size() + 1);
+  whole.append(line).push_back('\n');
+  return Files::Append(PathOf(name), whole);
+}
+
+bool DiskStateFolder::Exists(std::string_view name) { return IsPlainFileName(name) && Files::Exists(PathOf(name)); }
+
+std::optional<std::string> DiskStateFolder::MoveAside(std::string_view name, std::string_view what) {
+  if (!IsPlainFileName(name)) return std::nullopt;
+  auto moved = Files::MoveAside(PathOf(name), what);
+  if (!moved) return std::nullopt;
+  return moved->substr(moved->find_last_of('/') + 1);
 }
 
 }  // namespace sb::game

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/platform/platform.h"
 
 namespace sb::game {
 namespace {
@@ -130,8 +131,41 @@ std::string CleanTypedName(std::string_view typed) {
   return out;
 }
 
+namespace {
+// Characters that take no room or show no mark: zero-width and joiner characters, format
+// characters, fillers, variation selectors, tags and blanks other than the plain space (which
+// the name rules treat on their own).
+bool IsInvisible(char32_t cp) {
+  static constexpr std::pair<char32_t, char32_t> kRanges[] = {
+      {0x00A0, 0x00A0}, {0x00AD, 0x00AD}, {0x034F, 0x034F}, {0x061C, 0x061C},   {0x115F, 0x1160},
+      {0x1680, 0x1680}, {0x17B4, 0x17B5}, {0x180B, 0x180F}, {0x2000, 0x200F},   {0x2028, 0x202F},
+      {0x205F, 0x206F}, {0x2800, 0x2800}, {0x3000, 0x3000}, {0x3164, 0x3164},   {0xFE00, 0xFE0F},
+      {0xFEFF, 0xFEFF}, {0xFFA0, 0xFFA0}, {0x1D159, 0x1D159}, {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF},
+  };
+  for (auto [lo, hi] : kRanges)
+    if (cp >= lo && cp <= hi) return true;
+  return false;
+}
+
+// The name as it shows: invisible characters (and bytes that are not UTF-8) left out.
+std::string VisiblePart(std::string_view name) {
+  std::string out;
+  for (size_t i = 0; i < name.size();) {
+    char32_t cp = 0;
+    size_t len = DecodeUtf8(name, i, cp);
+    if (len == 0) { ++i; continue; }
+    if (!IsInvisible(cp) && !IsControl(cp)) out.append(name.substr(i, len));
+    i += len;
+  }
+  return out;
+}
+}  // namespace
+
 bool CountsAsNoName(const std::optional<std::string>& stored) {
-  return !stored || stored->empty() || *stored == " " || *stored == kNamePlaceholder;
+  if (!stored) return true;
+  // A name of zero-width or invisible characters alone would show as an empty tag.
+  const std::string shown = VisiblePart(*stored);
+  return shown.empty() || shown == " " || shown == kNamePlaceholder;
 }
 
 // ---- economy and league ----
@@ -218,10 +252,38 @@ void Profile::SetDanceSaved(std::string_view dance) { store_->SetString(keys::Da
 int32_t Profile::GetDownloadedBit() const { return store_->GetInt(keys::DownloadedBit, 0); }
 void Profile::SetDownloadedBit(int32_t bit) { store_->SetInt(keys::DownloadedBit, bit); }
 
+namespace {
+// True for an absolute path inside `folder` written plainly: no "." or ".." step and no empty
+// step, so the text cannot climb out of the folder.
+bool PlainPathInside(std::string_view path, std::string_view folder) {
+  if (folder.empty() || path.size() <= folder.size() + 1 || path.substr(0, folder.size()) != folder ||
+      path[folder.size()] != '/')
+    return false;
+  std::string_view rest = path.substr(folder.size() + 1);
+  for (size_t start = 0; start <= rest.size();) {
+    size_t end = rest.find('/', start);
+    std::string_view step = rest.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    if (step.empty() || step == "." || step == "..") return false;
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  return true;
+}
+}  // namespace
+
 std::optional<std::string> Profile::GetBitString() const {
   if (!store_->HasKey(keys::BitString)) return std::nullopt;
   std::string path = store_->GetString(keys::BitString, "");
   if (path.empty()) return std::nullopt;
+  // The path names the downloaded model, which only ever lives in the cache folder; anything
+  // else would have the game load a file of someone else's choosing.
+  if (!PlainPathInside(path, Paths::Cache())) {
+    if (refusedBitString_ != path) {
+      refusedBitString_ = path;
+      LogWarn(kTag, "BitString names a file outside the cache folder; taken as no avatar");
+    }
+    return std::nullopt;
+  }
   return path;
 }
 void Profile::SetBitString(std::string_view path) {
@@ -246,7 +308,7 @@ std::string Profile::DisplayName() const {
 }
 std::string Profile::RankRowName() const {
   auto name = GetNameField();
-  if (!name || name->empty() || *name == kNamePlaceholder) return std::string(kNoNameShown);
+  if (!name || VisiblePart(*name).empty() || *name == kNamePlaceholder) return std::string(kNoNameShown);
   return *name;
 }
 

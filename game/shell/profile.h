@@ -10,7 +10,8 @@
 //   fills ("LastFillGames", "PreviousPoints", "PreviousUnlockProgress") outside 0..1 read clamped;
 //   a claim time that is no decimal number reads as the caller's "now".
 // Rules derived from several keys:
-//   avatar-linked: "DownloadedBit" reads 1 and "BitString" holds a path (an empty text is no path);
+//   avatar-linked: "DownloadedBit" reads 1 and "BitString" holds a path (an empty text, or a path
+//   that is not plainly inside the cache folder, is no path);
 //   display name: "You" when the stored name counts as no name.
 // A typed name is cleaned before it is stored: valid UTF-8, control characters removed, at most
 // 20 characters, so a name can never break a tag, a row or the trace.
@@ -85,7 +86,8 @@ int32_t SaturatingAdd(int32_t a, int64_t b);
 std::string CleanTypedName(std::string_view typed);
 
 // True when a stored name counts as no name on tags, leaderboard rows and mini-game results:
-// absent, empty, a single blank " " or the input field's placeholder.
+// absent, empty, a single blank " " or the input field's placeholder, once zero-width and other
+// invisible characters are left out (a name of those alone shows as nothing).
 bool CountsAsNoName(const std::optional<std::string>& stored);
 
 class Profile {
@@ -180,6 +182,7 @@ class Profile {
 
  private:
   Prefs* store_;
+  mutable std::string refusedBitString_;  // the last refused path, logged once
 };
 
 }  // namespace sb::game

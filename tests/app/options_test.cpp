@@ -34,16 +34,29 @@ TEST(Options, AcceptsEveryDocumentedFlag) {
   EXPECT_EQ(o.height, 1280);
 }
 
+TEST(Options, AcceptsTheFrameTimeBounds) {
+  for (const char* dt : {"0.0001", "1"}) {
+    Options o;
+    std::string err;
+    EXPECT_TRUE(ParseOptions({"--dt", dt}, &o, &err)) << dt << ": " << err;
+  }
+}
+
 TEST(Options, RejectsBadFlagsAndValues) {
   const std::vector<std::vector<std::string>> bad = {
       {"--nope"},           {"--dt"},           {"--dt", "0"},         {"--dt", "abc"},
       {"--seconds", "-1"},  {"--seed", "-3"},   {"--seed", "1.5"},     {"--rewarded", "maybe"},
       {"--interstitial", "fail"}, {"--size", "12"}, {"--size", "10x10"}, {"--at", "nan"},
+      // A frame time so small that run time never advances would hang the run.
+      {"--dt", "1e-300"},   {"--dt", "1e-9"},   {"--dt", "0.00009"},   {"--dt", "1.5"},
+      {"--size", "100x100x"}, {"--size", "100x100 "}, {"--size", "+100x100"}, {"--size", "x100"},
+      // An empty path would silently mean no script, no trace, or the real profile folders.
+      {"--script", ""},     {"--trace", ""},    {"--profile-dir", ""}, {"--screenshot", ""},
   };
   for (const auto& args : bad) {
     Options o;
     std::string err;
-    EXPECT_FALSE(ParseOptions(args, &o, &err)) << args[0];
+    EXPECT_FALSE(ParseOptions(args, &o, &err)) << args[0] << " " << (args.size() > 1 ? args[1] : "");
     EXPECT_FALSE(err.empty());
   }
 }

@@ -11,6 +11,48 @@ fail() { echo "FAIL: $*"; exit 1; }
 grep -q "usage" "$tmp/err" || fail "unknown flag should print usage"
 "$bin" --headless --script "$tmp/missing.txt" 2>/dev/null; [ $? -eq 2 ] || fail "unreadable script should exit 2"
 
+# Inputs that once hung the runner, ran it without its script, or were quietly taken: each is a
+# bad flag or an unreadable script (exit 2) with a message, at once.
+head -c $((5 * 1024 * 1024)) /dev/zero | tr '\0' '#' > "$tmp/huge.txt"
+mkfifo "$tmp/fifo"
+while IFS='|' read -r what args; do
+  # shellcheck disable=SC2086
+  timeout 20 "$bin" --headless --seconds 1 --profile-dir "$tmp/pbad" $args 2>"$tmp/err" >/dev/null
+  rc=$?
+  [ $rc -eq 2 ] || fail "$what should exit 2, got $rc"
+  [ -s "$tmp/err" ] || fail "$what should say why"
+done <<EOF2
+a tiny frame time|--dt 1e-300
+a denormal frame time|--dt 1e-9
+a folder as script|--script $tmp
+a device as script|--script /dev/zero
+a pipe as script|--script $tmp/fifo
+an oversized script|--script $tmp/huge.txt
+a trace on a full disk|--trace /dev/full
+EOF2
+timeout 20 "$bin" --headless --seconds 1 --script "" 2>/dev/null; [ $? -eq 2 ] || fail "an empty script path should exit 2"
+timeout 20 "$bin" --headless --seconds 1 --profile-dir "" 2>/dev/null; [ $? -eq 2 ] || fail "an empty profile folder should exit 2"
+printf 'at 0 \033[2Jwipe\n' > "$tmp/esc.txt"
+"$bin" --headless --script "$tmp/esc.txt" 2>"$tmp/err"; [ $? -eq 2 ] || fail "a bad script line should exit 2"
+grep -q 'line 1: .*\\x1b\[2Jwipe' "$tmp/err" || fail "a bad line should be echoed with its control characters escaped: $(cat "$tmp/err")"
+! grep -q $'\033' "$tmp/err" || fail "no raw escape character may reach the terminal"
+printf '\357\273\277at 0.5 quit\n' > "$tmp/bom.txt"
+"$bin" --headless --seconds 3 --profile-dir "$tmp/pbom" --script "$tmp/bom.txt" 2>/dev/null || fail "a script with a byte-order mark should run"
+
+# The trace is written a whole line at a time as things happen: a killed run leaves whole lines.
+"$bin" --headless --autoplay --seconds 600 --seed 4 --profile-dir "$tmp/pkill" --trace "$tmp/killed.jsonl" 2>/dev/null &
+pid=$!
+sleep 2
+kill -9 $pid; wait $pid 2>/dev/null
+[ -s "$tmp/killed.jsonl" ] || fail "a killed run should leave its trace so far"
+[ "$(tail -c 1 "$tmp/killed.jsonl" | od -An -c | tr -d ' ')" = '\n' ] || fail "a killed run's trace should end on a whole line"
+# A trace that stops being writable during the run (here: a file size limit) fails the run.
+( trap '' XFSZ; ulimit -f 4; "$bin" --headless --autoplay --seconds 30 --seed 4 --profile-dir "$tmp/plimit" \
+    --trace "$tmp/limited.jsonl" 2>"$tmp/err" >/dev/null )
+rc=$?
+[ $rc -eq 1 ] || fail "a trace that can no longer be written should end the run with exit 1, got $rc"
+grep -q "cannot write the trace" "$tmp/err" || fail "a broken trace should be logged"
+
 "$bin" --headless --seconds 3 --seed 7 --profile-dir "$tmp/p1" --trace "$tmp/a.jsonl" 2>/dev/null || fail "run a"
 rm -rf "$tmp/p1"
 "$bin" --headless --seconds 3 --seed 7 --profile-dir "$tmp/p1" --trace "$tmp/b.jsonl" 2>/dev/null || fail "run b"

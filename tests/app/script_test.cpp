@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include "app/script.h"
 #include "engine/core/trace.h"
@@ -74,4 +78,53 @@ TEST(Script, StepsRunWhenDueAndAFailureIsTraced) {
   EXPECT_FALSE(p.RunDue(5.0));  // nothing runs after a failure
   EXPECT_FALSE(quit);
   sb::Trace::CaptureToMemory(false);
+}
+
+TEST(Script, AByteOrderMarkAtTheStartIsSkipped) {
+  std::vector<ScriptStep> steps;
+  std::string err;
+  ASSERT_TRUE(ParseScript("\xEF\xBB\xBF" "at 1 quit\n", &steps, &err)) << err;
+  ASSERT_EQ(steps.size(), 1u);
+  EXPECT_EQ(steps[0].verb, "quit");
+  // Anywhere else it is an ordinary (bad) word.
+  EXPECT_FALSE(ParseScript("at 1 quit\n\xEF\xBB\xBF" "at 2 quit\n", &steps, &err));
+}
+
+TEST(Script, ErrorsEscapeControlCharactersAndCutLongLines) {
+  std::vector<ScriptStep> steps;
+  std::string err;
+  // An escape sequence that would recolour or clear a terminal, a C1 control, a stray byte.
+  ASSERT_FALSE(ParseScript("go \x1b[2Jboom\x07 \xC2\x9B \xFF\n", &steps, &err));
+  EXPECT_EQ(err.find('\x1b'), std::string::npos) << err;
+  EXPECT_NE(err.find("\\x1b[2Jboom\\x07 \\u009b \\xff"), std::string::npos) << err;
+  // Ordinary UTF-8 stays readable.
+  EXPECT_EQ(EscapeForMessage("Zoë \xE2\x98\x85"), "Zoë \xE2\x98\x85");
+  ASSERT_FALSE(ParseScript("go " + std::string(100000, 'x') + "\n", &steps, &err));
+  EXPECT_LT(err.size(), 300u);
+  EXPECT_EQ(err.substr(err.size() - 3), "...");
+}
+
+TEST(Script, OnlySmallRegularFilesAreRead) {
+  char tmpl[] = "/tmp/sb_script_XXXXXX";
+  ASSERT_NE(::mkdtemp(tmpl), nullptr);
+  const std::string dir = tmpl;
+  auto write = [&](const std::string& name, size_t bytes) {
+    FILE* f = std::fopen((dir + "/" + name).c_str(), "wb");
+    std::string line = "at 1 quit\n";
+    for (size_t n = 0; n < bytes; n += line.size()) std::fwrite(line.data(), 1, line.size(), f);
+    std::fclose(f);
+  };
+  write("ok.txt", 10);
+  write("big.txt", kMaxScriptBytes + 10);
+  std::string source, err;
+  EXPECT_TRUE(ReadScriptFile(dir + "/ok.txt", &source, &err)) << err;
+  EXPECT_EQ(source, "at 1 quit\n");
+  for (const std::string& path : {dir, std::string("/dev/zero"), dir + "/big.txt", dir + "/missing.txt"}) {
+    err.clear();
+    EXPECT_FALSE(ReadScriptFile(path, &source, &err)) << path;
+    EXPECT_FALSE(err.empty()) << path;
+  }
+  std::remove((dir + "/ok.txt").c_str());
+  std::remove((dir + "/big.txt").c_str());
+  ::rmdir(dir.c_str());
 }

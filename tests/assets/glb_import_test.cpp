@@ -247,6 +247,22 @@ const std::vector<Damage>& Damages() {
        "not float vec3"},
       {"required extension", [] { return WithJson([](json& j) { j["extensionsRequired"] = {"KHR_draco_mesh_compression"}; }); },
        "unsupported extension"},
+      {"only primitives of a skipped mode",  // would load as an invisible figure
+       [] {
+         return WithJson([](json& j) {
+           for (auto& mesh : j["meshes"])
+             for (auto& p : mesh["primitives"]) p["mode"] = 0;  // points
+         });
+       },
+       "nothing to draw"},
+      {"no mesh at all",
+       [] {
+         return WithJson([](json& j) {
+           j.erase("meshes");
+           for (auto& n : j["nodes"]) n.erase("mesh");
+         });
+       },
+       "nothing to draw"},
       {"negative index field", [] { return WithJson([](json& j) { j["bufferViews"][0]["byteOffset"] = -4; }); },
        "negative"},
   };

@@ -146,5 +146,32 @@ TEST_F(Tracing, NothingIsWrittenWithoutATraceAndFilesCanBeOpened) {
   EXPECT_FALSE(Trace::IsOpen());
 }
 
+TEST_F(Tracing, AFileGetsEveryLineAtOnceAndAWriteErrorStopsItLoudly) {
+  Trace::CaptureToMemory(false);
+  const std::string path = ::testing::TempDir() + "/core_trace_flush.jsonl";
+  ASSERT_TRUE(Trace::Open(path));
+  TraceEvent("pref").Str("key", "Coins").Int("value", 40).Emit();
+  // Read while the trace is still open: a killed run must not have lost what it already did.
+  std::ifstream in(path);
+  std::string line;
+  ASSERT_TRUE(std::getline(in, line));
+  EXPECT_NE(line.find("\"key\":\"Coins\""), std::string::npos) << line;
+  Trace::Close();
+  std::remove(path.c_str());
+
+  // A device that is always full: the first line fails, the trace closes and says so once.
+  ASSERT_TRUE(Trace::Open("/dev/full"));
+  EXPECT_FALSE(Trace::Failed());
+  TraceEvent("run").Int("seed", 1).Emit();
+  EXPECT_TRUE(Trace::Failed());
+  EXPECT_FALSE(Trace::IsOpen());
+  EXPECT_TRUE(Logged("error trace: cannot write the trace")) << (logs.empty() ? "" : logs.back());
+  TraceEvent("x").Emit();  // harmless afterwards
+  ASSERT_TRUE(Trace::Open(path));
+  EXPECT_FALSE(Trace::Failed()) << "a new trace starts clean";
+  Trace::Close();
+  std::remove(path.c_str());
+}
+
 }  // namespace
 }  // namespace sb::test

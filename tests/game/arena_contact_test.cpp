@@ -3,6 +3,7 @@
 // the name tags. Contacts are injected; the fighters stand still (moves blocked) where placed.
 #include <tuple>
 
+#include "engine/platform/platform.h"
 #include "engine/render/effects.h"
 #include "game/fighters/arena_camera.h"
 #include "game/fighters/avatar_kit.h"
@@ -354,7 +355,7 @@ namespace {
 TEST_F(ArenaTest, AvatarLinkedPlayerWearsTheDownloadedModelOnceTheStoreHoldsOne) {
   if (!Files::Exists(Paths::Assets() + "/Models/Avatars/Avatar3.glb")) GTEST_SKIP() << "avatar models not generated";
   prefs.SetInt("DownloadedBit", 1);
-  prefs.SetString("BitString", "authenticatedBitmoji.glb");
+  prefs.SetString("BitString", Files::Join(Paths::Cache(), "authenticatedBitmoji.glb"));
   Load(0);
   Object* store = engine->Create("BitmojiHolder");
   gm()->BitmojiGO = store;

@@ -6,7 +6,7 @@
 #include "engine/input/input.h"
 #include "engine/render/ui_draw.h"
 #include "engine/ui/ui.h"
-#include "game/minigames/punchall/level_manager_round_two.h"
+#include "game/minigames/registry.h"
 #include "game/ui/pause_menu.h"
 #include "tests/game/game_scene_fixture.h"
 
@@ -87,14 +87,15 @@ class KeysTest : public GameSceneTest {
     RunFor(1.0);
     ASSERT_TRUE(pause()->RoundLive());
   }
-  // Punch-all under way (the wheel's pick, straight from the menu).
-  void StartRoundTwo() {
+  // A second-round game under way (the wheel's pick, straight from the menu).
+  void StartRoundTwo(GameType game) {
     Menu();
     gm()->tapped = true;
     gm()->StartFallDisplay();
     gm()->BeginRoundSelection();
-    gm()->StartRoundTwo(GameType::punchall);
+    gm()->StartRoundTwo(game);
     RunFor(8.0);
+    ASSERT_EQ(gm()->currentGame, game);
     ASSERT_TRUE(pause()->RoundLive());
   }
 };
@@ -178,11 +179,17 @@ TEST_F(KeysTest, TheResultScreensMainButtonsTakeThePadsA) {
 }
 
 // Pausing stops the round's time; the focus rule leaves a paused round alone; resuming goes on.
-TEST_F(KeysTest, PauseStopsEitherRoundAndAnAbsenceWhilePausedIsNoLoss) {
-  for (int round : {1, 2}) {
-    SCOPED_TRACE(round);
+// Round one and every second-round game that is built.
+TEST_F(KeysTest, PauseStopsEveryRoundAndAnAbsenceWhilePausedIsNoLoss) {
+  std::vector<GameType> rounds = {GameType::none};
+  for (const RoundTwoGame& g : RoundTwoGames())
+    if (g.build) rounds.push_back(g.type);
+  ASSERT_GE(rounds.size(), 2u);
+  for (GameType game : rounds) {
+    int round = game == GameType::none ? 1 : 2;
+    SCOPED_TRACE(int(game));
     if (round == 1) StartRoundOne();
-    else StartRoundTwo();
+    else StartRoundTwo(game);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(PauseButtonShows());
     int secondsBefore = arena()->SecondsLeft();

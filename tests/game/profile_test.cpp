@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/platform/platform.h"
 #include "game/shell/profile.h"
 #include "test_support.h"
 
@@ -103,19 +104,26 @@ TEST(GameProfile, ClaimTimesReadBackAndFallBackToNowOnBadText) {
 }
 
 TEST(GameProfile, AvatarLinkedNeedsTheBitAndANonEmptyPath) {
-  struct Case { int32_t bit; const char* path; bool linked; };
-  for (Case c : {Case{1, nullptr, false}, Case{1, "", false}, Case{1, "/cache/authenticatedBitmoji.glb", true},
-                 Case{0, "/cache/authenticatedBitmoji.glb", false}, Case{2, "/c.glb", false}}) {
+  struct Case { int32_t bit; std::optional<std::string> path; bool linked; };
+  const std::string cache = Paths::Cache();
+  const std::string model = cache + "/authenticatedBitmoji.glb";
+  for (const Case& c : {Case{1, std::nullopt, false}, Case{1, "", false}, Case{1, model, true},
+                        Case{0, model, false}, Case{2, model, false}, Case{1, cache + "/models/a.glb", true},
+                        // Only a plain path inside the cache folder names the downloaded model.
+                        Case{1, "/etc/passwd", false}, Case{1, "authenticatedBitmoji.glb", false},
+                        Case{1, cache + "/../profile.db", false}, Case{1, cache + "/./a.glb", false},
+                        Case{1, cache + "//a.glb", false}, Case{1, cache + "-evil/a.glb", false},
+                        Case{1, cache, false}, Case{1, cache + "/", false}}) {
     TestPrefs store;
     store.SetInt(keys::DownloadedBit, c.bit);
-    if (c.path) store.SetString(keys::BitString, c.path);
+    if (c.path) store.SetString(keys::BitString, *c.path);
     Profile p(store);
-    EXPECT_EQ(p.IsAvatarLinked(), c.linked) << c.bit << " " << (c.path ? c.path : "(absent)");
+    EXPECT_EQ(p.IsAvatarLinked(), c.linked) << c.bit << " " << c.path.value_or("(absent)");
   }
   TestPrefs store;
   Profile p(store);
   p.SetDownloadedBit(1);
-  p.SetBitString("/cache/a.glb");
+  p.SetBitString(Files::Join(Paths::Cache(), "a.glb"));
   ASSERT_TRUE(p.IsAvatarLinked());
   p.ClearAvatar();
   EXPECT_FALSE(store.HasKey(keys::BitString));
@@ -127,7 +135,12 @@ TEST(GameProfile, AvatarLinkedNeedsTheBitAndANonEmptyPath) {
 TEST(GameProfile, DisplayNameAndRankRowName) {
   struct Case { const char* stored; const char* shown; const char* rankRow; };
   for (Case c : {Case{nullptr, "You", "You"}, Case{"", "You", "You"}, Case{" ", "You", " "},
-                 Case{"Enter Your Name..", "You", "You"}, Case{"Alex", "Alex", "Alex"}, Case{"  ", "  ", "  "}}) {
+                 Case{"Enter Your Name..", "You", "You"}, Case{"Alex", "Alex", "Alex"}, Case{"  ", "  ", "  "},
+                 // Zero-width space, joiner, word joiner, no-break space, Hangul filler, a tag
+                 // character: nothing shows, so it is no name.
+                 Case{"\u200B\u200D\u2060", "You", "You"}, Case{"\u00A0\u3164", "You", "You"},
+                 Case{"\U000E0041\uFE0F", "You", "You"}, Case{"\u200B \u200B", "You", "\u200B \u200B"},
+                 Case{"A\u200Bl", "A\u200Bl", "A\u200Bl"}}) {
     TestPrefs store;
     if (c.stored) store.SetString(keys::NameField, c.stored);
     Profile p(store);
@@ -189,7 +202,7 @@ TEST(GameProfile, SnapLoginIsOfferedOncePerInstallAndNeverToALinkedProfile) {
   TestPrefs linked;
   Profile q(linked);
   q.SetDownloadedBit(1);
-  q.SetBitString("/cache/a.glb");
+  q.SetBitString(Files::Join(Paths::Cache(), "a.glb"));
   EXPECT_FALSE(q.TakeSnapLoginOffer());
   EXPECT_FALSE(linked.HasKey(keys::SnapScreen));
 }

@@ -2,6 +2,7 @@
 // SnapUser variants and the rewarded buttons.
 #include <gtest/gtest.h>
 
+#include "engine/platform/platform.h"
 #include "game/shell/publisher_hooks.h"
 #include "test_support.h"
 
@@ -61,7 +62,7 @@ TEST_F(GamePublisherHooks, WinWithAdvertsAdvancesWhenTheInterstitialCloses) {
 TEST_F(GamePublisherHooks, InterstitialEventNamesTheAvatarLinkedProfile) {
   PublisherHooks hooks(app, tracking, profile);
   profile.SetDownloadedBit(1);
-  profile.SetBitString("/cache/authenticatedBitmoji.glb");
+  profile.SetBitString(Files::Join(Paths::Cache(), "authenticatedBitmoji.glb"));
   hooks.LevelFail();
   card.End(true);
   EXPECT_EQ(Events(), std::vector<std::string>{Ev("InterstitialSnapUser", "1")});

@@ -4,8 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "engine/core/core.h"
+#include "engine/platform/platform.h"
 #include "game/services/services.h"
 #include "test_support.h"
 
@@ -58,7 +60,7 @@ TEST(GameLevels, AnUnreadableCounterIsKeptAsideAndAFreshOneStarts) {
     GameApplication app(folder);
     app.Load();
     EXPECT_EQ(app.GetLevelNumber(), 1) << bad;
-    EXPECT_EQ(folder.ReadText("level.txt.bad").value_or(""), bad);
+    EXPECT_EQ(folder.ReadText("level.txt.damaged-1").value_or(""), bad);
     EXPECT_EQ(*folder.ReadText("level.txt"), "level=1\nsaved=0\n");
     EXPECT_TRUE(log.Has("level counter unreadable")) << bad;
   }
@@ -67,6 +69,52 @@ TEST(GameLevels, AnUnreadableCounterIsKeptAsideAndAFreshOneStarts) {
   GameApplication capped(folder, {}, 10);
   capped.Load();
   EXPECT_EQ(capped.GetLevelNumber(), 10);
+}
+
+// On disk: every damaged counter keeps its own copy, a huge one is moved (never read or copied),
+// and a folder where the file belongs is moved aside so counting can start again.
+TEST(GameLevels, DamagedCountersOnDiskAreEachKeptAndNeverReadWhole) {
+  auto dir = std::filesystem::temp_directory_path() / ("sb_levels_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  DiskStateFolder folder(dir.string());
+  auto kept = [&] {
+    std::vector<std::string> names;
+    for (auto& e : std::filesystem::directory_iterator(dir))
+      if (e.path().filename().string().rfind("level.txt.damaged-", 0) == 0) names.push_back(e.path().string());
+    return names;
+  };
+  auto load = [&] {
+    test::LogCapture log;
+    GameApplication app(folder);
+    app.Load();
+    EXPECT_EQ(app.GetLevelNumber(), 1);
+    EXPECT_TRUE(log.Has("kept aside as level.txt.damaged-"));
+    EXPECT_EQ(*folder.ReadText("level.txt"), "level=1\nsaved=0\n");
+  };
+  ASSERT_TRUE(folder.WriteText("level.txt", "first damage"));
+  load();
+  ASSERT_TRUE(folder.WriteText("level.txt", "second damage"));
+  load();
+  ASSERT_EQ(kept().size(), 2u) << "the second damaged counter must not replace the first kept one";
+  std::set<std::string> contents;
+  for (auto& k : kept()) contents.insert(*Files::ReadAll(k));
+  EXPECT_EQ(contents, (std::set<std::string>{"first damage", "second damage"}));
+
+  // A sparse 600 MB file: moved aside whole, with nothing read into memory.
+  std::filesystem::resize_file(dir / "level.txt", 600ull << 20);
+  load();
+  ASSERT_EQ(kept().size(), 3u);
+  uintmax_t largest = 0;
+  for (auto& k : kept()) largest = std::max(largest, std::filesystem::file_size(k));
+  EXPECT_EQ(largest, 600ull << 20);
+
+  std::filesystem::remove(dir / "level.txt");
+  std::filesystem::create_directories(dir / "level.txt" / "inside");
+  load();
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir / "level.txt"));
+  ASSERT_EQ(kept().size(), 4u);
+  std::filesystem::remove_all(dir);
 }
 
 TEST(GameLevels, AFailingFolderKeepsTheCountForTheRun) {

@@ -2,6 +2,7 @@
 // never to an avatar-linked profile; an incentivised login pays once.
 #include <gtest/gtest.h>
 
+#include "engine/platform/platform.h"
 #include "game/shell/snap_incentive.h"
 #include "test_support.h"
 
@@ -30,7 +31,7 @@ TEST_F(GameSnapIncentive, OfferedOnceAfterAFinishedRoundOne) {
 
 TEST_F(GameSnapIncentive, NeverOfferedToAnAvatarLinkedProfile) {
   economy.GetProfile().SetDownloadedBit(1);
-  economy.GetProfile().SetBitString("/cache/authenticatedBitmoji.glb");
+  economy.GetProfile().SetBitString(Files::Join(Paths::Cache(), "authenticatedBitmoji.glb"));
   SnapIncentive(flags, economy, tracking).FirstGameCompleted();
   EXPECT_FALSE(StartScene().showSnapLogin);
   EXPECT_FALSE(store.HasKey(keys::SnapScreen));

@@ -53,6 +53,28 @@ TEST(Files, AtomicWriteReplacesWholeFilesAndMakesFolders) {
   EXPECT_FALSE(Files::ReadAll(dir.path).has_value());    // a folder is not a file
 }
 
+TEST(Files, ReadAllReadsOnlyRegularFilesAndSaysWhy) {
+  TempDir dir;
+  const std::string fifo = dir / "pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    std::string path;
+    size_t cap;
+    const char* why;
+  };
+  ASSERT_TRUE(Files::WriteAtomic(dir / "big", std::string(100, 'x')));
+  // A pipe with no writer would block a plain open; a device would read for ever.
+  const Case cases[] = {{dir.path, 1000, "folder"}, {"/dev/zero", 1000, "not a regular file"},
+                        {fifo, 1000, "not a regular file"}, {dir / "big", 99, "larger than 99 bytes"},
+                        {dir / "absent", 1000, "No such file"}};
+  for (const Case& c : cases) {
+    std::string why;
+    EXPECT_FALSE(Files::ReadAll(c.path, c.cap, &why).has_value()) << c.path;
+    EXPECT_NE(why.find(c.why), std::string::npos) << c.path << ": " << why;
+  }
+  EXPECT_EQ(Files::ReadAll(dir / "big", 100).value().size(), 100u);
+}
+
 TEST(Files, AppendAddsToTheEndAndMakesFolders) {
   TempDir dir;
   const std::string journal = dir / "state/analytics.jsonl";

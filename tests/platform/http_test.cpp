@@ -249,6 +249,29 @@ TEST(Http, TokenNeverReachesTheLogOrTrace) {
   Trace::CaptureToMemory(false);
 }
 
+TEST(Http, CredentialsAndTheAvatarIdAreMaskedInTheLog) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"https://user:pw@host.example/a?b=1", "https://***@host.example/a?b=1"},
+      {"https://host.example/model?avatar_id=abc-123&lod=3", "https://host.example/model?avatar_id=***&lod=3"},
+      {"http://u@h/x?lod=3&avatar_id=9#frag", "http://***@h/x?lod=3&avatar_id=***#frag"},
+      {"https://host.example/a@b?c=d@e", "https://host.example/a@b?c=d@e"},  // '@' after the host is no login
+      {"https://host.example/bitmoji-for-games/default_avatar?lod=3", "https://host.example/bitmoji-for-games/default_avatar?lod=3"},
+  };
+  for (auto [url, masked] : cases) EXPECT_EQ(Http::MaskedUrl(url), masked) << url;
+
+  // A failed request logs its address (debug and failure lines) without either.
+  SetLogLevel(LogLevel::Debug);
+  Trace::CaptureToMemory(true);
+  Fetch({.url = "http://player:pw-secret@127.0.0.1:9/bitmoji-for-games/model?avatar_id=id-4711&lod=3"});
+  SetLogLevel(LogLevel::Info);
+  const std::string& lines = Trace::Captured();
+  EXPECT_NE(lines.find("avatar_id=***&lod=3"), std::string::npos) << lines;
+  EXPECT_NE(lines.find(" failed: "), std::string::npos) << lines;
+  EXPECT_EQ(lines.find("pw-secret"), std::string::npos) << lines;
+  EXPECT_EQ(lines.find("id-4711"), std::string::npos) << lines;
+  Trace::CaptureToMemory(false);
+}
+
 TEST(Http, OfflineAndBadAddressesFailWithoutANetworkCall) {
   Device::SetOffline(true);
   HttpResult r = Fetch({.url = "http://127.0.0.1:9/never"});

@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "engine/core/trace.h"
@@ -184,6 +186,66 @@ TEST(ProfileStore, GarbageFileIsKeptAsideAndAFreshProfileStarts) {
   s->SetInt("Coins", 5);
   s.reset();
   EXPECT_EQ(ProfileStore::Open(path)->GetInt("Coins", 0), 5);
+}
+
+// A folder where the profile belongs, or a file where its folder belongs, is moved aside whole and
+// a fresh store starts on disk (not on memory alone, as it once did for every later session).
+TEST(ProfileStore, AnObstacleInThePathIsKeptAsideAndAFreshProfileStarts) {
+  struct Case {
+    const char* what;
+    std::function<void(const TempDir&)> plant;
+    const char* keptPrefix;
+  };
+  const Case cases[] = {
+      {"a folder as the profile",
+       [](const TempDir& d) {
+         std::filesystem::create_directories(d / "data/profile.db/inside");
+         std::ofstream(d / "data/profile.db/inside/note") << "kept";
+       },
+       "data/profile.db.folder-"},
+      {"a file as the data folder", [](const TempDir& d) { std::ofstream(d / "data") << "kept"; }, "data.file-"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    c.plant(dir);
+    LogCatcher log;
+    auto s = ProfileStore::Open(dir / "data/profile.db");
+    EXPECT_TRUE(s->Persistent()) << c.what;
+    EXPECT_EQ(log.Count("started a fresh profile"), 1u) << c.what;
+    s->SetInt("Coins", 7);
+    s.reset();
+    EXPECT_EQ(ProfileStore::Open(dir / "data/profile.db")->GetInt("Coins", 0), 7) << c.what;
+    // What was in the way is still there, under its new name.
+    std::string keptDir = Files::Parent(dir / c.keptPrefix);
+    bool found = false;
+    for (auto& e : std::filesystem::recursive_directory_iterator(keptDir))
+      if (e.path().string().rfind(dir / c.keptPrefix, 0) == 0 && e.path().filename() != "inside" && !e.is_directory())
+        found = Slurp(e.path()) == "kept";
+    EXPECT_TRUE(found) << c.what;
+  }
+}
+
+// Stored numbers a float cannot hold are damage: the key reads its default, never an infinity.
+TEST(ProfileStore, StoredFloatsOutOfRangeReadTheirDefault) {
+  TempDir dir;
+  const std::string path = dir / "profile.db";
+  ProfileStore::Open(path)->SetFloat("ok", 0.5f);
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "INSERT INTO prefs VALUES('huge', 'float', 1e300), ('inf', 'float', 9e999),"
+                           " ('ninf', 'float', -9e999), ('bigint', 'float', 9223372036854775807)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  LogCatcher log;
+  auto s = ProfileStore::Open(path);
+  EXPECT_FLOAT_EQ(s->GetFloat("ok", -1), 0.5f);
+  for (const char* key : {"huge", "inf", "ninf"}) EXPECT_EQ(s->GetFloat(key, -1), -1.0f) << key;
+  EXPECT_TRUE(std::isfinite(s->GetFloat("bigint", -1)));
+  EXPECT_EQ(log.Count("is not a valid float"), 3u);
 }
 
 // A damaged page inside a real database, as a torn write on a bad card would leave.

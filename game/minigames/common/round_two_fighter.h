@@ -15,7 +15,8 @@
 // not paused it): losing focus stops the game; coming back after 7 s or more gives the round up; a shorter absence runs the
 // game fast for one second of game time (time scale 1 + s, the player's run and every bot's
 // agent s times faster, then all restored). Absences are measured on the monotonic clock, and one
-// under 1 ms simply resumes. A lost round keeps its time scale at 0 throughout.
+// under 1 ms simply resumes. A lost round keeps its time scale at 0 throughout. A round the player
+// paused is left alone: the pause is not an absence.
 #pragma once
 
 #include <functional>

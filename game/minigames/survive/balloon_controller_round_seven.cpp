@@ -29,7 +29,10 @@ void BalloonControllerRoundSeven::Retarget() {
 void BalloonControllerRoundSeven::NextRun() {
   move = true;
   ChooseTarget();
-  if (levelManager) levelManager->PlaceMarker(Obj().Position(), target_);
+  // The aim line starts from the middle of the ball (the balloon's origin is its touch point on
+  // the ground, which the ball itself and the launch pad hide).
+  Vec3 centre = Obj().Position() + Vec3{0, model ? model->LocalPosition().y * Obj().LossyScale().y : 0.0f, 0};
+  if (levelManager) levelManager->PlaceMarker(centre, target_);
 }
 
 void BalloonControllerRoundSeven::ChooseTarget() {

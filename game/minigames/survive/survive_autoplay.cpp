@@ -37,10 +37,12 @@ minigames::StickChoice DecideSteer(const LevelManagerRoundSeven& lm) {
   Vec2 centre = lm.middle ? Flat(lm.middle->Position()) : Vec2{};
   // The balloons in play and where each is rolling.
   std::vector<std::pair<Vec2, Vec2>> paths;
+  bool marked = lm.targetSprite && lm.targetSprite->ActiveSelf() && (Flat(lm.targetSprite->Position()) - here).Length() < 3.0f;
+  // A player watches the balloon that is after it, or one already close; not every path at once.
   for (Object* child : lm.Obj().Parent() ? lm.Obj().Parent()->Children() : std::vector<Object*>{})
     if (auto* b = child->Get<BalloonControllerRoundSeven>(); b && !b->Popped())
-      paths.push_back({Flat(child->Position()), Flat(b->TargetPoint())});
-  bool marked = lm.targetSprite && lm.targetSprite->ActiveSelf() && (Flat(lm.targetSprite->Position()) - here).Length() < 3.0f;
+      if (marked || (Flat(child->Position()) - here).Length() < 4.0f)
+        paths.push_back({Flat(child->Position()), Flat(b->TargetPoint())});
 
   float speed = std::max(me->moveSpeed, 1.0f);
   float bestScore = -1e9f;
@@ -53,7 +55,6 @@ minigames::StickChoice DecideSteer(const LevelManagerRoundSeven& lm) {
       Vec2 p = here + dir * (speed * t);
       float r = (p - centre).Length();
       if (r > kPlatformRadius * 0.88f) score -= 40;            // the edge
-      else if (r > kPlatformRadius * 0.6f) score -= (r - kPlatformRadius * 0.6f) * 3;  // far out
       float mid = kBalloonRadius + 2.2f;                         // where the next balloon comes out
       if (r < mid) score -= (mid - r) * 4;
       for (const auto& [from, to] : paths) {

@@ -92,7 +92,12 @@ PlayerControllerRoundSeven* BuildFighter(Engine& e, Object* parent, const std::s
   if (d.plane) pc->planeGO = d.plane;
   d.tag->roundTwo = true;
   pc->camMovePosGO = d.closeUp;
-  if (d.agent) pc->nav = d.agent;
+  if (d.agent) {
+    // Nobody punches here: the bots keep a little apart instead of huddling (a huddle in the
+    // middle would meet every balloon as it comes out).
+    d.agent->avoidOthers = true;
+    pc->nav = d.agent;
+  }
   return pc;
 }
 
@@ -135,18 +140,35 @@ LevelManagerRoundSeven* BuildJustSurviveArena(Engine& e, GameManager& gm, Object
   Object* middle = Create("Middle", root);
   middle->SetLocalPosition({0, 0.0f, 0});
   lm->middle = middle;
+  // The launch pad the balloons roll out of: a low drum round the middle that fighters run
+  // round (it is an obstacle to the bots' navigation), so a new balloon is not met by whoever
+  // happens to cross the middle the moment it appears.
+  Object* pad = Create("LaunchPad", root);
+  pad->SetLocalPosition({0, 0.0f, 0});
+  pad->SetLocalScale({kPadRadius, 1, kPadRadius});
+  static std::shared_ptr<MeshData> drum = MakeCylinder(1.0f, 1.2f, 40);
+  auto* pr = pad->Add<MeshRenderer>();
+  pr->mesh = drum;
+  pr->material = MakeMaterial(Color::Hex(0xfff1d0));
+  auto* pc = pad->Add<MeshCollider>();
+  pc->SetMesh(drum);
+  pc->SetConvex(true);
+  Object* stripe = Create("Stripe", pad);
+  stripe->SetLocalPosition({0, 0.02f, 0});
+  stripe->SetLocalScale({0.8f, 1.0f, 0.8f});
+  auto* sr = stripe->Add<MeshRenderer>();
+  sr->mesh = drum;
+  sr->material = MakeMaterial(Color::Hex(0xff3d5a));
 
+  // Wavepoints on one ring two thirds of the way out: bots that roam there keep away from the
+  // middle, where every balloon comes out (with points near the middle the field crowds it and
+  // each new balloon pops on the first bot it meets).
   Object* wps = Create("Wavepoints", root);
-  int wi = 0;
-  for (int ring = 0; ring < 2; ++ring) {
-    int n = ring == 0 ? 8 : 4;
-    float rad = (ring == 0 ? 0.62f : 0.32f) * kPlatformRadius;
-    for (int i = 0; i < n; ++i) {
-      float a = (float(i) + 0.5f * float(ring)) / float(n) * 2 * kPi;
-      Object* w = Create("Wavepoint" + std::to_string(wi++), wps);
-      w->SetLocalPosition({std::sin(a) * rad, 0.05f, std::cos(a) * rad});
-      lm->wavepoints.push_back(w);
-    }
+  for (int i = 0; i < 12; ++i) {
+    float a = float(i) / 12.0f * 2 * kPi;
+    Object* w = Create("Wavepoint" + std::to_string(i), wps);
+    w->SetLocalPosition({std::sin(a) * kPlatformRadius * 0.66f, 0.05f, std::cos(a) * kPlatformRadius * 0.66f});
+    lm->wavepoints.push_back(w);
   }
 
   Object* water = Create("Water", root);
