@@ -36,7 +36,7 @@ void InGamePanelController::SetStatusText(bool toSet) {
     Tweens::KillAll(statusFlash.Get(), false);
     statusFlash->SetActive(true);
     Color c = toSet ? safeClr : bombClr;
-    flash->color = Color{c.r, c.g, c.b, 0.9f};
+    flash->color = Color{c.r, c.g, c.b, 1.0f};
     Ref<Image> ref(flash);
     Tweens::ColorTo(statusFlash.Get(), [ref] { return ref ? ref->color : Color{}; },
                     [ref](Color v) { if (ref) ref->color = v; }, Color{c.r, c.g, c.b, 0}, flashSeconds)

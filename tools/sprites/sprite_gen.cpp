@@ -295,7 +295,7 @@ std::vector<Entry> MakeAll() {
     im.Alpha([](V2 p) {
       float d = 1 - std::max(std::fabs(p.x), std::fabs(p.y));  // 0 at the edge, 1 in the middle
       float t = std::max(0.0f, 1 - d / 0.9f);
-      return t * t * t;
+      return t * t;
     });
     add("edge_glow", std::move(im), 60, 60, 60, 60);
   }
