@@ -26,6 +26,7 @@ constexpr std::array kNamedKeys = {
     NamedKeys{"QuitNoButton", kBackKey},
     NamedKeys{"ClosePanel", kBackKey},
     NamedKeys{"BackButton", kBackKey},
+    NamedKeys{"AdvertCloseButton", kBackKey},
     // The power-up popup's one button closes it.
     NamedKeys{"UnlockPopupCrossButton", uint8_t(kBackKey | kConfirmKey)},
     NamedKeys{"PauseButton", uint8_t(kBackKey | kPauseKey)},
