@@ -1,0 +1,3 @@
+#include "engine/low/low.h"
+// planted: a lower layer reaching up
+#include "engine/high/high.h"

@@ -1,0 +1,2 @@
+// the lowest layer
+#pragma once

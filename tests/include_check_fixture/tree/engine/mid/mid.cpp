@@ -1,0 +1,2 @@
+#include "engine/mid/mid.h"
+#include "engine/low/low.h"
