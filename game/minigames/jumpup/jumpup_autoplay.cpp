@@ -1,8 +1,9 @@
 #include "game/minigames/jumpup/jumpup_autoplay.h"
 
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
 
-#include "engine/physics/physics.h"
 #include "game/fighters/built_in_player.h"
 #include "game/minigames/jumpup/ground_piece_round_six.h"
 #include "game/minigames/jumpup/jumpup_scene.h"
@@ -21,15 +22,33 @@ constexpr float kStepLength = 0.75f;
 // What lies under a point: nothing, a tile about to go, a fresh tile, a solid tile.
 enum class Ground { none, going, fresh, solid };
 
-Ground GroundAt(PhysicsWorld* world, Vec3 at, float feet) {
-  RaycastHit hit;
-  if (!world || !world->Raycast({at.x, feet + 0.8f, at.z}, Vec3::Down(), 1.6f, LayerBit(kWalkableLayer), &hit, false))
-    return Ground::none;
-  auto* tile = hit.object ? hit.object->Get<GroundPieceRoundSix>() : nullptr;
-  if (!tile) return Ground::fresh;
-  if (!tile->canFall) return Ground::solid;
-  return tile->started ? Ground::going : Ground::fresh;
-}
+// The tiles of the tier at one height, by grid cell: what a player sees of the tier it stands
+// on (looking the tiles up on their grid is far cheaper than a ray per look).
+class TierView {
+ public:
+  TierView(const LevelManagerRoundSix& lm, float feet) {
+    for (size_t t = 0; t < lm.groundPieces.size(); ++t) {
+      if (!lm.groundPieces[t] || std::fabs(TierTop(int(t)) - feet) > 0.8f) continue;
+      for (Object* tile : lm.groundPieces[t]->Children()) {
+        if (!tile->ActiveSelf()) continue;
+        if (auto* g = tile->Get<GroundPieceRoundSix>()) cells_[Key(tile->LocalPosition().x, tile->LocalPosition().z)] = g;
+      }
+    }
+  }
+  Ground At(Vec3 p) const {
+    auto it = cells_.find(Key(p.x, p.z));
+    if (it == cells_.end()) return Ground::none;
+    const GroundPieceRoundSix* g = it->second;
+    if (!g->canFall) return Ground::solid;
+    return g->started ? Ground::going : Ground::fresh;
+  }
+
+ private:
+  static int64_t Key(float x, float z) {
+    return (int64_t(std::lround(x / kTileSize)) << 32) ^ int64_t(uint32_t(std::lround(z / kTileSize)));
+  }
+  std::unordered_map<int64_t, const GroundPieceRoundSix*> cells_;
+};
 
 }  // namespace
 
@@ -39,7 +58,6 @@ minigames::StickChoice DecideSteer(const LevelManagerRoundSix& lm) {
   PlayerControllerRoundSix* me = lm.Player();
   if (!me || !me->GetObject()->ActiveInHierarchy()) return none;
   Object& body = me->Obj();
-  PhysicsWorld* world = PhysicsWorld::Of(body.GetEngine());
   Vec3 pos = body.Position();
   float feet = pos.y;
   if (me->highJumping) {
@@ -80,6 +98,7 @@ minigames::StickChoice DecideSteer(const LevelManagerRoundSix& lm) {
           }
   }
 
+  TierView view(lm, feet);
   float bestScore = -1e9f;
   float bestAngle = here;
   for (int h = 0; h < kHeadings; ++h) {
@@ -88,7 +107,7 @@ minigames::StickChoice DecideSteer(const LevelManagerRoundSix& lm) {
     float score = 0;
     for (int k = 1; k <= kSteps; ++k) {
       Vec3 at = pos + Vec3{dir.x, 0, dir.y} * (kStepLength * float(k));
-      Ground g = GroundAt(world, at, feet);
+      Ground g = view.At(at);
       if (g == Ground::none) break;
       float near = float(kSteps + 1 - k);  // the nearer, the more it matters
       score += g == Ground::solid ? 1.5f * near : g == Ground::fresh ? near : 0.2f * near;
