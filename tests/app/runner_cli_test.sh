@@ -42,12 +42,14 @@ printf '\357\273\277at 0.5 quit\n' > "$tmp/bom.txt"
 # The trace is written a whole line at a time as things happen: a killed run leaves whole lines.
 "$bin" --headless --autoplay --seconds 600 --seed 4 --profile-dir "$tmp/pkill" --trace "$tmp/killed.jsonl" 2>/dev/null &
 pid=$!
-sleep 2
+# Killed once the run is well under way (a slow sanitizer build may take a while to start).
+for _ in $(seq 100); do [ "$(wc -l < "$tmp/killed.jsonl" 2>/dev/null || echo 0)" -ge 20 ] && break; sleep 0.2; done
+sleep 0.5
 kill -9 $pid; wait $pid 2>/dev/null
 [ -s "$tmp/killed.jsonl" ] || fail "a killed run should leave its trace so far"
 [ "$(tail -c 1 "$tmp/killed.jsonl" | od -An -c | tr -d ' ')" = '\n' ] || fail "a killed run's trace should end on a whole line"
 # A trace that stops being writable during the run (here: a file size limit) fails the run.
-( trap '' XFSZ; ulimit -f 4; "$bin" --headless --autoplay --seconds 30 --seed 4 --profile-dir "$tmp/plimit" \
+( trap '' XFSZ; ulimit -f 2; "$bin" --headless --autoplay --seconds 15 --seed 4 --profile-dir "$tmp/plimit" \
     --trace "$tmp/limited.jsonl" 2>"$tmp/err" >/dev/null )
 rc=$?
 [ $rc -eq 1 ] || fail "a trace that can no longer be written should end the run with exit 1, got $rc"
