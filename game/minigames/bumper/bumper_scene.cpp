@@ -16,6 +16,7 @@
 #include "game/fighters/dressing.h"
 #include "game/minigames/bumper/level_manager_round_four.h"
 #include "game/minigames/bumper/player_controller_round_four.h"
+#include "game/minigames/common/round_two_scene.h"
 #include "game/minigames/registry.h"
 #include "game/shell/game_manager.h"
 
@@ -168,18 +169,7 @@ LevelManagerRoundFour* BuildBumperArena(Engine& e, GameManager& gm, Object* root
   middle->SetLocalPosition({0, 0.05f, 0});
   lm->wavepoints.push_back(middle);
 
-  // The water around and below.
-  Object* water = Create("Water", root);
-  water->SetLocalPosition({0, -0.85f, 0});
-  auto* ws = water->Add<WaterSurface>();
-  ws->deepColor = Color::Hex(0x1d6fb8);
-  ws->shallowColor = Color::Hex(0x4fc3e8);
-  Object* ocean = Create("OceanBed", root);
-  ocean->SetTag("OceanBed");
-  ocean->SetLocalPosition({0, -2.6f, 0});
-  auto* oceanBox = ocean->Add<BoxCollider>();
-  oceanBox->SetSize({240, 2, 240});
-  oceanBox->SetTrigger(true);
+  minigames::BuildArenaWater(root);
 
   lm->carPrefab = BuildCarTemplate(e, options.useModels);
   lm->carsMaterials = CarPaints();
@@ -200,14 +190,7 @@ LevelManagerRoundFour* BuildBumperArena(Engine& e, GameManager& gm, Object* root
   PlayerControllerRoundFour* player = BuildCarFighter(e, root, "Player", false, kPlayerStart, 0, lm, stock);
   lm->playerObj = player->GetObject();
 
-  Object* cam = Create("LevelCam", root);
-  cam->SetLocalPosition(kPlayerStart + Vec3{0, 16, -13.0f});
-  cam->SetLocalEuler({50, 0, 0});
-  auto* camera = cam->Add<Camera>();
-  camera->fieldOfView = 60;
-  auto* cc = cam->Add<CameraController>();
-  cc->target = player->GetObject();
-  lm->levelCam = cam;
+  lm->levelCam = minigames::BuildArenaCamera(root, player->GetObject(), {0, 16, -13.0f});
   return lm;
 }
 

@@ -11,6 +11,7 @@
 #include "game/fighters/steering.h"
 #include "game/minigames/bumper/level_manager_round_four.h"
 #include "game/minigames/common/duel_fighter.h"
+#include "game/minigames/common/round_two_fighter.h"
 #include "game/shell/game_manager.h"
 #include "game/shell/profile.h"
 
@@ -81,40 +82,22 @@ void PlayerControllerRoundFour::LoadRandomAvatar() {
   if (avatarAssigned) return;
   avatarAssigned = true;
   GameManager* gm = Gm();
-  AvatarHolder* holder = gm && gm->avatarHolder ? gm->avatarHolder->Get<AvatarHolder>() : nullptr;
-  if (!holder || holder->avatarPrefabs.empty() || !avatarsGO) {
-    LogWarn("bumper", Obj().Name(), " has no stock avatar to wear");
-    return;
-  }
-  Engine& e = Obj().GetEngine();
-  avatarIndex = e.Rand().Range(0, int(holder->avatarPrefabs.size()));
-  for (Object* c : std::vector<Object*>(avatarsGO->Children())) e.DestroyImmediate(c);
-  Object* tmpl = holder->avatarPrefabs[size_t(avatarIndex)].Get();
-  if (!tmpl) return;
-  Object* model = e.CloneUnder(tmpl, avatarsGO.Get(), true);
-  model->SetActive(true);
-  anim = model->GetInChildren<Animator>(true);
-  if (anim && !anim->HasState("Run")) anim->SetController(fighters::FighterController(&fighters::ClipsOf(tmpl)));
-  if (auto* ac = model->Get<AvatarComponents>()) {
-    hatGO = ac->hatGO;
-    if (ac->bombGO) ac->bombGO->SetActive(false);
-    if (ac->megaPunchParticlesGO) ac->megaPunchParticlesGO->SetActive(false);
-  }
+  fighters::WornAvatar w =
+      fighters::WearRandomStockAvatar(Obj().GetEngine(), gm ? gm->avatarHolder.Get() : nullptr, avatarsGO.Get(), "bumper");
+  if (w.index < 0) return;
+  avatarIndex = w.index;
+  anim = w.anim;
+  hatGO = w.hat;
   SitInCar();
 }
 
 void PlayerControllerRoundFour::BitmojiL() {
   // The player wears its stock avatar (planeGO); a downloaded model replaces it through the
   // avatar swap-in of the avatars folder when the profile is linked.
-  if (auto* own = Get<Animator>()) own->SetEnabled(false);
-  if (!planeGO) return;
-  anim = planeGO->GetInChildren<Animator>(true);
-  if (anim) anim->SetEnabled(true);
-  if (auto* ac = planeGO->Get<AvatarComponents>()) {
-    if (!hatGO) hatGO = ac->hatGO;
-    if (ac->bombGO) ac->bombGO->SetActive(false);
-    if (ac->megaPunchParticlesGO) ac->megaPunchParticlesGO->SetActive(false);
-  }
+  fighters::WornAvatar w = fighters::WearPlayerStockAvatar(planeGO.Get(), Get<Animator>());
+  if (planeGO) anim = w.anim;
+  if (!hatGO) hatGO = w.hat;
+  if (w.megaPunch) w.megaPunch->SetActive(false);  // no mega punch in a car
 }
 
 // ---- movement ----
@@ -176,14 +159,21 @@ void PlayerControllerRoundFour::OnTriggerEnter(Object& other) {
 }
 
 void PlayerControllerRoundFour::FellInWater() {
-  // A bot the player knocked in is announced on the HUD by its name tag.
-  minigames::FallInWater(*this, eliminated_, [this] {
-    auto* tag = nameTextGO ? nameTextGO->Get<WorldText>() : nullptr;
-    return tag ? tag->text : playerName;
+  if (!levelManager) return;
+  LevelManagerRoundFour& lm = *levelManager;
+  minigames::DropInWater(lm, lm.result, Obj(), isAi, playerName, eliminated_, [this, &lm] {
+    // A bot the player knocked in counts as a kill and is announced on the HUD by its name tag.
+    minigames::CreditPlayerKill(*this, [this] {
+      auto* tag = nameTextGO ? nameTextGO->Get<WorldText>() : nullptr;
+      return tag ? tag->text : playerName;
+    });
+    lm.BotDead(this);
   });
 }
 
-void PlayerControllerRoundFour::DistanceCheck() { minigames::CheckFallenOut(*this, eliminated_); }
+void PlayerControllerRoundFour::DistanceCheck() {
+  if (levelManager) minigames::FellOutOfWorld(*levelManager, levelManager->result, Obj(), eliminated_);
+}
 
 // ---- contact ----
 
@@ -227,31 +217,8 @@ Task PlayerControllerRoundFour::BounceResetCr() {
   if (rb) rb->SetVelocity({});
 }
 
-void PlayerControllerRoundFour::Stunned() {
-  stunned = true;
-  if (isAi) {
-    canPunch = false;
-    if (nav) nav->SetEnabled(false);
-  }
-  StartTask(StunCr());
-}
+void PlayerControllerRoundFour::Stunned() { minigames::Stun(*this); }
 
-Task PlayerControllerRoundFour::StunCr() {
-  co_await Wait{0.25f};
-  if (rb) rb->SetVelocity({});
-  stunned = false;
-  if (isAi && IsGrounded()) {
-    canPunch = true;
-    if (nav) nav->SetEnabled(true);
-  }
-}
-
-void PlayerControllerRoundFour::LockContact() { StartTask(ContactLockCr()); }
-
-Task PlayerControllerRoundFour::ContactLockCr() {
-  resetBool = true;
-  co_await Wait{0.35f};
-  resetBool = false;
-}
+void PlayerControllerRoundFour::LockContact() { minigames::LockContact(*this); }
 
 }  // namespace sb::game

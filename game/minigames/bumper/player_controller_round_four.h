@@ -93,8 +93,6 @@ class PlayerControllerRoundFour final : public ComponentOf<PlayerControllerRound
 
   Task PunchResetCr();
   Task BounceResetCr();
-  Task StunCr();
-  Task ContactLockCr();
 
   bool eliminated_ = false;
   RepeatHandle thinkRepeat_;

@@ -1,7 +1,7 @@
 // What the fighters of the rounds where every contact is a duel (punch-all's punch, bumper's ram)
 // do alike, written once for any fighter type F with the fields those rounds share: isAi, rb,
-// nav, target, stunned, canPunch, resetBool, lastTouch, playerName, levelManager (a director with
-// `result` and BotDead(F*)), and the operations IsGrounded(), SetNewTargetEnemy(),
+// nav, target, stunned, canPunch, resetBool, lastTouch, levelManager (a director with `result`),
+// and the operations IsGrounded(), SetNewTargetEnemy(),
 // ThisShallPunch(F*), Punch(F*), RecoilPlayerBack(power, direction), LockContact() and the
 // constant kBounce.
 //
@@ -12,12 +12,12 @@
 //   SteerBotToTarget a bot on the ground and not stunned walks its agent to its target, choosing
 //                   a new one when it has none or comes within 3 of it (on x and y, as bots have
 //                   always measured it)
-//   FallInWater     the water: a bot leaves through BotDead and its name goes on the result list
-//                   (the player is credited a kill, and `announce` names it on the HUD when
-//                   given, when the player hit it last); the player places with at most
-//                   kWinInPlaceBots bots left, else loses; once the round is decided the player
-//                   only leaves the field and a bot stays
-//   CheckFallenOut  the player at height -150 or lower has fallen out of the world: lost
+//   Stun            0.25 s without steering (a bot also cannot hit and its agent stops); at the
+//                   end the velocity is zeroed and a bot on the ground gets both back
+//   LockContact     the 0.35 s contact cool-down (resetBool)
+//   CreditPlayerKill a bot that drops out after the player hit it last counts as the player's kill
+//                   on the round-two HUD, which also names it when `announce` is given
+// (The water and the world's floor are round_two_fighter.h's, shared by every mini-game.)
 #pragma once
 
 #include <cmath>
@@ -25,13 +25,10 @@
 #include <string>
 
 #include "engine/core/core.h"
-#include "game/minigames/common/bot_roster.h"
 #include "game/shell/game_manager.h"
 #include "game/ui/in_game_panel.h"
 
 namespace sb::game::minigames {
-
-inline constexpr int kWinInPlaceBots = 4;  // the player falling in with this many bots or fewer places
 
 template <class F>
 void SettleContact(F& self, Object* otherObj) {
@@ -80,46 +77,48 @@ void SteerBotToTarget(F& self) {
 }
 
 template <class F>
-void FallInWater(F& self, bool& eliminated, const std::function<std::string()>& announce = {}) {
-  auto* lm = self.levelManager.Get();
-  if (!lm || eliminated) return;
-  GameManager* gm = GameManager::Instance();
-  if (lm->result.Complete(*lm)) {
-    // The round is already decided: the player simply leaves the field; a bot stays where it is.
-    if (!self.isAi) self.Obj().SetActive(false);
-    return;
+Task StunCr(F& self) {
+  co_await Wait{0.25f};
+  if (self.rb) self.rb->SetVelocity({});
+  self.stunned = false;
+  if (self.isAi && self.IsGrounded()) {
+    self.canPunch = true;
+    if (self.nav) self.nav->SetEnabled(true);
   }
-  eliminated = true;
-  if (self.isAi) {
-    if (self.lastTouch && self.lastTouch.Get() != self.GetObject())
-      if (auto* by = self.lastTouch->template Get<F>(); by && !by->isAi && gm && gm->inGamePanelRoundTwo)
-        if (auto* hud = gm->inGamePanelRoundTwo->template GetInChildren<InGamePanelController>(true)) {
-          hud->IncreaseKill();
-          if (announce) hud->BringElimination(announce());
-        }
-    lm->result.AddEliminated(self.playerName);
-    lm->BotDead(&self);
-    return;
-  }
-  if (int(LiveBots(*lm).size()) <= kWinInPlaceBots) {
-    lm->result.WinInPlace(*lm, self.GetObject());
-    return;
-  }
-  lm->result.AddEliminated(self.playerName);
-  if (gm) {
-    gm->PlaySound("WaterSplash");
-    gm->StopSound("BackgroundMusic3");
-  }
-  lm->result.Lose(*lm, "fell in the water");
 }
 
 template <class F>
-void CheckFallenOut(F& self, bool& eliminated) {
-  auto* lm = self.levelManager.Get();
-  if (!lm || eliminated || self.Obj().GetEngine().TimeScale() == 0) return;
-  if (self.Obj().Position().y > -150.0f) return;
-  eliminated = true;
-  lm->result.Lose(*lm, "fell out of the world");
+void Stun(F& self) {
+  self.stunned = true;
+  if (self.isAi) {
+    self.canPunch = false;
+    if (self.nav) self.nav->SetEnabled(false);
+  }
+  self.StartTask(StunCr(self));
+}
+
+template <class F>
+Task ContactLockCr(F& self) {
+  self.resetBool = true;
+  co_await Wait{0.35f};
+  self.resetBool = false;
+}
+
+template <class F>
+void LockContact(F& self) {
+  self.StartTask(ContactLockCr(self));
+}
+
+template <class F>
+void CreditPlayerKill(F& self, const std::function<std::string()>& announce = {}) {
+  if (!self.lastTouch || self.lastTouch.Get() == self.GetObject()) return;
+  auto* by = self.lastTouch->template Get<F>();
+  GameManager* gm = GameManager::Instance();
+  if (!by || by->isAi || !gm || !gm->inGamePanelRoundTwo) return;
+  auto* hud = gm->inGamePanelRoundTwo->template GetInChildren<InGamePanelController>(true);
+  if (!hud) return;
+  hud->IncreaseKill();
+  if (announce) hud->BringElimination(announce());
 }
 
 }  // namespace sb::game::minigames

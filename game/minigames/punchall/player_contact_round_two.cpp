@@ -64,31 +64,8 @@ void PlayerControllerRoundTwo::Recoil(PlayerControllerRoundTwo* other) {
   if (f->rb) f->rb->SetVelocity(-f->Obj().Forward() * f->punchForce);
 }
 
-void PlayerControllerRoundTwo::Stunned() {
-  stunned = true;
-  if (isAi) {
-    canPunch = false;
-    if (nav) nav->SetEnabled(false);
-  }
-  StartTask(StunCr());
-}
+void PlayerControllerRoundTwo::Stunned() { minigames::Stun(*this); }
 
-Task PlayerControllerRoundTwo::StunCr() {
-  co_await Wait{0.25f};
-  if (rb) rb->SetVelocity({});
-  stunned = false;
-  if (isAi && IsGrounded()) {
-    canPunch = true;
-    if (nav) nav->SetEnabled(true);
-  }
-}
-
-void PlayerControllerRoundTwo::LockContact() { StartTask(ContactLockCr()); }
-
-Task PlayerControllerRoundTwo::ContactLockCr() {
-  resetBool = true;
-  co_await Wait{0.35f};
-  resetBool = false;
-}
+void PlayerControllerRoundTwo::LockContact() { minigames::LockContact(*this); }
 
 }  // namespace sb::game

@@ -11,6 +11,7 @@
 #include "game/fighters/fighter_anim.h"
 #include "game/fighters/steering.h"
 #include "game/minigames/common/duel_fighter.h"
+#include "game/minigames/common/round_two_fighter.h"
 #include "game/minigames/punchall/level_manager_round_two.h"
 #include "game/shell/game_manager.h"
 #include "game/shell/profile.h"
@@ -133,9 +134,18 @@ void PlayerControllerRoundTwo::OnTriggerEnter(Object& other) {
   if (other.CompareTag("OceanBed")) FellInWater();
 }
 
-void PlayerControllerRoundTwo::FellInWater() { minigames::FallInWater(*this, eliminated_); }
+void PlayerControllerRoundTwo::FellInWater() {
+  if (!levelManager) return;
+  LevelManagerRoundTwo& lm = *levelManager;
+  minigames::DropInWater(lm, lm.result, Obj(), isAi, playerName, eliminated_, [this, &lm] {
+    minigames::CreditPlayerKill(*this);
+    lm.BotDead(this);
+  });
+}
 
-void PlayerControllerRoundTwo::DistanceCheck() { minigames::CheckFallenOut(*this, eliminated_); }
+void PlayerControllerRoundTwo::DistanceCheck() {
+  if (levelManager) minigames::FellOutOfWorld(*levelManager, levelManager->result, Obj(), eliminated_);
+}
 
 // ---- pickups ----
 

@@ -107,8 +107,6 @@ class PlayerControllerRoundTwo final : public ComponentOf<PlayerControllerRoundT
   Task RunningSoundCr();
   Task PunchResetCr();
   Task BounceResetCr();
-  Task StunCr();
-  Task ContactLockCr();
   Task MegaPunchCr();
   Task CatchUpCr(float seconds);
 

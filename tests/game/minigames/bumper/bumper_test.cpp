@@ -240,6 +240,7 @@ TEST_F(BumperTest, TheLastCarOnTheRinkWinsWithTheRunAndDanceFlags) {
   EXPECT_EQ(flagged, 1);
   EXPECT_EQ(Count({"\"analytics\"", "completed_level"}), 1u);
   EXPECT_EQ(Count({"\"ev\":\"round\"", "bumper", "\"won\":true"}), 1u);
+  EXPECT_EQ(Count({"\"sound\"", "Run1"}), 0u) << "cars make no running sound";
 }
 
 TEST_F(BumperTest, LeavingTheApplicationNeitherPausesNorSpeedsUpTheRound) {
