@@ -32,6 +32,9 @@ void BuildArenaStage(Engine& e, int shape, bool useAvatarModels) {
   g->chestPanel = panel("chestPanel");
   g->matchmakingPanel = panel("matchmakingPanel");
   g->joystickGO = panel("joystickGO");
+  // The on-screen stick, as the game scene has it: keys and script steps drive it.
+  g->dynamicJoystick = e.Create("DynamicJoystick", g->joystickGO.Get());
+  g->dynamicJoystick->Add<Joystick>();
   Object* hudObj = panel("inGamePanel");
   auto* hud = hudObj->Add<InGamePanelController>();
   auto text = [&e, hudObj](const std::string& name) {

@@ -22,7 +22,12 @@ Vec2 StickDirection(Vec2 stick, float deadZone) {
 Vec2 StickOf(Object* joystickRoot) {
   Joystick* j = joystickRoot ? joystickRoot->GetInChildren<Joystick>(true) : nullptr;
   if (j) return j->Direction();
-  return Input::VirtualStick();
+  static bool warned = false;
+  if (!warned) {
+    warned = true;
+    LogWarn("fighters", "the round has no joystick: the player cannot steer");
+  }
+  return {};
 }
 
 bool GroundedCheck::Test(const Object& fighter) const {

@@ -35,7 +35,8 @@ std::optional<float> StickYaw(Vec2 stick, float deadZone = kSteerDeadZone);
 Vec2 StickDirection(Vec2 stick, float deadZone = kSteerDeadZone);
 
 // The stick of the round's joystick: the Joystick on or under `joystickRoot` (inactive ones
-// too), or the virtual stick when the round shows none.
+// too), which reads the virtual stick itself while no finger holds it. The one path from any
+// input to a fighter; a round without a joystick does not steer (a warning says so, once).
 Vec2 StickOf(Object* joystickRoot);
 
 // "Grounded": walkable floor under the fighter (FloorBelow), looked for once a frame however

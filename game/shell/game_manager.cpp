@@ -549,19 +549,6 @@ Task GameManager::LoadingCr(bool toStartLevel) {
 
 // ---- economy ----
 
-void GameManager::IncreaseTotalCoinsBy(int32_t amount) {
-  Econ().IncreaseTotalCoinsBy(amount);
-  RefreshCoinsTexts();
-}
-void GameManager::DecreaseTotalCoinsBy(int32_t amount) {
-  Econ().DecreaseTotalCoinsBy(amount);
-  RefreshCoinsTexts();
-}
-void GameManager::IncreaseTotalPointsBy(int32_t amount) {
-  Econ().IncreaseTotalPointsBy(amount);
-  RefreshCoinsTexts();
-}
-
 void GameManager::RefreshCoinsTexts() {
   std::string coins = std::to_string(Econ().GetCoins());
   std::string points = std::to_string(Econ().GetPoints());

@@ -189,12 +189,10 @@ class GameManager final : public ComponentOf<GameManager>, public SoundOut {
   // ---- economy (the coin, point, league and unlock queries) ----
   Economy& GetEconomy() { return Econ(); }
   int32_t GetCoins() { return Econ().GetCoins(); }
-  void IncreaseTotalCoinsBy(int32_t amount);
-  void DecreaseTotalCoinsBy(int32_t amount);
   int32_t GetPoints() { return Econ().GetPoints(); }
-  void IncreaseTotalPointsBy(int32_t amount);
   Leagues GetLeague() { return Econ().GetLeague(); }
   int32_t GetCurrentLevel() { return Hooks().GetCurrentLevel(); }
+  // Writes the coin and points balances into every text that shows them.
   void RefreshCoinsTexts();
   GroundMaterialController& groundMaterialController();
 

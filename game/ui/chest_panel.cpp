@@ -81,8 +81,7 @@ void ChestPanelController::ChestButtonClicked(Object* buttonImg, const std::vect
     PopPrize(buttonImg, prize);
     int32_t coins = payments::ChestCoins(option);
     if (coins > 0 && host) {
-      host->GetEconomy().IncreaseTotalCoinsBy(coins);
-      host->RefreshBalanceTexts();
+      host->PayCoins(coins);
     }
   }
 

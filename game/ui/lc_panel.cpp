@@ -214,8 +214,7 @@ Task LCPanelController::CoinsFunc(int r) {
     if (ResultsHost* host = HostFor("level-complete panel")) {
       host->PlaySound("Cash", 0.3f);
       // The rank's coins and the kill coins the reward bar shows, both once per panel life.
-      host->GetEconomy().IncreaseTotalCoinsBy(coins + payments::LevelFailedCoins(kills));
-      host->RefreshBalanceTexts();
+      host->PayCoins(coins + payments::LevelFailedCoins(kills));
     }
     SetPointsTxt(r);
   }
@@ -269,8 +268,7 @@ void LCPanelController::CircleOfImmunityPayment() {
   SetText(scoreTxtCircleOfImmunity.Get(), results::Num("Your Score: ", host->CircleOfImmunityPoints()));
   tripleCoins = payments::kCircleOfImmunityAdvertCoins;
   SetText(rvText.Get(), results::Num("+", payments::kCircleOfImmunityAdvertCoins));
-  host->GetEconomy().IncreaseTotalCoinsBy(payments::kCircleOfImmunityCoins);
-  host->RefreshBalanceTexts();
+  host->PayCoins(payments::kCircleOfImmunityCoins);
   host->PlaySound("Cash", 0.3f);
   crStarted = true;
 }
@@ -424,8 +422,7 @@ void LCPanelController::TripleCoinsRV() {
     if (!p || !h) return;
     Object* anchor = p->rvText && p->rvText->Parent() ? p->rvText->Parent()->Parent() : nullptr;
     p->PlayCoinFly(anchor);
-    h->GetEconomy().IncreaseTotalCoinsBy(p->tripleCoins);
-    h->RefreshBalanceTexts();
+    h->PayCoins(p->tripleCoins);
     p->CheckRVAd();
     h->PlaySound("Cash", 0.3f);
     SetActive(p->continueButton.Get(), false);

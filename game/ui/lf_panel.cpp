@@ -33,8 +33,7 @@ void LFPanelController::OnEnable() {
     // Paid once per panel life: showing the panel again must not pay again.
     killCoinsPaid_ = true;
     if (int coins = payments::LevelFailedCoins(k); coins > 0) {
-      host->GetEconomy().IncreaseTotalCoinsBy(coins);
-      host->RefreshBalanceTexts();
+      host->PayCoins(coins);
     }
   }
   progressStarted = true;

@@ -16,6 +16,11 @@ ResultsHost::~ResultsHost() {
 ResultsHost* ResultsHost::Current() { return g_current; }
 void ResultsHost::SetCurrent(ResultsHost* host) { g_current = host; }
 
+void ResultsHost::PayCoins(int32_t amount) {
+  GetEconomy().IncreaseTotalCoinsBy(amount);
+  RefreshBalanceTexts();
+}
+
 ResultsHost* HostFor(std::string_view who) {
   if (g_current) return g_current;
   static std::set<std::string, std::less<>> warned;

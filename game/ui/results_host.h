@@ -35,6 +35,9 @@ class ResultsHost {
   virtual Economy& GetEconomy() = 0;
   // Writes the balances into every coin and points text of the scene.
   virtual void RefreshBalanceTexts() = 0;
+  // Pays `amount` coins and writes the new balance into every coin text: the one way a panel
+  // pays, so no balance on screen ever lags behind the profile.
+  void PayCoins(int32_t amount);
   // The season number the menus show (the publisher level number minus 1).
   virtual int GetCurrentLevel() = 0;
 

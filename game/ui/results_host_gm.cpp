@@ -26,11 +26,7 @@ Economy& GameManagerResultsHost::GetEconomy() {
 void GameManagerResultsHost::RefreshBalanceTexts() {
   GameManager* gm = Gm();
   if (!gm) return;
-  gm->RefreshCoinsTexts();
-  std::string points = std::to_string(gm->GetPoints());
-  for (auto& t : gm->pointsTexts)
-    if (t)
-      if (auto* text = t->Get<Text>()) text->SetText(points);
+  gm->RefreshCoinsTexts();  // the coin and the points texts
 }
 
 int GameManagerResultsHost::GetCurrentLevel() {

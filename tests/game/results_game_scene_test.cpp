@@ -1,7 +1,8 @@
 // The result screens in the real game scene: a won round one (the win forced where the arena
 // director would show its panel) pays by rank, counts down to the elimination show, the show
 // hands over to the wheel and the wheel starts punch-all behind the second-round matchmaking
-// panel; a lost round pays its kill coins once and retry keeps them.
+// panel; a lost round pays its kill coins once and retry keeps them; every payment shows on every
+// coin text at once.
 #include "tests/game/results_game_scene.h"
 
 #include <set>
@@ -9,9 +10,27 @@
 #include "engine/render/effects.h"
 #include "game/fighters/dressing.h"
 #include "game/minigames/punchall/player_controller_round_two.h"
+#include "engine/ui/ui.h"
+#include "game/ui/results_host.h"
 
 namespace sb::game::test {
 namespace {
+
+TEST_F(ResultsGameScene, APaymentShowsTheNewBalanceOnEveryCoinText) {
+  LoadGame();
+  Frame();
+  ResultsHost* host = ResultsHost::Current();
+  ASSERT_NE(host, nullptr);
+  ASSERT_GE(gm()->coinsTexts.size(), 3u) << "the menu's, the result panels' and the chest panel's";
+  int32_t before = gm()->GetCoins();
+  host->PayCoins(70);
+  EXPECT_EQ(gm()->GetCoins(), before + 70);
+  EXPECT_EQ(prefs.GetInt("Coins", 0), before + 70);
+  for (const ObjRef& t : gm()->coinsTexts) {
+    ASSERT_TRUE(t && t->Get<Text>());
+    EXPECT_EQ(t->Get<Text>()->GetText(), std::to_string(before + 70)) << t->Name();
+  }
+}
 
 TEST_F(ResultsGameScene, WonRoundOneRunsTheShowAndTheWheelIntoPunchAll) {
   IntoRoundOne(5);

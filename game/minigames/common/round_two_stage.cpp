@@ -57,6 +57,8 @@ GameManager* BuildRoundTwoStage(Engine& e, const std::function<void(GameManager&
   g->matchmakingPanelRoundTwo = Panel(e, "matchmakingPanelRoundTwo");
   g->joystickGO = Panel(e, "joystickGO");
   g->dynamicJoystickRoundTwo = Panel(e, "dynamicJoystickRoundTwo");
+  // The round-two stick, as the game scene has it: keys and script steps drive it.
+  e.Create("Joystick", g->dynamicJoystickRoundTwo.Get())->Add<Joystick>();
   g->inGamePanel = Hud(e, "inGamePanel", false);
   g->inGamePanelRoundTwo = Hud(e, "inGamePanelRoundTwo", true);
   g->levelsGO = e.Create("Levels");
