@@ -174,8 +174,6 @@ TEST_F(ArenaTest, ReturnFromTheBackgroundByAbsence) {
     float speedFactor;
   } cases[] = {{6.9, 7.9f, false, 6.9f}, {7.0, 0.0f, true, 1.0f}, {0.0, 1.0f, false, 1.0f}};
   for (const Case& c : cases) {
-    double clock = 1000.0;
-    Device::SetMonotonicSource([&clock] { return clock; });
     Load(0);
     StartRound(false);
     // Everyone barely moves, so the sped-up second cannot carry anybody into the water.
