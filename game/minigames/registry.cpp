@@ -13,7 +13,7 @@ const RoundTwoGame kGames[] = {
     // 3: bumper cars knock each other into the water.
     {GameType::bumper, "bumper", &BuildBumperRound},
     // 4: a points race inside a circle, a crown on the leader.
-    {GameType::circleOfImmunity, "circleOfImmunity", nullptr},
+    {GameType::circleOfImmunity, "circleOfImmunity", &BuildCircleOfImmunityRound},
     // 5: crumbling tiles and high jumps.
     {GameType::jumpUp, "jumpUp", &BuildJumpUpRound},
     // 6: a rolling balloon hunts the farthest fighter.

@@ -13,6 +13,7 @@
 #include "game/ui/ui.h"
 #include "game/arena/arena_scene.h"
 #include "game/fighters/fighter_rules.h"
+#include "game/minigames/circle/circle_hud.h"
 #include "game/minigames/show/fall_show.h"
 #include "game/ui/result_panels.h"
 #include "game/ui/results_host_gm.h"
@@ -212,6 +213,8 @@ void BuildInGame(Object* canvas, GameManager& gm, const std::string& field, bool
     Label(notice, "Text", "", 58, kCenter, {0, 0}, {780, 110}, Color::White());
     hud->eliminationTextPrefab = notice;
     if (gm.inGamePanel) hud->previousInGamePanel = gm.inGamePanel->Get<InGamePanelController>();
+    // The circle of immunity's layout (its second child, shown by that game only).
+    BuildCircleHud(p, *hud);
   }
 }
 

@@ -130,6 +130,13 @@ bool RoundTwoResult::GiveUp(const char* how) {
   return true;
 }
 
+bool RoundTwoResult::Decide(bool won, const char* how) {
+  if (Decided()) return false;
+  outcome_ = won ? RoundTwoOutcome::wonInPlace : RoundTwoOutcome::lost;
+  End(won, how);
+  return true;
+}
+
 void RoundTwoResult::SetTimeScale(float scale) const {
   if (Lost()) scale = 0;
   Engine::Current().SetTimeScale(scale);

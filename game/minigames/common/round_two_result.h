@@ -77,6 +77,9 @@ class RoundTwoResult {
   bool Lose(Component& owner, const char* how, float delay = 0.5f);
   // The player was away too long. False once decided.
   bool GiveUp(const char* how);
+  // A game that runs its own end sequence (its own panels and waits): the round is decided now,
+  // won in place or lost, with the trace's end line and nothing else. False once decided.
+  bool Decide(bool won, const char* how);
 
   // Sets the global time scale, except that a lost round keeps it at 0.
   void SetTimeScale(float scale) const;

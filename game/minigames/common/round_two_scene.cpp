@@ -3,6 +3,8 @@
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/render/effects.h"
+#include "engine/render/primitives.h"
+#include "engine/render/renderers.h"
 #include "game/fighters/arena_camera.h"
 
 namespace sb::game::minigames {
@@ -20,6 +22,27 @@ WaterSurface* BuildArenaWater(Object* root, Color deep, Color shallow) {
   oceanBox->SetSize({240, 2, 240});
   oceanBox->SetTrigger(true);
   return ws;
+}
+
+Object* BuildRoundIsland(Object* root, float radius, Color top, Color rim) {
+  Object* ground = Create("Ground0", root);
+  ground->SetLayer(kWalkableLayer);
+  ground->SetLocalPosition({0, -0.3f, 0});
+  ground->SetLocalScale({radius, 1, radius});
+  static std::shared_ptr<MeshData> disc = MakeCylinder(1.0f, 0.6f, 48);
+  auto* r = ground->Add<MeshRenderer>();
+  r->mesh = disc;
+  r->material = MakeMaterial(top);
+  auto* mc = ground->Add<MeshCollider>();
+  mc->SetMesh(disc);
+  mc->SetConvex(true);
+  Object* rimObj = Create("Rim", ground);
+  rimObj->SetLocalPosition({0, -0.55f, 0});
+  rimObj->SetLocalScale({1.02f, 0.5f, 1.02f});
+  auto* rr = rimObj->Add<MeshRenderer>();
+  rr->mesh = disc;
+  rr->material = MakeMaterial(rim);
+  return ground;
 }
 
 Object* BuildArenaCamera(Object* root, Object* player, Vec3 offset) {

@@ -2,6 +2,8 @@
 //   BuildArenaWater   the water around and below the arena: the animated surface (its colours,
 //                     0.85 below the floor) and, under it, the trigger tagged "OceanBed" that
 //                     puts whoever enters it out of the round
+//   BuildRoundIsland  a round island on the walkable layer: a flat cylinder whose scale is its
+//                     radius (its collider follows the scale, so it may shrink) over a sandy rim
 //   BuildArenaCamera  the arena camera: behind and above the player's start, looking down at
 //                     50 degrees, following the player's fighter (CameraController)
 #pragma once
@@ -15,6 +17,9 @@ class WaterSurface;
 namespace sb::game::minigames {
 
 WaterSurface* BuildArenaWater(Object* root, Color deep = Color::Hex(0x1d6fb8), Color shallow = Color::Hex(0x4fc3e8));
+// The island "Ground0" under `root`, its top level with the root's origin (fighters stand on it
+// at y 0), with its "Rim" child.
+Object* BuildRoundIsland(Object* root, float radius, Color top = Color::Hex(0x7bd389), Color rim = Color::Hex(0xc9a66b));
 // `offset` from the player's start to the camera.
 Object* BuildArenaCamera(Object* root, Object* player, Vec3 offset);
 

@@ -90,23 +90,7 @@ LevelManagerRoundTwo* BuildPunchAllArena(Engine& e, GameManager& gm, Object* roo
   gm.roundTwoDirectors[0] = lm;
 
   // The platform: a flat cylinder whose scale is its radius; its collider follows the scale.
-  Object* ground = Create("Ground0", root);
-  ground->SetLayer(kWalkableLayer);
-  ground->SetLocalPosition({0, -0.3f, 0});
-  ground->SetLocalScale({kGroundScale, 1, kGroundScale});
-  static std::shared_ptr<MeshData> disc = MakeCylinder(1.0f, 0.6f, 48);
-  auto* r = ground->Add<MeshRenderer>();
-  r->mesh = disc;
-  r->material = MakeMaterial(Color::Hex(0x7bd389));
-  auto* mc = ground->Add<MeshCollider>();
-  mc->SetMesh(disc);
-  mc->SetConvex(true);
-  Object* rim = Create("Rim", ground);
-  rim->SetLocalPosition({0, -0.55f, 0});
-  rim->SetLocalScale({1.02f, 0.5f, 1.02f});
-  auto* rr = rim->Add<MeshRenderer>();
-  rr->mesh = disc;
-  rr->material = MakeMaterial(Color::Hex(0xc9a66b));
+  Object* ground = minigames::BuildRoundIsland(root, kGroundScale);
   lm->groundPieces.push_back(ground);
   auto* surface = ground->Add<NavSurface>();
   surface->settings.agentRadius = 0.45f;
