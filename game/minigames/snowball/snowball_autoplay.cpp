@@ -1,6 +1,8 @@
 #include "game/minigames/snowball/snowball_autoplay.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "engine/render/renderers.h"
 #include "game/minigames/snowball/bomb_controller_round_three.h"
@@ -17,6 +19,7 @@ constexpr float kLookAhead[] = {1.2f, 2.4f, 3.6f};  // floor checked this far al
 constexpr float kAimCone = 0.96f;                    // cosine: a bot this close to the line is a target
 constexpr float kWideCone = 0.85f;                   // the same at full size
 constexpr float kRange = 11.0f;
+constexpr float kRoom = 3.0f;  // closer bots push the choice away
 
 Vec2 Flat(Vec3 v) { return {v.x, v.z}; }
 float Dot2(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
@@ -88,6 +91,14 @@ minigames::StickChoice DecideSteer(const LevelManagerRoundThree& lm, Memory& mem
   if (standing > 0) centre = centre * (1.0f / float(standing));
   Vec2 toCentre = (centre - here);
   if (toCentre.Length() > 1e-3f) toCentre = toCentre.Normalized();
+  // Bots close by: a crowd knocks its members about, so the policy keeps a little room.
+  std::vector<std::pair<Vec2, float>> close;
+  for (const ObjRef& b : lm.allBots) {
+    if (!b || !b->ActiveInHierarchy()) continue;
+    Vec2 to = Flat(b->Position()) - here;
+    float d = to.Length();
+    if (d > 1e-3f && d < kRoom) close.push_back({to / d, kRoom - d});
+  }
   float bestScore = -1e9f;
   Vec2 best = facing;
   for (int i = 0; i < kDirections; ++i) {
@@ -97,7 +108,8 @@ minigames::StickChoice DecideSteer(const LevelManagerRoundThree& lm, Memory& mem
     for (float step : kLookAhead) safe += SafeGround(lm, here + dir * step) ? 1 : 0;
     float score = float(safe) * 10.0f;
     if (safe == int(std::size(kLookAhead))) {
-      if (nearestDist < 1e8f) score += Dot2(dir, nearest) * 3.0f;
+      if (nearestDist < 1e8f && nearestDist >= kRoom) score += Dot2(dir, nearest) * 3.0f;
+      for (const auto& [to, closeness] : close) score -= Dot2(dir, to) * closeness * 2.0f;
       score += Dot2(dir, toCentre) * 1.5f;
     } else {
       score += Dot2(dir, toCentre) * 4.0f;

@@ -2,7 +2,8 @@
 // screen: where the fighters stand and face, which ground pieces still stand and which blink,
 // and how big its own snowball has grown. It keeps the stick held (which grows a snowball) and
 // steers along the best of sixteen directions: ahead must stay over standing, unblinking ground
-// for a few steps, and among those it prefers the line to the nearest bot. It lets go (throws)
+// for a few steps, and among those it prefers the line to the nearest bot while keeping a little
+// room from bots close by (a crowd knocks its members about). It lets go (throws)
 // for one frame when a bot stands close to its line of fire and its snowball is big enough for
 // the distance; at full size it throws at anything roughly ahead.
 #pragma once
