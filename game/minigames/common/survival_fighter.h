@@ -26,6 +26,8 @@
 #include "engine/core/core.h"
 #include "engine/nav/nav.h"
 #include "engine/physics/physics.h"
+#include "game/fighters/avatar_kit.h"
+#include "game/fighters/dressing.h"
 #include "game/fighters/steering.h"
 #include "game/minigames/common/round_two_fighter.h"
 #include "game/minigames/common/round_two_result.h"
@@ -104,5 +106,27 @@ class SurvivalFighter : public Component {
   RepeatHandle thinkRepeat_;
   fighters::GroundedCheck grounded_;
 };
+
+// Builds a survival fighter of type `PC` (its director `lm`): the kit's body and dressing, the
+// player at `playerSpeed`, a bot at the tuning's forward run on top of its agent.
+template <class PC, class LM>
+PC* BuildSurvivalFighter(Engine& e, Object* parent, const std::string& name, bool isAi, Vec3 pos, float yaw, LM* lm,
+                         Object* stockAvatar, const fighters::FighterTuning& t, float playerSpeed) {
+  fighters::FighterBody body = fighters::BuildFighterBody(e, parent, name, isAi, pos, yaw, t);
+  auto* pc = body.object->template Add<PC>();
+  pc->rb = body.rb;
+  pc->isAi = isAi;
+  pc->levelManager = lm;
+  pc->moveSpeed = isAi ? t.botMoveSpeed : playerSpeed;
+  pc->turnSpeed = t.turnSpeed;
+  fighters::FighterDressing d = fighters::DressFighter(e, body.object, isAi, t, stockAvatar,
+                                                       isAi ? Color::Hex(0xffffff, 0.55f) : Color::Hex(0xffe14d));
+  pc->avatarsGO = d.avatars;
+  if (d.plane) pc->planeGO = d.plane;
+  d.tag->roundTwo = true;
+  pc->camMovePosGO = d.closeUp;
+  if (d.agent) pc->nav = d.agent;
+  return pc;
+}
 
 }  // namespace sb::game::minigames

@@ -13,6 +13,7 @@
 #include "game/fighters/avatar_kit.h"
 #include "game/fighters/dressing.h"
 #include "game/fighters/templates.h"
+#include "game/minigames/common/round_two_scene.h"
 #include "game/minigames/jumpup/ground_piece_round_six.h"
 #include "game/minigames/jumpup/level_manager_round_six.h"
 #include "game/minigames/jumpup/player_controller_round_six.h"
@@ -112,21 +113,8 @@ PlayerControllerRoundSix* BuildFighter(Engine& e, Object* parent, const std::str
   fighters::FighterTuning t;
   t.botMoveSpeed = 0.6f;
   t.botAgentSpeed = 2.2f;
-  fighters::FighterBody body = fighters::BuildFighterBody(e, parent, name, isAi, pos, yaw, t);
-  auto* pc = body.object->Add<PlayerControllerRoundSix>();
-  pc->rb = body.rb;
-  pc->isAi = isAi;
-  pc->levelManager = lm;
-  pc->moveSpeed = isAi ? t.botMoveSpeed : 4.5f;
-  pc->turnSpeed = t.turnSpeed;
-  fighters::FighterDressing d = fighters::DressFighter(e, body.object, isAi, t, stockAvatar,
-                                                       isAi ? Color::Hex(0xffffff, 0.55f) : Color::Hex(0xffe14d));
-  pc->avatarsGO = d.avatars;
-  if (d.plane) pc->planeGO = d.plane;
-  d.tag->roundTwo = true;
-  pc->camMovePosGO = d.closeUp;
-  if (d.agent) pc->nav = d.agent;
-  return pc;
+  return minigames::BuildSurvivalFighter<PlayerControllerRoundSix>(e, parent, name, isAi, pos, yaw, lm, stockAvatar, t,
+                                                                   4.5f);
 }
 
 }  // namespace
@@ -192,18 +180,7 @@ LevelManagerRoundSix* BuildJumpUpArena(Engine& e, GameManager& gm, Object* root,
     }
   }
 
-  // The water below.
-  Object* water = Create("Water", root);
-  water->SetLocalPosition({0, -1.6f, 0});
-  auto* ws = water->Add<WaterSurface>();
-  ws->deepColor = Color::Hex(0x1d6fb8);
-  ws->shallowColor = Color::Hex(0x4fc3e8);
-  Object* ocean = Create("OceanBed", root);
-  ocean->SetTag("OceanBed");
-  ocean->SetLocalPosition({0, -3.4f, 0});
-  auto* oceanBox = ocean->Add<BoxCollider>();
-  oceanBox->SetSize({240, 2, 240});
-  oceanBox->SetTrigger(true);
+  minigames::BuildArenaWater(root);
 
   AvatarHolder* holder = gm.avatarHolder ? gm.avatarHolder->Get<AvatarHolder>() : nullptr;
   Object* stock = holder && !holder->avatarPrefabs.empty() ? holder->avatarPrefabs[0].Get() : nullptr;
@@ -221,14 +198,7 @@ LevelManagerRoundSix* BuildJumpUpArena(Engine& e, GameManager& gm, Object* root,
   PlayerControllerRoundSix* player = BuildFighter(e, root, "Player", false, playerStart, 90, lm, stock);
   lm->playerObj = player->GetObject();
 
-  Object* cam = Create("LevelCam", root);
-  cam->SetLocalPosition(playerStart + Vec3{0, 17.5f, -13.0f});
-  cam->SetLocalEuler({53, 0, 0});
-  auto* camera = cam->Add<Camera>();
-  camera->fieldOfView = 60;
-  auto* cc = cam->Add<CameraController>();
-  cc->target = player->GetObject();
-  lm->levelCam = cam;
+  lm->levelCam = minigames::BuildArenaCamera(root, player->GetObject(), {0, 17.5f, -14.5f});
   (void)solid;
   return lm;
 }

@@ -13,6 +13,7 @@
 #include "game/fighters/avatar_kit.h"
 #include "game/fighters/dressing.h"
 #include "game/fighters/templates.h"
+#include "game/minigames/common/round_two_scene.h"
 #include "game/minigames/survive/balloon_controller_round_seven.h"
 #include "game/minigames/survive/level_manager_round_seven.h"
 #include "game/minigames/survive/line_renderer_round_seven.h"
@@ -78,26 +79,11 @@ Object* TargetMarker(Object* root) {
 
 PlayerControllerRoundSeven* BuildFighter(Engine& e, Object* parent, const std::string& name, bool isAi, Vec3 pos,
                                          float yaw, LevelManagerRoundSeven* lm, Object* stockAvatar) {
-  fighters::FighterTuning t;
-  fighters::FighterBody body = fighters::BuildFighterBody(e, parent, name, isAi, pos, yaw, t);
-  auto* pc = body.object->Add<PlayerControllerRoundSeven>();
-  pc->rb = body.rb;
-  pc->isAi = isAi;
-  pc->levelManager = lm;
-  pc->moveSpeed = isAi ? t.botMoveSpeed : 5.0f;
-  pc->turnSpeed = t.turnSpeed;
-  fighters::FighterDressing d = fighters::DressFighter(e, body.object, isAi, t, stockAvatar,
-                                                       isAi ? Color::Hex(0xffffff, 0.55f) : Color::Hex(0xffe14d));
-  pc->avatarsGO = d.avatars;
-  if (d.plane) pc->planeGO = d.plane;
-  d.tag->roundTwo = true;
-  pc->camMovePosGO = d.closeUp;
-  if (d.agent) {
-    // Nobody punches here: the bots keep a little apart instead of huddling (a huddle in the
-    // middle would meet every balloon as it comes out).
-    d.agent->avoidOthers = true;
-    pc->nav = d.agent;
-  }
+  auto* pc = minigames::BuildSurvivalFighter<PlayerControllerRoundSeven>(e, parent, name, isAi, pos, yaw, lm,
+                                                                         stockAvatar, fighters::FighterTuning{}, 5.0f);
+  // Nobody punches here: the bots keep a little apart instead of huddling (a huddle in the
+  // middle would meet every balloon as it comes out).
+  if (pc->nav) pc->nav->avoidOthers = true;
   return pc;
 }
 
@@ -171,18 +157,7 @@ LevelManagerRoundSeven* BuildJustSurviveArena(Engine& e, GameManager& gm, Object
     lm->wavepoints.push_back(w);
   }
 
-  Object* water = Create("Water", root);
-  water->SetLocalPosition({0, -0.85f, 0});
-  auto* ws = water->Add<WaterSurface>();
-  ws->deepColor = Color::Hex(0x1d6fb8);
-  ws->shallowColor = Color::Hex(0x4fc3e8);
-  ws->foam.push_back({0, 0, kPlatformRadius * 1.03f});
-  Object* ocean = Create("OceanBed", root);
-  ocean->SetTag("OceanBed");
-  ocean->SetLocalPosition({0, -2.6f, 0});
-  auto* oceanBox = ocean->Add<BoxCollider>();
-  oceanBox->SetSize({240, 2, 240});
-  oceanBox->SetTrigger(true);
+  minigames::BuildArenaWater(root)->foam.push_back({0, 0, kPlatformRadius * 1.03f});
 
   lm->balloonPrefab = BalloonTemplate(e);
   lm->targetSprite = TargetMarker(root);
@@ -214,14 +189,7 @@ LevelManagerRoundSeven* BuildJustSurviveArena(Engine& e, GameManager& gm, Object
   PlayerControllerRoundSeven* player = BuildFighter(e, root, "Player", false, kPlayerStart, 90, lm, stock);
   lm->playerObj = player->GetObject();
 
-  Object* cam = Create("LevelCam", root);
-  cam->SetLocalPosition(kPlayerStart + Vec3{0, 15, -12.5f});
-  cam->SetLocalEuler({50, 0, 0});
-  auto* camera = cam->Add<Camera>();
-  camera->fieldOfView = 60;
-  auto* cc = cam->Add<CameraController>();
-  cc->target = player->GetObject();
-  lm->levelCam = cam;
+  lm->levelCam = minigames::BuildArenaCamera(root, player->GetObject(), {0, 15, -12.5f});
   return lm;
 }
 
