@@ -32,6 +32,23 @@ using fighters::ShapeSphere;
 
 constexpr float kTile = 1.5f;
 
+// Keeps the win confetti (a child of the arena camera) over the player's fighter: the camera
+// glides in to the winner, and the bursts must rain round the winner, not far ahead of the lens.
+class ConfettiOverFighter final : public ComponentOf<ConfettiOverFighter> {
+ public:
+  ObjRef fighter;
+  float height = 2.6f;  // above the fighter's feet
+  void OnEnable() override { Place(); }
+  void LateUpdate() override { Place(); }
+
+ private:
+  void Place() {
+    if (!fighter) return;
+    Obj().SetPosition(fighter->Position() + Vec3{0, height, 0});
+    Obj().SetRotation(Quat::Identity());  // bursts go up, then fall round the fighter
+  }
+};
+
 struct Shape {
   std::string name;
   std::function<bool(float x, float z)> inside;  // a tile centre on the floor
@@ -308,6 +325,8 @@ LevelManager* BuildRoundOneArena(Engine& e, GameManager& gm, Object* levels, int
   auto* cps = confetti->Add<ParticleSystem>();
   ParticlePresets::Confetti(*cps);
   cps->loop = true;
+  cps->spreadDegrees = 65;  // a fountain round the winner rather than one column
+  confetti->Add<ConfettiOverFighter>()->fighter = player->GetObject();
   confetti->SetActive(false);
   auto* camera = cam->Add<Camera>();
   camera->fieldOfView = 60;

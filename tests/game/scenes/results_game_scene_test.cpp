@@ -7,6 +7,7 @@
 
 #include <set>
 
+#include "engine/render/effects.h"
 #include "game/fighters/dressing.h"
 #include "game/minigames/punchall/player_controller_round_two.h"
 #include "engine/ui/ui.h"
@@ -98,6 +99,35 @@ TEST_F(ResultsGameScene, WonRoundOneRunsTheShowAndTheWheelIntoPunchAll) {
     EXPECT_EQ(roundOneNames.count(f->playerName), 0u) << f->playerName << " was worn in round one";
   }
   EXPECT_GE(roundTwoNames.size(), 3u);
+}
+
+// The win confetti rains round the winner while the camera glides in, not far ahead of the lens.
+TEST_F(ResultsGameScene, WinConfettiRainsRoundThePlayer) {
+  IntoRoundOne(2);
+  ForceWin();
+  Object* confetti = gm()->GetConfettiGO();
+  ASSERT_NE(confetti, nullptr);
+  ASSERT_TRUE(confetti->ActiveInHierarchy());
+  auto* ps = confetti->Get<ParticleSystem>();
+  Object* player = arena()->playerObj.Get();
+  int sampled = 0;
+  for (int frame = 1; frame <= 60; ++frame) {
+    Frame();
+    if (frame % 10 || ps->State().particles.empty()) continue;
+    ++sampled;
+    Vec3 at = player->Position();
+    float sum = 0;
+    size_t near = 0;
+    for (const ParticleSystem::Particle& q : ps->State().particles) {
+      float d = Distance(Vec3{q.pos.x, 0, q.pos.z}, Vec3{at.x, 0, at.z});
+      sum += d;
+      near += d < 5.0f;
+    }
+    size_t n = ps->State().particles.size();
+    EXPECT_LT(sum / float(n), 2.5f) << "frame " << frame;
+    EXPECT_GE(near * 10, n * 8) << "frame " << frame;
+  }
+  EXPECT_GE(sampled, 5);
 }
 
 TEST_F(ResultsGameScene, LostRoundPaysKillCoinsOnceAndRetryKeepsThem) {
