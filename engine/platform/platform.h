@@ -99,6 +99,9 @@ class ProfileStore final : public Prefs {
   void SetString(std::string_view key, std::string_view value) override;
   void DeleteKey(std::string_view key) override;
   bool HasKey(std::string_view key) override;
+  // One SQLite transaction around `writes`: committed once they all ran, so a kill in between
+  // leaves the file as it was before the step.
+  void WriteTogether(const std::function<void()>& writes) override;
 
   // True while writes reach the disk (false after an open that fell back to memory).
   bool Persistent() const;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,10 @@ class Prefs {
   virtual void SetString(std::string_view key, std::string_view value) = 0;
   virtual void DeleteKey(std::string_view key) = 0;
   virtual bool HasKey(std::string_view key) = 0;
+  // Runs `writes` as one step: a store that can keeps either all of its writes or none of them
+  // should the process die half way (a purchase never charges without granting). The default
+  // simply runs them. Steps may nest; the outermost one decides.
+  virtual void WriteTogether(const std::function<void()>& writes) { writes(); }
 
   // The store the game uses (set by the runner; tests install a memory store).
   static Prefs& Get();

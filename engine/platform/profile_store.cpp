@@ -49,6 +49,7 @@ struct ProfileStore::Impl {
   int failedWrites = 0;
   bool failureLogged = false;
   bool memoryOnly = false;  // a store without a file: writes never reach a disk by design
+  int together = 0;         // depth of WriteTogether steps under way
 
   ~Impl() { Close(); }
 
@@ -354,6 +355,30 @@ void ProfileStore::SetFloat(std::string_view k, float v) {
 void ProfileStore::SetString(std::string_view k, std::string_view v) { impl_->Write(k, std::string(v)); }
 void ProfileStore::DeleteKey(std::string_view k) { impl_->Delete(k); }
 bool ProfileStore::HasKey(std::string_view k) { return impl_->values.find(k) != impl_->values.end(); }
+void ProfileStore::WriteTogether(const std::function<void()>& writes) {
+  Impl& s = *impl_;
+  bool outer = s.together == 0 && s.db;
+  bool open = outer && s.Exec("BEGIN IMMEDIATE");
+  if (outer && !open) LogWarn(kTag, "could not begin a combined write (", s.Error(), "); writing one key at a time");
+  ++s.together;
+  struct Done {
+    Impl& s;
+    bool open;
+    ~Done() {
+      --s.together;
+      if (!open) return;
+      if (!s.Exec("COMMIT")) {
+        // The disk refused the step: nothing of it is kept on disk, the game goes on with the
+        // values in memory as for any refused write.
+        LogError(kTag, "the profile did not save a combined write (", s.Error(), ")");
+        s.Exec("ROLLBACK");
+        ++s.failedWrites;
+      }
+    }
+  } done{s, open};
+  writes();
+}
+
 bool ProfileStore::Persistent() const { return impl_->db != nullptr; }
 const std::string& ProfileStore::MovedAside() const { return impl_->movedAside; }
 int ProfileStore::FailedWrites() const { return impl_->failedWrites; }

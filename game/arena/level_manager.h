@@ -87,7 +87,7 @@ class LevelManager final : public ComponentOf<LevelManager, RoundOneDirector> {
   Object* GetUniqueWavepoint();
   Object* GetPowerupGO();
   void SetGround();
-  void UpdateDance();
+  void UpdateDance() override;
 
   // The player lost during play (called once, by the fighter, at the first moment of a loss).
   void PlayerLost(const char* how);

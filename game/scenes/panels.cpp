@@ -8,10 +8,12 @@
 #include "game/scenes/kit.h"
 #include "game/scenes/powerup_panel_scene.h"
 #include "game/scenes/reward_panel_scene.h"
+#include "game/scenes/shop_scene.h"
 #include "game/shell/game_manager.h"
 #include "engine/ui/ui.h"
 #include "game/ui/ui.h"
 #include "game/arena/arena_scene.h"
+#include "game/fighters/dressing.h"
 #include "game/fighters/fighter_rules.h"
 #include "game/minigames/circle/circle_hud.h"
 #include "game/minigames/show/fall_show.h"
@@ -20,6 +22,7 @@
 #include "game/ui/palette.h"
 #include "game/ui/panel_keys.h"
 #include "game/ui/pause_menu.h"
+#include "game/ui/shop.h"
 
 namespace sb::game {
 namespace {
@@ -74,7 +77,28 @@ Object* LaterPanel(Object* canvas, GameManager& gm, const std::string& field, co
   return p;
 }
 
-void BuildMainMenu(Object* canvas, GameManager& gm) {
+// The stock avatar the player's figure starts as (the first of the avatar holder's templates).
+Object* StockAvatar(GameManager& gm) {
+  AvatarHolder* holder = gm.avatarHolder ? gm.avatarHolder->Get<AvatarHolder>() : nullptr;
+  return holder && !holder->avatarPrefabs.empty() ? holder->avatarPrefabs[0].Get() : nullptr;
+}
+
+// The main menu's shop button, with its "new" badge; `press` gets the button.
+Object* ShopButtonOn(Object* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size,
+                     std::function<void(Object* button)> press) {
+  Object* b = ButtonObj(parent, name, "Shop", kOrange, anchor, pos, size, nullptr);
+  Object* badge = Picture(b, "NewBadge", "pill", kPink, kTopRight, {10, -24}, {130, 64});
+  Label(badge, "New", "NEW", 40, kCenter, {0, 0}, {120, 56});
+  badge->SetActive(false);
+  b->Add<ShopNewBadge>()->badge = badge;
+  ObjRef self(b);
+  b->Get<Button>()->AddListener([self, press] {
+    if (self) press(self.Get());
+  });
+  return b;
+}
+
+ShopController* BuildMainMenu(Object* canvas, GameManager& gm) {
   Object* p = NewPanel(canvas, "startPanel");
   gm.startPanel = p;
   // Balances: coin and points badges across the top.
@@ -128,13 +152,24 @@ void BuildMainMenu(Object* canvas, GameManager& gm) {
   Object* hintText = Label(hint, "Hint", "First time? Tap PLAY and pass the bomb before time runs out!", 54, kCenter,
                            {0, 0}, {880, 190}, Color::White());
   if (auto* t = hintText->Get<Text>()) t->outlineColor = Color{0.02f, 0.02f, 0.1f, 0.9f};
-  // Menu buttons to the screens that come later.
-  ObjRef shop = LaterPanel(canvas, gm, "shopPanel", "Shop");
+  // The shop, and the menu buttons to the screens that come later.
+  ShopController* shop = BuildShopPanel(canvas->GetEngine(), canvas, gm, StockAvatar(gm)).controller;
   ObjRef ranks = LaterPanel(canvas, gm, "leaderboardPanel", "Leaderboards");
   ObjRef league = LaterPanel(canvas, gm, "leagueGamesPanel", "League Games");
-  ButtonObj(p, "ShopButton", "Shop", kOrange, kBottom, {-340, -110}, {300, 150}, Switch(shop, true));
+  Ref<GameManager> gmRef(&gm);
+  Ref<ShopController> shopRef(shop);
+  ShopButtonOn(p, "ShopButtonClick", kBottom, {-340, -110}, {300, 150}, [gmRef, shopRef](Object* button) {
+    // The main menu's shop: vibrate, then the shop over the menu (the coming-soon card while the
+    // shop is switched off).
+    GameManager* g = gmRef.Get();
+    if (!g) return;
+    g->VibrateWithAmountAs(15);
+    if (!g->hatShopActive || !shopRef) return;
+    shopRef->Open(g->startPanel.Get(), button);
+  });
   ButtonObj(p, "LeaderboardButton", "Ranks", kPink, kBottom, {0, -110}, {300, 150}, Switch(ranks, true));
   ButtonObj(p, "LeagueGamesButton", "League", kPurple, kBottom, {340, -110}, {300, 150}, Switch(league, true));
+  return shop;
 }
 
 void BuildMatchmaking(Object* canvas, GameManager& gm, const std::string& field, const std::string& round,
@@ -306,7 +341,7 @@ const std::vector<std::string>& MatchmakingTips() {
 void BuildPanels(Engine& e, GameManager& gm, GameType roundTwo) {
   Object* canvas = kit::CanvasRoot(e, "UI", 0);
   BuildJoysticks(canvas, gm);
-  BuildMainMenu(canvas, gm);
+  ShopController* shop = BuildMainMenu(canvas, gm);
   BuildMatchmaking(canvas, gm, "matchmakingPanel", "Round 1", false);
   BuildInGame(canvas, gm, "inGamePanel", false);
   gm.matchmakingPanelRoundTwo = BuildMatchmakingRoundTwo(e, canvas, &gm.countdownTextMatchmakingRoundTwo);
@@ -324,6 +359,7 @@ void BuildPanels(Engine& e, GameManager& gm, GameType roundTwo) {
   ResultPanels built = BuildResultPanels(e, canvas, results);
   gm.levelCompletePanel = built.levelCompletePanel;
   gm.levelCompletePanelRoundTwo = built.levelCompletePanelRoundTwo;
+  if (auto* lc = built.levelCompletePanelRoundTwo->Get<LCPanelController>()) lc->shopGO = shop ? &shop->Obj() : nullptr;
   gm.levelCompletePanelCircleOfImmunity = built.levelCompletePanelCircleOfImmunity;
   gm.levelFailedPanel = built.levelFailedPanel;
   gm.roundSelectionPanel = built.roundSelectionPanel;

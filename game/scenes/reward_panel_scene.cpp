@@ -36,9 +36,9 @@ const Vec2 kFilmPos{0, -150};
 const Vec2 kFilmSize{1000, 1125};
 constexpr int kTexW = 512, kTexH = 576;
 
-// The turning light behind the offer: soft rays fading out from the centre, drawn white so the
-// panel tints it.
-void EnsureRaysSprite() {
+}  // namespace
+
+void EnsureRewardRaysSprite() {
   static TextureHandle made;
   if (made && Sprites::Has("reward_rays") && Sprites::Get("reward_rays").texture.id == made.id) return;
   constexpr int n = 256;
@@ -67,6 +67,8 @@ void EnsureRaysSprite() {
   made = s.texture;
   Sprites::Put(s);
 }
+
+namespace {
 
 // The gift's two states: "Closed" wiggles now and then to ask for a tap; "Open" (trigger "Open")
 // squashes the box, pops the lid off with a spin, calls BringObject the moment the lid is off,
@@ -206,7 +208,7 @@ Object* BuildRewardFigure(Engine& e, Object* templates, Object* avatar, int32_t 
 }  // namespace
 
 RewardPanel BuildRewardPanel(Engine& e, Object* canvas, const RewardPanelConfig& config) {
-  EnsureRaysSprite();
+  EnsureRewardRaysSprite();
   RewardPanel out;
 
   // ---- the filmed stage ----

@@ -30,6 +30,10 @@ struct RewardPanel {
   RewardSceneController* controller = nullptr;
 };
 
+// The turning light behind a showcased item ("reward_rays"): soft rays fading out from the centre,
+// drawn white so a panel tints it. Made once.
+void EnsureRewardRaysSprite();
+
 RewardPanel BuildRewardPanel(Engine& e, Object* canvas, const RewardPanelConfig& config = {});
 
 }  // namespace sb::game

@@ -36,6 +36,8 @@ class RoundOneDirector : public Component {
   virtual void TossLanded(bool bomber) = 0;
   // After the toss: the arena's navigation surface is rebuilt for the match.
   virtual void RebuildNavigation() {}
+  // The stored dance changed (the shop): the lobby avatar dances the new one.
+  virtual void UpdateDance() {}
 };
 
 class MiniGameDirector : public Component {

@@ -55,4 +55,56 @@ const ShopItem* FindShopItem(int32_t id) {
 
 std::vector<int32_t> RewardSceneItemIds() { return {1, 2, 3, 4, 5, 5}; }
 
+bool ShopItemBuyable(const Profile& profile, SkinType kind, const ShopItem& item) {
+  return item.id != 0 && !item.comingSoon && !profile.IsItemOwned(kind, item.id);
+}
+
+ShopOutcome BuyShopItem(Economy& economy, SkinType kind, int32_t id, int32_t cost) {
+  const ShopItem* item = FindShopItem(id);
+  if (kind != SkinType::hats || !item || item->comingSoon || cost < 0) return ShopOutcome::NotForSale;
+  Profile& profile = economy.GetProfile();
+  if (profile.IsItemOwned(kind, id)) return SelectShopItem(economy, kind, id);
+  if (economy.GetCoins() < cost) return ShopOutcome::TooDear;
+  profile.Store().WriteTogether([&] {
+    economy.DecreaseTotalCoinsBy(cost);
+    profile.SetItemOwned(kind, id);
+    profile.SetDanceSaved(DanceForItem(id));
+  });
+  return ShopOutcome::Bought;
+}
+
+ShopOutcome SelectShopItem(Economy& economy, SkinType kind, int32_t id) {
+  const ShopItem* item = FindShopItem(id);
+  Profile& profile = economy.GetProfile();
+  if (kind != SkinType::hats || !item || item->comingSoon || !profile.IsItemOwned(kind, id))
+    return ShopOutcome::NotForSale;
+  profile.SetDanceSaved(DanceForItem(id));
+  return ShopOutcome::Selected;
+}
+
+ShopOutcome PressShopItem(Economy& economy, int32_t id) {
+  const ShopItem* item = FindShopItem(id);
+  if (!item || item->comingSoon) return ShopOutcome::NotForSale;
+  if (ShopItemBuyable(economy.GetProfile(), SkinType::hats, *item))
+    return BuyShopItem(economy, SkinType::hats, id, item->cost);
+  return SelectShopItem(economy, SkinType::hats, id);
+}
+
+int32_t SelectedShopItem(const Profile& profile) {
+  int32_t id = ItemForDance(profile.GetDanceSaved());
+  return FindShopItem(id) ? id : 0;
+}
+
+int32_t CheapestCandidateItem(const Profile& profile) {
+  const auto& items = ShopItems();
+  for (size_t i = 1; i + 1 < items.size(); ++i)
+    if (!profile.IsItemOwned(SkinType::hats, items[i].id)) return items[i].id;
+  return 1;
+}
+
+bool ShopBadgeShows(Economy& economy) {
+  const ShopItem* item = FindShopItem(CheapestCandidateItem(economy.GetProfile()));
+  return item && economy.GetCoins() >= item->cost;
+}
+
 }  // namespace sb::game

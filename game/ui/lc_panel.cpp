@@ -7,6 +7,7 @@
 #include "game/ui/coins_reward.h"
 #include "game/ui/game_unlocked_popup.h"
 #include "game/ui/results_host.h"
+#include "game/ui/shop.h"
 
 namespace sb::game {
 namespace {
@@ -43,6 +44,14 @@ void LCPanelController::OnEnable() {
   if (roundTwo && !circleOfImmunity) {
     if (!shownBefore_ || !adsChecked) CheckRVAd();
     shownBefore_ = true;
+    // The rows, names and kill coins are drawn once per panel life; coming back from the shop
+    // only brings the balances and the shop badge up to date.
+    if (setUpDone_) {
+      if (ResultsHost* host = ResultsHost::Current()) host->RefreshBalanceTexts();
+      CheckShopNewBtn();
+      return;
+    }
+    setUpDone_ = true;
     SetUp();
   }
 }
@@ -306,8 +315,9 @@ void LCPanelController::AddEliminated(const std::string& name) {
 void LCPanelController::Continue() { SetInteractable(continueButton.Get(), false); }
 
 void LCPanelController::CheckShopNewBtn() {
-  // The shop badge needs the shop's item list; without a shop in the scene it stays hidden.
-  SetActive(shopNewBtn.Get(), false);
+  // The same rule as the main menu's badge: the coins reach the cheapest item not owned yet.
+  if (auto* badge = shopNewBtn ? shopNewBtn->Parent()->Get<ShopNewBadge>() : nullptr) badge->Check();
+  else SetActive(shopNewBtn.Get(), false);
 }
 
 void LCPanelController::CheckRVAd() {
@@ -476,9 +486,10 @@ void LCPanelController::ShopButton() {
   ResultsHost* host = HostFor("level-complete panel");
   if (!host) return;
   host->VibrateWithAmountAs(15);
-  if (!shopGO) return;  // no shop in this scene yet
-  host->PanelActive(shopGO.Get(), true);
-  host->PanelActive(&Obj(), false);
+  ShopController* shop = shopGO ? shopGO->Get<ShopController>() : nullptr;
+  if (!shop) return;  // no shop in this scene
+  // The shop comes back here when it closes; this panel's set-up does not run again.
+  shop->Open(&Obj(), nullptr);
 }
 
 }  // namespace sb::game

@@ -133,7 +133,7 @@ class LCPanelController final : public ComponentOf<LCPanelController>, public An
 
   std::vector<int> baseCoins_;
   std::optional<int> roundOneRank_;
-  bool setUpDone_ = false;  // round one and circle: the set-up runs once
+  bool setUpDone_ = false;  // the set-up runs once per panel life
   bool shownBefore_ = false;
   bool fillRunning_ = false;
 };

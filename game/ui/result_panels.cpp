@@ -8,6 +8,7 @@
 #include "game/ui/game_selection_panel.h"
 #include "game/ui/game_unlocked_popup.h"
 #include "game/ui/lc_panel.h"
+#include "game/ui/shop.h"
 #include "game/ui/lf_panel.h"
 #include "game/ui/matchmaking_round_two.h"
 #include "game/ui/result_sprites.h"
@@ -212,6 +213,13 @@ Object* LevelComplete(Object* canvas, const ResultPanelsConfig& cfg, bool roundT
   TripleCoinsButton(lc, p, fly, "+0", "rvText");
   lc->continueButton = Btn(p, "ContinueButton", "CONTINUE", kGreen, kBottom, {0, -140}, {560, 140},
                            On(lc, &LCPanelController::ContinueButton));
+  // The shop, with its "new" badge when the coins reach the cheapest dance not owned yet.
+  Object* shop = Btn(p, "ShopButton", "Shop", kViolet, kBottomRight, {-125, -140}, {210, 140},
+                     On(lc, &LCPanelController::ShopButton));
+  Object* badge = Img(shop, "NewBadge", "pill", kPink, kTopRight, {10, -24}, {120, 60});
+  Txt(badge, "New", "NEW", 38, Color::White(), kCenter, {0, 0}, {110, 54});
+  shop->Add<ShopNewBadge>()->badge = badge;
+  lc->shopNewBtn = badge;
   // The unlock fill card.
   Object* fill = Panel(p, "fillArea", Color{0.05f, 0.02f, 0.18f, 0.75f});
   lc->fillAreaGO = fill;

@@ -107,7 +107,7 @@ TEST_F(KeysTest, BackClosesTheTopmostCardOfTheMenuWithEscOrThePadsB) {
     bool pad;
   };
   const Case cases[] = {
-      {"SettingsButtonClick", "settingsPanelGO", false}, {"ShopButton", "shopPanel", true},
+      {"SettingsButtonClick", "settingsPanelGO", false}, {"ShopButtonClick", "shopPanel", true},
       {"LeaderboardButton", "leaderboardPanel", false},  {"LeagueGamesButton", "leagueGamesPanel", true},
       {"", "rateUsPanel", false},                        {"", "snapIncentive", true},
   };
@@ -125,12 +125,12 @@ TEST_F(KeysTest, BackClosesTheTopmostCardOfTheMenuWithEscOrThePadsB) {
     EXPECT_FALSE(Shows("quitPanel"));  // it closed the card; it did not ask to quit as well
   }
   // Two cards: back closes the upper one only.
-  ASSERT_TRUE(Tap("ShopButton"));
+  ASSERT_TRUE(Tap("LeaderboardButton"));
   ASSERT_TRUE(Tap("SettingsButtonClick"));
   Frame();
   PressKey(Key::Escape);
   EXPECT_FALSE(Shows("settingsPanelGO"));
-  EXPECT_TRUE(Shows("shopPanel"));
+  EXPECT_TRUE(Shows("leaderboardPanel"));
 }
 
 TEST_F(KeysTest, BackOnTheMainMenuAsksToQuitAndQuittingEndsTheRun) {
@@ -161,7 +161,7 @@ TEST_F(KeysTest, ThePadsAPressesTheMainButtonButNotWhileANameIsTyped) {
   EXPECT_FALSE(field->Focused());
   EXPECT_FALSE(gm()->PlayPressed());
   // A card over the menu: A does not reach PLAY under it.
-  ASSERT_TRUE(Tap("ShopButton"));
+  ASSERT_TRUE(Tap("ShopButtonClick"));
   PressPad(0);
   EXPECT_FALSE(gm()->PlayPressed());
   PressKey(Key::Escape);
@@ -270,7 +270,7 @@ TEST_F(KeysTest, ThereIsNoPauseOutsideARound) {
 TEST_F(KeysTest, EveryButtonPressClicks) {
   Menu();
   auto clicks = [&] { return Count({"\"name\":\"Click\"", "\"op\":\"play\""}); };
-  ASSERT_TRUE(Tap("ShopButton"));
+  ASSERT_TRUE(Tap("ShopButtonClick"));
   Frame();
   EXPECT_EQ(clicks(), 1u);
   PressKey(Key::Escape);  // the shop's Back
