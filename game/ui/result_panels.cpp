@@ -214,7 +214,7 @@ Object* LevelComplete(Object* canvas, const ResultPanelsConfig& cfg, bool roundT
   lc->continueButton = Btn(p, "ContinueButton", "CONTINUE", kGreen, kBottom, {0, -140}, {560, 140},
                            On(lc, &LCPanelController::ContinueButton));
   // The shop, with its "new" badge when the coins reach the cheapest dance not owned yet.
-  Object* shop = Btn(p, "ShopButton", "Shop", kViolet, kBottomRight, {-125, -140}, {210, 140},
+  Object* shop = Btn(p, "ShopButton", "Shop", kViolet, kBottomRight, {-24, -140}, {210, 140},
                      On(lc, &LCPanelController::ShopButton));
   Object* badge = Img(shop, "NewBadge", "pill", kPink, kTopRight, {10, -24}, {120, 60});
   Txt(badge, "New", "NEW", 38, Color::White(), kCenter, {0, 0}, {110, 54});
