@@ -196,9 +196,12 @@ void ShopController::Update() {
 }
 
 Task ShopController::ReplaceBitmojiCr() {
-  // The downloaded avatar may still be on its way: look again every second.
-  while (!Bitmoji || Bitmoji->ChildCount() == 0) {
-    if (!Bitmoji) co_return;
+  // The downloaded avatar may still be on its way: look again every second. The holder is the
+  // director's, found then when the scene did not hand one over.
+  for (;;) {
+    if (!Bitmoji)
+      if (ResultsHost* host = ResultsHost::Current()) Bitmoji = host->BitmojiHolder();
+    if (Bitmoji && Bitmoji->ChildCount() > 0) break;
     co_await WaitReal{1.0f};
   }
   if (bitmojiLoadedPerSession) co_return;

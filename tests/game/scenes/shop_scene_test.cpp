@@ -121,6 +121,36 @@ TEST_F(ShopSceneTest, TheShowcaseDancesTheHighlightedDance) {
   EXPECT_EQ(shop()->playingAnim, "Won2");
 }
 
+// An avatar-linked profile sees its own avatar on the showcase once the download is in, dancing
+// the selected dance; the stock figure gives way to it.
+TEST_F(ShopSceneTest, TheShowcaseTakesThePlayersOwnAvatarWhenItArrives) {
+  Menu(0);
+  prefs.SetInt("hats2", 1);
+  prefs.SetString("DanceSaved", "Won1");
+  prefs.SetInt("DownloadedBit", 1);
+  prefs.SetString("BitString", Paths::Cache() + "/ghostBitmoji.glb");
+  Object* holder = gm()->BitmojiGO.Get();
+  if (!holder) gm()->BitmojiGO = holder = Create("BitmojiGO");
+  ASSERT_EQ(holder->ChildCount(), 0u);
+  Object* stock = shop()->skinShowcaseChar.Get();
+  ASSERT_NE(stock, nullptr);
+  ASSERT_TRUE(Tap("ShopButtonClick"));
+  RunFor(1.5);  // not downloaded yet: the stock figure stays, and the shop looks again
+  EXPECT_EQ(shop()->skinShowcaseChar.Get(), stock);
+  // The download arrives: a model with an animator of its own, as the avatar loader leaves it.
+  Object* own = Create("OwnAvatar", holder);
+  Create("AVATAR", own)->Add<Animator>();
+  RunFor(1.5);
+  Object* shown = shop()->skinShowcaseChar.Get();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_NE(shown, stock);
+  EXPECT_EQ(shown->Name(), own->Name());
+  ASSERT_TRUE(shop()->anm);
+  EXPECT_EQ(shop()->anm->Obj().Parent(), shown);
+  EXPECT_EQ(shop()->anm->CurrentState(), "Dance1");
+  EXPECT_TRUE(shop()->bitmojiLoadedPerSession);
+}
+
 // The round-two result panel opens the shop and gets it back without drawing its rows or paying
 // again; its badge follows the coins.
 TEST_F(ShopSceneTest, TheLevelCompletePanelGetsTheShopBackWithItsRowsAsTheyWere) {
