@@ -29,7 +29,7 @@
 #include "game/minigames/punchall/punchall_stage.h"
 #include "game/minigames/registry.h"
 #include "game/shell/game_manager.h"
-#include "tests/game/headless_game.h"
+#include "tests/game/scenes/headless_game.h"
 
 namespace sb::game {
 namespace {

@@ -7,7 +7,8 @@
 //                     status, contact and exchange, eliminations, the player's loss, focus)
 //   ground_bomb.h     BomberScript, the ground bomb and balloon and their blast
 //   arena_anim.h      the timer's pop
-//   arena_scene.h     BuildRoundOneArenas: the three arenas as scene data
+//   arena_scene.h     BuildRoundOneArenas: the three arenas as scene data (a round's scene
+//                     builder lives beside its components; see game/scenes/scenes.h)
 //   arena_stage.h     one arena on a stage of its own (tests, benchmarks)
 //   match_stage.h     round one and punch-all on a stage of their own (its own library,
 //                     sb_game_match_stage, so round one never depends on a mini-game)

@@ -35,8 +35,9 @@
 //   //                   [gm] { return fighters::StickOf(gm->dynamicJoystickRoundTwo.Get()); });
 //   // contacts: fighters::PunchDuel(self, them, !isAi, rnd); the background: fighters::AbsenceRule
 //
-// Scene builders: a round's scene data lives beside its director (arena_scene.h, punchall_scene.h);
-// game/scenes builds the game's own scenes and panels from them.
+// Scene builders (the rule for every folder, see game/scenes/scenes.h): a round's scene data lives
+// in a *_scene file beside its components (arena_scene.h, punchall_scene.h); this kit gives them
+// their pieces and game/scenes builds the game's scenes and shared panels from them.
 #pragma once
 
 #include "game/fighters/arena_camera.h"

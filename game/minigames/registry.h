@@ -6,7 +6,8 @@
 // never starts a game without one, so an entry whose builder is still empty costs nothing.
 //
 // Adding a game (the game's folder is game/minigames/<folder>/, its library sb_game_<folder>):
-//   1. define the game's builder in the folder, with the signature declared below
+//   1. define the game's builder in the folder (in its <game>_scene.cpp, beside its components,
+//      as every round's scene data is; game/scenes/scenes.h), with the signature declared below
 //      (BuildSnowballRound, ...; namespace sb::game);
 //   2. in registry.cpp, on the game's own line, put it in place of the nullptr:
 //        {GameType::snowball, "snowball", &BuildSnowballRound},

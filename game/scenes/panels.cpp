@@ -7,7 +7,7 @@
 #include "game/scenes/chest_scene.h"
 #include "game/scenes/kit.h"
 #include "game/scenes/powerup_panel_scene.h"
-#include "game/scenes/reward_scene.h"
+#include "game/scenes/reward_panel_scene.h"
 #include "game/scenes/shop_scene.h"
 #include "game/shell/game_manager.h"
 #include "engine/ui/ui.h"

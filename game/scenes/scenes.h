@@ -11,6 +11,12 @@
 //            the coin toss, the lobby stand, the camera, the turning sky and the surviving audio
 //            manager
 //   scene 2: the tutorial (for now it hands over to the game scene at once)
+//
+// Where scene builders live: a round's own scene data (its arena, fighters, templates and
+// director) is built in a *_scene.{h,cpp} file beside its components in the round's folder
+// (arena_scene, punchall_scene, each mini-game's, powerup_scene); this folder builds the game's
+// scenes and the panels every round shares (menus, results, chest, reward, power-up panel) and
+// calls the rounds' builders. Components never build scene data.
 #pragma once
 
 #include <span>

@@ -9,7 +9,7 @@
 #include "game/fighters/dressing.h"
 #include "game/fighters/fighter_anim.h"
 #include "game/scenes/kit.h"
-#include "game/scenes/reward_scene.h"
+#include "game/scenes/reward_panel_scene.h"
 #include "game/shell/game_manager.h"
 #include "game/shell/shop_items.h"
 #include "game/ui/coins_reward.h"

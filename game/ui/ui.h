@@ -10,7 +10,7 @@
 //   matchmaking_round_two.h MatchmakingPanelRoundTwo: the second-round matchmaking panel
 //   result_rules.h, wheel_rules.h  their rules without a scene
 //   result_panels.h       builds all of them into the game scene's canvas
-//   reward_scene.h        RewardSceneController, RewardSceneObjectScript: the gift after a won match
+//   reward_scene_controller.h RewardSceneController, RewardSceneObjectScript: the gift after a won match
 //   coins_reward.h        CoinsReward: coins burst from a widget and fly to a balance badge
 //   chest_panel.h         ChestPanelController and its chests: open a chest with the key
 #pragma once
@@ -28,7 +28,7 @@
 #include "game/ui/result_rules.h"
 #include "game/ui/results_host.h"
 #include "game/ui/results_host_gm.h"
-#include "game/ui/reward_scene.h"
+#include "game/ui/reward_scene_controller.h"
 #include "game/ui/settings_panel.h"
 #include "game/ui/start_panel_badges.h"
 #include "game/ui/ui_effects.h"

@@ -7,7 +7,7 @@
 #include "engine/ui/ui.h"
 #include "game/ui/in_game_panel.h"
 #include "tests/game/minigames/bumper/bumper_fixture.h"
-#include "tests/game/steering_cases.h"
+#include "tests/game/fighters/steering_cases.h"
 
 namespace sb::game::test {
 namespace {

@@ -6,7 +6,7 @@
 #include "game/minigames/common/round_two_stage.h"
 #include "game/fighters/arena_camera.h"
 #include "game/scenes/scenes.h"
-#include "tests/game/game_scene_fixture.h"
+#include "tests/game/scenes/game_scene_fixture.h"
 #include "tests/game/minigames/circle/circle_fixture.h"
 
 namespace sb::game::test {

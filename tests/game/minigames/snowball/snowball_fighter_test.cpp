@@ -7,7 +7,7 @@
 
 #include "game/minigames/snowball/snowball_autoplay.h"
 #include "game/ui/in_game_panel.h"
-#include "tests/game/steering_cases.h"
+#include "tests/game/fighters/steering_cases.h"
 #include "tests/game/minigames/snowball/snowball_fixture.h"
 
 namespace sb::game::test {
