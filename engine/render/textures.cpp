@@ -5,6 +5,7 @@
 // it again. Without a context only ids and sizes exist, which is all layout and tests need.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <unordered_map>
 
 #include "engine/core/log.h"
@@ -22,6 +23,7 @@ struct TexRec {
   bool renderTarget = false;
   bool dirty = true;  // the image changed since the last upload
   ImageData image;
+  std::function<ImageData()> draw;  // set while the picture waits for its first use
 };
 
 struct TexTable {
@@ -40,8 +42,25 @@ bool ValidImage(const ImageData& image) {
          image.rgba.size() >= size_t(image.width) * size_t(image.height) * 4;
 }
 
+// Draws a picture that waited for its first use.
+void Realize(TexRec& r) {
+  if (!r.draw) return;
+  std::function<ImageData()> draw = std::move(r.draw);
+  r.draw = nullptr;
+  ImageData image = draw();
+  if (ValidImage(image) && image.width == r.width && image.height == r.height) {
+    r.image = std::move(image);
+  } else {
+    LogWarn("render", "texture picture ", image.width, "x", image.height, " does not fill its ", r.width, "x",
+            r.height, "; using white");
+    r.image = ImageData{1, 1, {255, 255, 255, 255}};
+  }
+  r.dirty = true;
+}
+
 void Upload(TexRec& r) {
   using namespace gl;
+  Realize(r);
   if (!gl::Available()) return;
   if (!r.gl) glGenTextures(1, &r.gl);
   glBindTexture(GL_TEXTURE_2D, r.gl);
@@ -86,6 +105,25 @@ TextureHandle Textures::Create(const ImageData& image, bool smooth) {
   return TextureHandle{id, image.width, image.height};
 }
 
+TextureHandle Textures::CreateOnFirstUse(int width, int height, std::function<ImageData()> draw, bool smooth) {
+  if (width <= 0 || height <= 0 || !draw) return Create(ImageData{}, smooth);  // logs, white
+  TexTable& t = Table();
+  uint32_t id = t.next++;
+  TexRec& r = t.recs[id];
+  r.smooth = smooth;
+  r.width = width;
+  r.height = height;
+  r.draw = std::move(draw);
+  return TextureHandle{id, width, height};
+}
+
+const ImageData* Textures::Image(const TextureHandle& tex) {
+  auto it = Table().recs.find(tex.id);
+  if (it == Table().recs.end() || it->second.renderTarget) return nullptr;
+  Realize(it->second);
+  return &it->second.image;
+}
+
 void Textures::Update(TextureHandle& tex, const ImageData& image) {
   auto it = Table().recs.find(tex.id);
   if (it == Table().recs.end() || it->second.renderTarget) return;
@@ -94,6 +132,7 @@ void Textures::Update(TextureHandle& tex, const ImageData& image) {
     return;
   }
   TexRec& r = it->second;
+  r.draw = nullptr;
   r.image = image;
   r.width = image.width;
   r.height = image.height;

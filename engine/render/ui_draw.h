@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -24,6 +25,13 @@ struct TextureHandle {
 class Textures {
  public:
   static TextureHandle Create(const ImageData& image, bool smooth = true);
+  // A texture of the given size whose picture `draw` makes only when it is first needed (first
+  // upload to a context, or Image): pictures that take long to draw and that many runs never
+  // show cost nothing until then. The picture is kept once drawn.
+  static TextureHandle CreateOnFirstUse(int width, int height, std::function<ImageData()> draw, bool smooth = true);
+  // The texture's picture (drawn now if it waits for first use); null for unknown ids and render
+  // targets.
+  static const ImageData* Image(const TextureHandle& tex);
   static void Update(TextureHandle& tex, const ImageData& image);
   static void Release(TextureHandle& tex);
 };

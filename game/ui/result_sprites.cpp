@@ -10,7 +10,8 @@
 
 namespace sb::game {
 namespace {
-constexpr int kSize = 192;
+constexpr int kSize = 192;       // tiles and badges
+constexpr int kWheelSize = 256;  // the wheel's face
 
 // Shapes in a unit square (0..1, y down): true where the point is inside.
 using Shape = std::function<bool(float x, float y)>;
@@ -165,19 +166,24 @@ ImageData Badge(Color base) {
   return img;
 }
 
-// Registers `name` unless the sprite set still holds the texture made for it earlier (the set
-// drops everything when cleared; then the picture is uploaded again).
-void Register(const std::string& name, const std::function<ImageData()>& make) {
-  static std::map<std::string, TextureHandle> made;
+// A picture drawn once and kept for the run (the sprite set may be cleared and ask again).
+const ImageData& Drawn(const std::string& name, const std::function<ImageData()>& make) {
   static std::map<std::string, ImageData> images;
+  auto it = images.find(name);
+  if (it == images.end()) it = images.emplace(name, make()).first;
+  return it->second;
+}
+
+// Registers `name` unless the sprite set still holds the texture made for it earlier (the set
+// drops everything when cleared; then it is registered again). The picture is drawn only when
+// the texture is first drawn or read, so none of this costs anything before a result screen.
+void Register(const std::string& name, int size, std::function<ImageData()> make) {
+  static std::map<std::string, TextureHandle> made;
   if (auto it = made.find(name); it != made.end() && Sprites::Get(name).texture.id == it->second.id) return;
-  auto img_it = images.find(name);
-  if (img_it == images.end()) img_it = images.emplace(name, make()).first;
-  const ImageData& img = img_it->second;
   Sprite s;
   s.name = name;
-  s.texture = Textures::Create(img, true);
-  s.size = {float(img.width), float(img.height)};
+  s.texture = Textures::CreateOnFirstUse(size, size, [name, make = std::move(make)] { return Drawn(name, make); });
+  s.size = {float(size), float(size)};
   made[name] = s.texture;
   Sprites::Put(s);
 }
@@ -186,11 +192,11 @@ void Register(const std::string& name, const std::function<ImageData()>& make) {
 ImageData WheelFace() {
   static const uint32_t kSlices[8] = {0xff4f6d, 0xffa21f, 0xffd23f, 0x3ccf4e, 0x2fb8ff, 0x5b7cff, 0xb06bff, 0xff7ab8};
   ImageData img;
-  img.width = img.height = 256;
-  img.rgba.assign(size_t(256 * 256 * 4), 0);
-  for (int py = 0; py < 256; ++py)
-    for (int px = 0; px < 256; ++px) {
-      float x = (float(px) + 0.5f) / 256 - 0.5f, y = (float(py) + 0.5f) / 256 - 0.5f;
+  img.width = img.height = kWheelSize;
+  img.rgba.assign(size_t(kWheelSize * kWheelSize * 4), 0);
+  for (int py = 0; py < kWheelSize; ++py)
+    for (int px = 0; px < kWheelSize; ++px) {
+      float x = (float(px) + 0.5f) / kWheelSize - 0.5f, y = (float(py) + 0.5f) / kWheelSize - 0.5f;
       float d = std::sqrt(x * x + y * y);
       if (d > 0.5f) continue;
       float a = std::atan2(y, x) / 6.2831853f + 0.5f;  // 0..1 around
@@ -199,7 +205,7 @@ ImageData WheelFace() {
       float edge = std::min(slice - float(i), float(i + 1) - slice) * d * 6.2831853f / 8;
       Color c = Color::Hex(kSlices[i]);
       if (edge < 0.006f || d > 0.485f) c = Color::White();
-      uint8_t* p = &img.rgba[size_t((py * 256 + px) * 4)];
+      uint8_t* p = &img.rgba[size_t((py * kWheelSize + px) * 4)];
       p[0] = uint8_t(c.r * 255);
       p[1] = uint8_t(c.g * 255);
       p[2] = uint8_t(c.b * 255);
@@ -222,13 +228,14 @@ std::vector<std::string> LeagueBadgeSprites() {
 
 void EnsureResultSprites(const std::vector<UnlockGameData>& games) {
   for (size_t i = 0; i < games.size(); ++i) {
-    auto colour = [i] { return Tile(Color::Hex(kTileColors[i % 11]), Pictogram(int(i))); };
-    Register(games[i].rgbSprite, colour);
-    Register(games[i].grayscaleSprite, [colour] { return Grey(colour()); });
+    std::function<ImageData()> colour = [i] { return Tile(Color::Hex(kTileColors[i % 11]), Pictogram(int(i))); };
+    Register(games[i].rgbSprite, kSize, colour);
+    // The grey twin reuses the colour picture when that was drawn already.
+    Register(games[i].grayscaleSprite, kSize, [name = games[i].rgbSprite, colour] { return Grey(Drawn(name, colour)); });
   }
   auto badges = LeagueBadgeSprites();
-  for (size_t i = 0; i < badges.size(); ++i) Register(badges[i], [i] { return Badge(LeagueColor(int(i))); });
-  Register("Sprites/Wheel/Face", WheelFace);
+  for (size_t i = 0; i < badges.size(); ++i) Register(badges[i], kSize, [i] { return Badge(LeagueColor(int(i))); });
+  Register("Sprites/Wheel/Face", kWheelSize, WheelFace);
 }
 
 }  // namespace sb::game

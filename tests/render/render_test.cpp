@@ -407,6 +407,50 @@ TEST(RenderInit, TexturesMadeBeforeTheWindowUploadLater) {
   Textures::Release(white);
 }
 
+TEST(RenderInit, TexturesDrawnOnFirstUseWaitForTheirUploadOrARead) {
+  int draws = 0;
+  TextureHandle lazy = Textures::CreateOnFirstUse(1, 1, [&] {
+    ++draws;
+    return ImageData{1, 1, {0, 255, 0, 255}};
+  });
+  ASSERT_TRUE(lazy);
+  EXPECT_EQ(lazy.width, 1);
+  EXPECT_EQ(draws, 0) << "nothing drawn when made";
+  Engine engine{1};
+  Renderer r;
+  RenderConfig cfg;
+  cfg.offscreen = true;
+  cfg.width = 32;
+  cfg.height = 32;
+  std::string err;
+  ASSERT_TRUE(r.Init(cfg, &err)) << err;
+  EXPECT_EQ(draws, 0);
+  for (int frame = 0; frame < 2; ++frame) {
+    FrameUiDrawList().Clear();
+    FrameUiDrawList().AddQuad({0, 0}, {32, 32}, {0, 0}, {1, 1}, Color::White(), lazy.id);
+    r.RenderFrame(engine);
+  }
+  std::vector<uint8_t> px;
+  ASSERT_TRUE(r.ReadPixels(16, 16, 1, 1, &px));
+  EXPECT_EQ(px[1], 255);
+  EXPECT_EQ(px[0], 0);
+  const ImageData* img = Textures::Image(lazy);
+  ASSERT_NE(img, nullptr);
+  EXPECT_EQ(img->rgba[1], 255);
+  EXPECT_EQ(draws, 1) << "drawn once and kept";
+
+  // Read before any upload; a picture of the wrong size reads as white.
+  TextureHandle wrong = Textures::CreateOnFirstUse(4, 4, [] { return ImageData{2, 2, std::vector<uint8_t>(16, 9)}; });
+  img = Textures::Image(wrong);
+  ASSERT_NE(img, nullptr);
+  EXPECT_EQ(img->rgba, (std::vector<uint8_t>{255, 255, 255, 255}));
+  EXPECT_EQ(Textures::Image(TextureHandle{}), nullptr);
+  const TextureHandle released = lazy;
+  Textures::Release(lazy);
+  Textures::Release(wrong);
+  EXPECT_EQ(Textures::Image(released), nullptr);
+}
+
 }  // namespace
 }  // namespace sb
 

@@ -1,12 +1,16 @@
 // The level-complete and level-failed panels in a test scene: ranks, row styling, payments by
 // rank and league, the round-one countdown into the elimination show, the round-two unlock fill
-// and its adverts, and the level-failed panel's kill coins and fill on a paused screen.
+// and its adverts, the level-failed panel's kill coins and fill on a paused screen, and the
+// pictures the result screens draw on first use.
 #include <gtest/gtest.h>
 
+#include "engine/render/ui_draw.h"
 #include "engine/ui/ui.h"
+#include "game/shell/economy.h"
 #include "game/ui/game_unlocked_popup.h"
 #include "game/ui/lc_panel.h"
 #include "game/ui/lf_panel.h"
+#include "game/ui/result_sprites.h"
 #include "tests/game/ui/results_fixture.h"
 
 namespace sb::game::test {
@@ -395,6 +399,67 @@ TEST(LevelFailed, CircleOfImmunityScoreAndRank) {
   Lf(s)->SetLoseCircleOfImmunity(12, 4);
   EXPECT_EQ(ResultsScene::TextOf(Lf(s)->scoreText.Get()), "Your Score: 12");
   EXPECT_EQ(ResultsScene::TextOf(Lf(s)->rankText.Get()), "You Are #4");
+}
+
+// The result pictures are drawn on first use, not when the panels are built, and look exactly as
+// they always have: each picture's pixels against its recorded hash.
+uint64_t PixelHash(const ImageData& im) {
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&](uint8_t v) { h = (h ^ v) * 1099511628211ull; };
+  for (int k = 0; k < 4; ++k) {
+    mix(uint8_t(im.width >> (8 * k)));
+    mix(uint8_t(im.height >> (8 * k)));
+  }
+  for (uint8_t v : im.rgba) mix(v);
+  return h;
+}
+
+uint64_t SpriteHash(const std::string& name) {
+  const ImageData* im = Textures::Image(Sprites::Get(name).texture);
+  return im ? PixelHash(*im) : 0;
+}
+
+TEST(ResultSprites, EveryPictureIsDrawnOnFirstUseWithItsRecordedPixels) {
+  const std::vector<UnlockGameData> games = DefaultUnlockGames();
+  ASSERT_EQ(games.size(), 11u);
+  EnsureResultSprites(games);
+  const Sprite first = Sprites::Get(games[0].rgbSprite);
+  ASSERT_TRUE(first.texture);
+  EXPECT_EQ(first.size.x, 192);
+  EXPECT_EQ(Sprites::Get("Sprites/Wheel/Face").texture.width, 256);
+  EnsureResultSprites(games);
+  EXPECT_EQ(Sprites::Get(games[0].rgbSprite).texture.id, first.texture.id) << "registered once";
+
+  // colour tile, grey twin
+  const uint64_t kTiles[11][2] = {
+      {0x2f9be6b5282d87b8ull, 0x1c45d3f3dd0972d8ull},  // 0
+      {0x3ce6e02132fde874ull, 0x8439dfb53baf4369ull},  // 1
+      {0x94526dc5b2e3d3dfull, 0x220b97e1264857dbull},  // 2
+      {0xb3a10b22cf324df8ull, 0xbf697c520526a43eull},  // 3
+      {0x7e467461828daec6ull, 0x351bca1c58ff64d3ull},  // 4
+      {0xd4f63426e7d0a2c9ull, 0xb69dc254f3554754ull},  // 5
+      {0xa1ca7a0291274257ull, 0x83316e11196f1969ull},  // 6
+      {0xa3cee9cb431663ebull, 0x6e8a2c0391ea92c6ull},  // 7
+      {0x4fd38a1650e3d031ull, 0x57011128c29e8a8full},  // 8
+      {0x608554be3ff1c8beull, 0xd6a65b1b77a10ed9ull},  // 9
+      {0x1762398d1ef3af8cull, 0x7c05c326beca2c94ull},  // 10
+  };
+  const uint64_t kBadges[5] = {0xf3bd2d28cb78c3deull, 0xd9c9e708d65d20d6ull, 0x3005501c57629742ull, 0x92be2a6ae1def1e2ull, 0x23b28bf430fb65eaull};
+  auto check = [&](const char* when) {
+    for (size_t i = 0; i < games.size(); ++i) {
+      EXPECT_EQ(SpriteHash(games[i].rgbSprite), kTiles[i][0]) << games[i].rgbSprite << " " << when;
+      EXPECT_EQ(SpriteHash(games[i].grayscaleSprite), kTiles[i][1]) << games[i].grayscaleSprite << " " << when;
+    }
+    std::vector<std::string> badges = LeagueBadgeSprites();
+    for (size_t i = 0; i < badges.size(); ++i) EXPECT_EQ(SpriteHash(badges[i]), kBadges[i]) << badges[i] << " " << when;
+    EXPECT_EQ(SpriteHash("Sprites/Wheel/Face"), 0xab73f8e0e18d0919ull) << when;
+  };
+  check("first use");
+  // A cleared sprite set registers them again, with the same pictures.
+  Sprites::Clear();
+  EnsureResultSprites(games);
+  EXPECT_NE(Sprites::Get(games[0].rgbSprite).texture.id, first.texture.id);
+  check("after a clear");
 }
 
 }  // namespace
