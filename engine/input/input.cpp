@@ -320,6 +320,12 @@ bool Input::VirtualStickActive() {
   return S().scriptHeld || c.x != 0 || c.y != 0 || k.x != 0 || k.y != 0;
 }
 
+bool Input::DeviceStickActive() {
+  Vec2 k = KeyboardStick();
+  Vec2 c = ControllerStick();
+  return c.x != 0 || c.y != 0 || k.x != 0 || k.y != 0;
+}
+
 Vec2 Input::VirtualStick() {
   if (S().scriptHeld) return S().scriptStick;
   Vec2 c = ControllerStick();

@@ -98,6 +98,9 @@ class Input {
   // ---- the virtual stick (keyboard, controller, script), y up, each axis -1..1 ----
   // Active when any source is deflected; the script value wins, then the controller, then keys.
   static bool VirtualStickActive();
+  // Whether a person is steering with a device right now (direction keys or a controller's
+  // stick), whatever a script holds.
+  static bool DeviceStickActive();
   static Vec2 VirtualStick();
   // Held when the primary pointer is held or the virtual stick is active.
   static bool ScreenHeld();

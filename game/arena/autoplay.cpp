@@ -112,7 +112,8 @@ void Hook(float) {
     s.last = Autoplay::Decide(e, s.config);
   }
   SteerChoice c = s.last;
-  if (c.hold) {
+  // A person who steers with keys or a controller takes the fighter over while they do.
+  if (c.hold && !Input::DeviceStickActive()) {
     Input::SetScriptJoystick(c.stick.x, c.stick.y);
     s.holding = true;
   } else if (s.holding) {

@@ -182,6 +182,7 @@ TEST_F(InputTest, ScriptJoystickHoldsUntilReleasedAndWinsOverKeys) {
   Frame();
   EXPECT_TRUE(Input::ScreenHeld());
   EXPECT_EQ(Input::VirtualStick(), Vec2(0, 1));
+  EXPECT_TRUE(Input::DeviceStickActive());  // the person's key is seen under the script
   Input::SetScriptJoystick(3.0f, -2.0f);
   EXPECT_EQ(Input::VirtualStick(), Vec2(1, -1));  // clamped per axis
   Input::ReleaseScriptJoystick();
@@ -190,6 +191,7 @@ TEST_F(InputTest, ScriptJoystickHoldsUntilReleasedAndWinsOverKeys) {
   PushKey(Key::A, false);
   Frame();
   EXPECT_FALSE(Input::ScreenHeld());
+  EXPECT_FALSE(Input::DeviceStickActive());
 }
 
 struct FocusProbe : ComponentOf<FocusProbe> {

@@ -49,6 +49,31 @@ TEST_F(AutoplayTest, ReadsTheSceneLikeAPlayer) {
   EXPECT_NE(s.y, 0.0f);
 }
 
+TEST_F(AutoplayTest, APersonsKeysTakeTheFighterOverWhileHeld) {
+  // In a window a person can take the stick from the built-in player: a held direction key
+  // steers, and the built-in player takes over again when it is let go.
+  Load(2);
+  arena::Autoplay::Install(*engine);
+  StartRound(false);
+  for (int i = 0; i < 30 && !Input::ScriptJoystickHeld(); ++i) Frame();
+  ASSERT_TRUE(Input::ScriptJoystickHeld());
+  auto key = [](bool down) {
+    InputEvent e;
+    e.kind = down ? InputEventKind::KeyDown : InputEventKind::KeyUp;
+    e.key = Key::Left;
+    InputQueue::Push(e);
+  };
+  key(true);
+  Frame();
+  Frame();
+  EXPECT_FALSE(Input::ScriptJoystickHeld());
+  EXPECT_EQ(Input::VirtualStick(), Vec2(-1, 0));
+  key(false);
+  for (int i = 0; i < 6 && !Input::ScriptJoystickHeld(); ++i) Frame();
+  EXPECT_TRUE(Input::ScriptJoystickHeld());
+  arena::Autoplay::Uninstall();
+}
+
 TEST_F(AutoplayTest, WeighsWhatThePowerUpsChange) {
   Load(2);  // the square, with its hole in the middle
   StartRound(false);

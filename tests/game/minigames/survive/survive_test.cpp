@@ -60,8 +60,11 @@ TEST_F(JustSurviveTest, ABalloonAimsAtTheFarthestFighterWhereItStoodAndRollsTher
   RunFor(0.3);
   Vec3 before = b->Obj().Position();
   EXPECT_TRUE(Approx(before, lm()->middle->Position())) << "half a second's pause first";
-  RunFor(1.2);
-  EXPECT_LT(Distance(b->Obj().Position(), aimed), Distance(before, aimed) - 5);
+  // Follow it through a weak handle: it may reach a fighter on the way and pop.
+  ObjRef ball(&b->Obj());
+  Vec3 last = before;
+  for (double until = Now() + 1.2; Now() < until && ball; Frame()) last = ball->Position();
+  EXPECT_LT(Distance(last, aimed), Distance(before, aimed) - 5);
 }
 
 TEST_F(JustSurviveTest, OnATieTheLaterFighterIsAimedAtBotsThenThePlayer) {
