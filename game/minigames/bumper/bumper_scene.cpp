@@ -174,19 +174,12 @@ LevelManagerRoundFour* BuildBumperArena(Engine& e, GameManager& gm, Object* root
   lm->carPrefab = BuildCarTemplate(e, options.useModels);
   lm->carsMaterials = CarPaints();
 
-  AvatarHolder* holder = gm.avatarHolder ? gm.avatarHolder->Get<AvatarHolder>() : nullptr;
-  Object* stock = holder && !holder->avatarPrefabs.empty() ? holder->avatarPrefabs[0].Get() : nullptr;
+  Object* stock = minigames::PlayerStockAvatar(gm);
 
   // Bots on a ring facing the middle, hidden until the arrival; the player at the front.
-  Object* bots = Create("AIBots", root);
-  for (int i = 0; i < options.bots; ++i) {
-    float a = (float(i) + 1) / float(options.bots + 1) * 2 * kPi;
-    Vec3 p{std::sin(a) * kBotRing, 0.05f, -std::cos(a) * kBotRing};
-    float yaw = std::atan2(-p.x, -p.z) * kRad2Deg;
-    PlayerControllerRoundFour* bot = BuildCarFighter(e, bots, "Bot" + std::to_string(i + 1), true, p, yaw, lm, nullptr);
-    bot->GetObject()->SetActive(false);
-    lm->allBots.push_back(bot->GetObject());
-  }
+  minigames::BuildBotRing(root, *lm, options.bots, kBotRing, [&](Object* parent, const std::string& name, Vec3 p, float yaw) {
+    return BuildCarFighter(e, parent, name, true, p, yaw, lm, nullptr)->GetObject();
+  });
   PlayerControllerRoundFour* player = BuildCarFighter(e, root, "Player", false, kPlayerStart, 0, lm, stock);
   lm->playerObj = player->GetObject();
 

@@ -139,19 +139,12 @@ LevelManagerRoundFive* BuildCircleOfImmunityArena(Engine& e, GameManager& gm, Ob
   lm->yOffset = kCrownHeight;
   lm->scoreIncreaseTextGO = BuildScorePopUpTemplate(e);
 
-  AvatarHolder* holder = gm.avatarHolder ? gm.avatarHolder->Get<AvatarHolder>() : nullptr;
-  Object* stock = holder && !holder->avatarPrefabs.empty() ? holder->avatarPrefabs[0].Get() : nullptr;
+  Object* stock = minigames::PlayerStockAvatar(gm);
 
   // Bots on a ring around the circle facing it, hidden until they arrive; the player at the front.
-  Object* bots = Create("AIBots", root);
-  for (int i = 0; i < options.bots; ++i) {
-    float a = (float(i) + 1) / float(options.bots + 1) * 2 * kPi;
-    Vec3 p{std::sin(a) * kBotRing, 0.05f, -std::cos(a) * kBotRing};
-    float yaw = std::atan2(-p.x, -p.z) * kRad2Deg;
-    PlayerControllerRoundFive* bot = BuildFighter(e, bots, "Bot" + std::to_string(i + 1), true, p, yaw, lm, nullptr);
-    bot->GetObject()->SetActive(false);
-    lm->allBots.push_back(bot->GetObject());
-  }
+  minigames::BuildBotRing(root, *lm, options.bots, kBotRing, [&](Object* parent, const std::string& name, Vec3 p, float yaw) {
+    return BuildFighter(e, parent, name, true, p, yaw, lm, nullptr)->GetObject();
+  });
   PlayerControllerRoundFive* player = BuildFighter(e, root, "Player", false, kPlayerStart, 0, lm, stock);
   lm->playerObj = player->GetObject();
 

@@ -6,6 +6,8 @@
 #include "engine/render/primitives.h"
 #include "engine/render/renderers.h"
 #include "game/fighters/arena_camera.h"
+#include "game/fighters/dressing.h"
+#include "game/shell/game_manager.h"
 
 namespace sb::game::minigames {
 
@@ -54,6 +56,23 @@ Object* BuildArenaCamera(Object* root, Object* player, Vec3 offset) {
   auto* cc = cam->Add<CameraController>();
   cc->target = player;
   return cam;
+}
+
+Object* PlayerStockAvatar(const GameManager& gm) {
+  AvatarHolder* holder = gm.avatarHolder ? gm.avatarHolder->Get<AvatarHolder>() : nullptr;
+  return holder && !holder->avatarPrefabs.empty() ? holder->avatarPrefabs[0].Get() : nullptr;
+}
+
+void BuildBotRing(Object* root, MiniGameDirector& director, int count, float radius, const RingFighterBuilder& build) {
+  Object* bots = Create("AIBots", root);
+  for (int i = 0; i < count; ++i) {
+    float a = (float(i) + 1) / float(count + 1) * 2 * kPi;
+    Vec3 p{std::sin(a) * radius, 0.05f, -std::cos(a) * radius};
+    float yaw = std::atan2(-p.x, -p.z) * kRad2Deg;
+    Object* bot = build(bots, "Bot" + std::to_string(i + 1), p, yaw);
+    bot->SetActive(false);
+    director.allBots.push_back(bot);
+  }
 }
 
 }  // namespace sb::game::minigames

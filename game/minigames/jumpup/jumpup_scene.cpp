@@ -182,8 +182,7 @@ LevelManagerRoundSix* BuildJumpUpArena(Engine& e, GameManager& gm, Object* root,
 
   minigames::BuildArenaWater(root);
 
-  AvatarHolder* holder = gm.avatarHolder ? gm.avatarHolder->Get<AvatarHolder>() : nullptr;
-  Object* stock = holder && !holder->avatarPrefabs.empty() ? holder->avatarPrefabs[0].Get() : nullptr;
+  Object* stock = minigames::PlayerStockAvatar(gm);
 
   Object* bots = Create("AIBots", root);
   for (int i = 0; i < options.bots; ++i) {

@@ -126,8 +126,7 @@ LevelManagerRoundTwo* BuildPunchAllArena(Engine& e, GameManager& gm, Object* roo
   lm->bombGO = BombTemplate(e, gm, options.balloonBomb);
   lm->punchPowerupGO = BuildPickupTemplate(e, Powerups::megaPunch, false);
 
-  AvatarHolder* holder = gm.avatarHolder ? gm.avatarHolder->Get<AvatarHolder>() : nullptr;
-  Object* stock = holder && !holder->avatarPrefabs.empty() ? holder->avatarPrefabs[0].Get() : nullptr;
+  Object* stock = minigames::PlayerStockAvatar(gm);
 
   // Bots on a ring facing the middle (between the wavepoints' rings, so no bomb lands on a bot
   // standing still), hidden until the arrival; the player at the front.

@@ -198,8 +198,7 @@ LevelManagerRoundThree* BuildSnowballArena(Engine& e, GameManager& gm, Object* r
 
   lm->bombGO = SnowballTemplate(e);
 
-  AvatarHolder* holder = gm.avatarHolder ? gm.avatarHolder->Get<AvatarHolder>() : nullptr;
-  Object* stock = holder && !holder->avatarPrefabs.empty() ? holder->avatarPrefabs[0].Get() : nullptr;
+  Object* stock = minigames::PlayerStockAvatar(gm);
 
   // Bots on pieces round the middle, facing it, hidden until the arrival; the player at the
   // front.

@@ -173,8 +173,7 @@ LevelManagerRoundSeven* BuildJustSurviveArena(Engine& e, GameManager& gm, Object
   lm->lineRenderer = aim;
   lineObj->SetActive(false);
 
-  AvatarHolder* holder = gm.avatarHolder ? gm.avatarHolder->Get<AvatarHolder>() : nullptr;
-  Object* stock = holder && !holder->avatarPrefabs.empty() ? holder->avatarPrefabs[0].Get() : nullptr;
+  Object* stock = minigames::PlayerStockAvatar(gm);
 
   // Bots on a ring facing the middle, hidden until the arrival; the player at the front.
   Object* bots = Create("AIBots", root);
