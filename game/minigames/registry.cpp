@@ -1,5 +1,12 @@
 #include "game/minigames/registry.h"
 
+#include "game/minigames/bumper/bumper_scene.h"
+#include "game/minigames/circle/circle_scene.h"
+#include "game/minigames/jumpup/jumpup_scene.h"
+#include "game/minigames/punchall/punchall_scene.h"
+#include "game/minigames/snowball/snowball_scene.h"
+#include "game/minigames/survive/survive_scene.h"
+
 namespace sb::game {
 namespace {
 

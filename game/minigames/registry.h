@@ -6,10 +6,11 @@
 // never starts a game without one, so an entry whose builder is still empty costs nothing.
 //
 // Adding a game (the game's folder is game/minigames/<folder>/, its library sb_game_<folder>):
-//   1. define the game's builder in the folder (in its <game>_scene.cpp, beside its components,
-//      as every round's scene data is; game/scenes/scenes.h), with the signature declared below
-//      (BuildSnowballRound, ...; namespace sb::game);
-//   2. in registry.cpp, on the game's own line, put it in place of the nullptr:
+//   1. declare the game's builder in its <game>_scene.h and define it in its <game>_scene.cpp,
+//      beside its components, as every round's scene data is (game/scenes/scenes.h), with the
+//      signature of RoundTwoBuilder below (BuildSnowballRound, ...; namespace sb::game);
+//   2. in registry.cpp, include that header and, on the game's own line, put the builder in
+//      place of the nullptr:
 //        {GameType::snowball, "snowball", &BuildSnowballRound},
 // Nothing else changes: the trace name is already the runner's --round-two name and the wheel's
 // entry, the game scene and bench_match link every sb_game_<folder> library there is,
@@ -49,14 +50,6 @@ struct RoundTwoGame {
   std::string_view traceName;       // the `round` lines' game name and the --round-two name
   RoundTwoBuilder build = nullptr;  // empty while the game is still being made
 };
-
-// Every game's builder, each defined in the game's own folder.
-void BuildPunchAllRound(Engine& e, GameManager& gm, Object* root);
-void BuildSnowballRound(Engine& e, GameManager& gm, Object* root);
-void BuildBumperRound(Engine& e, GameManager& gm, Object* root);
-void BuildCircleOfImmunityRound(Engine& e, GameManager& gm, Object* root);
-void BuildJumpUpRound(Engine& e, GameManager& gm, Object* root);
-void BuildJustSurviveRound(Engine& e, GameManager& gm, Object* root);
 
 // The six games in GameType order.
 std::span<const RoundTwoGame> RoundTwoGames();

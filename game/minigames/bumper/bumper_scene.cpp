@@ -17,7 +17,6 @@
 #include "game/minigames/bumper/level_manager_round_four.h"
 #include "game/minigames/bumper/player_controller_round_four.h"
 #include "game/minigames/common/round_two_scene.h"
-#include "game/minigames/registry.h"
 #include "game/shell/game_manager.h"
 
 namespace sb::game {

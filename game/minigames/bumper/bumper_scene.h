@@ -32,4 +32,7 @@ std::vector<std::shared_ptr<const MaterialData>> CarPaints();
 // as the game director's third round-two director.
 LevelManagerRoundFour* BuildBumperArena(Engine& e, GameManager& gm, Object* root, const BumperOptions& options = {});
 
+// The game scene's builder of the bumper round (the round-two registry's entry).
+void BuildBumperRound(Engine& e, GameManager& gm, Object* root);
+
 }  // namespace sb::game

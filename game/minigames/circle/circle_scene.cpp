@@ -16,7 +16,6 @@
 #include "game/minigames/circle/player_controller_round_five.h"
 #include "game/minigames/circle/score_increase_text_script.h"
 #include "game/minigames/common/round_two_scene.h"
-#include "game/minigames/registry.h"
 #include "game/shell/game_manager.h"
 
 namespace sb::game {

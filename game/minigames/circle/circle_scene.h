@@ -26,4 +26,7 @@ struct CircleOptions {
 LevelManagerRoundFive* BuildCircleOfImmunityArena(Engine& e, GameManager& gm, Object* root,
                                                   const CircleOptions& options = {});
 
+// The game scene's builder of the circle of immunity round (the round-two registry's entry).
+void BuildCircleOfImmunityRound(Engine& e, GameManager& gm, Object* root);
+
 }  // namespace sb::game

@@ -19,7 +19,6 @@
 #include "game/minigames/punchall/ground_shrink.h"
 #include "game/minigames/punchall/level_manager_round_two.h"
 #include "game/minigames/punchall/player_controller_round_two.h"
-#include "game/minigames/registry.h"
 #include "game/powerups/powerup_scene.h"
 #include "game/shell/game_manager.h"
 

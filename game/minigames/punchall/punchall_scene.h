@@ -22,4 +22,7 @@ struct PunchAllOptions {
 // director as the game director's first round-two director.
 LevelManagerRoundTwo* BuildPunchAllArena(Engine& e, GameManager& gm, Object* root, const PunchAllOptions& options = {});
 
+// The game scene's builder of the punch-all round (the round-two registry's entry).
+void BuildPunchAllRound(Engine& e, GameManager& gm, Object* root);
+
 }  // namespace sb::game

@@ -12,7 +12,6 @@
 #include "game/fighters/dressing.h"
 #include "game/fighters/templates.h"
 #include "game/minigames/common/round_two_scene.h"
-#include "game/minigames/registry.h"
 #include "game/minigames/snowball/bomb_controller_round_three.h"
 #include "game/minigames/snowball/level_manager_round_three.h"
 #include "game/minigames/snowball/player_controller_round_three.h"

@@ -32,4 +32,7 @@ constexpr float kBombMaxScale = 4 * kBombStartScale;
 // director as the game director's second round-two director.
 LevelManagerRoundThree* BuildSnowballArena(Engine& e, GameManager& gm, Object* root, const SnowballOptions& options = {});
 
+// The game scene's builder of the snowball round (the round-two registry's entry).
+void BuildSnowballRound(Engine& e, GameManager& gm, Object* root);
+
 }  // namespace sb::game

@@ -4,6 +4,7 @@
 // the tests' own, so the rule is checked with games missing whatever the real table holds.
 #include <gtest/gtest.h>
 
+#include "game/minigames/punchall/punchall_scene.h"
 #include "game/minigames/registry.h"
 #include "game/ui/game_selection_panel.h"
 #include "tests/game/scenes/game_scene_fixture.h"
