@@ -402,7 +402,11 @@ void Ui::ProcessEvents(float dt) {
   UiState& s = U();
   s.clock += dt;
   s.gameplayTap = false;
-  Collect();
+  // A frame with no pointer down or lifting, no wheel and no mouse over the window has nothing to
+  // hit test or click: the lists are gathered once, after the (empty) event work.
+  const bool pointerWork = !Input::Pointers().empty() || !s.captures.empty() || Input::MouseActive() ||
+                           Input::WheelDelta().x != 0 || Input::WheelDelta().y != 0;
+  if (pointerWork) Collect();
 
   // Pointers that vanished without a release (focus loss) drop what they held.
   for (size_t i = 0; i < s.captures.size();) {
@@ -455,7 +459,7 @@ void Ui::ProcessEvents(float dt) {
     Input::SetWantsTextInput(false);
   }
 
-  Collect();  // click handlers may have shown or hidden lists
+  Collect();  // click handlers may have shown or hidden lists; layouts and scrolling follow
   for (ScrollView* sv : s.scrolls) sv->Tick(dt);
 }
 
