@@ -254,6 +254,18 @@ TEST_F(LeaderboardTest, ShortNameListsAndAnEmptyFaceListAreLoggedAndLeaveTheRows
   EXPECT_EQ(worn.count(lb->facesSpriteWorld.back()), 0u);
 }
 
+TEST_F(LeaderboardTest, TheDeveloperSwitchesWriteTheirBoardsPointsWhenTheScreenIsCreated) {
+  Build();
+  profile().SetPlayerPoints(Board::League, 9);
+  lb->deleteRegionPoints = true;
+  lb->setRegionPoints = 77;
+  Open();
+  EXPECT_EQ(profile().GetPlayerPoints(Board::Region), 77);
+  EXPECT_EQ(profile().GetPlayerPoints(Board::League), 9);
+  EXPECT_FALSE(prefs.HasKey(keys::PlayerPointsWorld));
+  EXPECT_EQ(TextOf(Own(Board::Region).pointsText), "77");
+}
+
 TEST_F(LeaderboardTest, TheTabsShowOneBoardAtATimeAndTheCrossClosesTheScreen) {
   Build();
   Open();
