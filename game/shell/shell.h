@@ -18,6 +18,8 @@
 //                     mini-game directors, matchmaking, settings and level-failed panels)
 //   toss_coin.h       the coin toss and its faces
 //   widgets.h, device_link.h  the widget and device calls the components make
+//   level_shell.h     Game, the level shell over the publisher's level list (not in the
+//                     match flow)
 // All of it lives in namespace sb::game and reaches the store only through sb::Prefs.
 #pragma once
 
@@ -28,6 +30,7 @@
 #include "game/shell/flow_panels.h"
 #include "game/shell/flow_seams.h"
 #include "game/shell/game_manager.h"
+#include "game/shell/level_shell.h"
 #include "game/shell/toss_coin.h"
 #include "game/shell/widgets.h"
 #include "game/shell/game_types.h"
