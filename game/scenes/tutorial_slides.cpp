@@ -5,6 +5,7 @@
 #include "game/shell/game_manager.h"
 #include "game/tutorial/tutorial_script.h"
 #include "game/ui/palette.h"
+#include "game/ui/panel_keys.h"
 
 namespace sb::game {
 
@@ -33,6 +34,9 @@ void BuildTutorialSlides(Object* canvas, GameManager& gm) {
   slides->startBtn = kit::ButtonObj(card, "StartButton", "START", kGreen, kBottom, {0, -130}, {520, 170}, [ref] {
     if (TutorialScript* s = ref.Get()) s->StartButton();
   });
+  // A controller's A, Space or Enter press the slide's own button.
+  slides->nextBtn->Add<ButtonKeys>()->roles = kConfirmKey;
+  slides->startBtn->Add<ButtonKeys>()->roles = kConfirmKey;
 }
 
 }  // namespace sb::game

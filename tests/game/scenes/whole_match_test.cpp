@@ -34,6 +34,7 @@ Played PlayMatches(uint64_t seed, int matches, RewardedMode rewarded) {
   {
     HeadlessGameConfig config;
     config.autoplay = true;
+    config.options.prefs.push_back(TutorialDonePref());
     config.options.rewarded = rewarded;
     HeadlessGame game(seed, "sb_whole_match_" + std::to_string(int(rewarded)), config);
     int gameLoads = 0;
