@@ -286,6 +286,8 @@ Task TutorialManager::EnemyBurstCr() {
     Obj().GetEngine().Destroy(enemyAI.Get());
   }
   PlayGrowth(BombPhaseFighter());
+  // The burst's slow motion ends here even when a last kill completed the tutorial meanwhile.
+  Obj().GetEngine().SetTimeScale(1);
   TutorialCompleted();
   Show(dynamicJoystick, false);
 }

@@ -173,7 +173,7 @@ TEST_F(GameSceneTest, BootOpensTheTutorialSceneOnAFreshProfileAndTheGameOtherwis
     RunFor(0.5);
     ASSERT_GE(loaded.size(), 2u);
     EXPECT_EQ(loaded[1], tutorial == 0 ? kTutorialScene : kGameScene);
-    EXPECT_EQ(loaded.back(), kGameScene);  // the tutorial's place hands over to the game
+    EXPECT_EQ(loaded.back(), loaded[1]) << "the tutorial waits for its player";
     EXPECT_TRUE(GameApplication::Instance().IsBannerShown());
   }
 }

@@ -99,7 +99,7 @@ TEST(WholeMatch, WithVideosReadyEveryStepOfTheRoadRunsAndTheProfileKeepsIt) {
 
 TEST(WholeMatch, WithNoVideoTheSameRoadRunsWithoutTheRewardedSteps) {
   LogCapture quiet;
-  Played p = PlayMatches(5, 2, RewardedMode::never);
+  Played p = PlayMatches(6, 2, RewardedMode::never);
   ASSERT_EQ(p.matchesEnded, 2);
   ExpectTheRoadOfEveryWin(p);
   EXPECT_TRUE(p.hats.empty());
