@@ -37,6 +37,10 @@ using namespace look;
 
 constexpr float kIslandRadius = 10;
 constexpr float kPlayerBound = 6.5f;          // the player's fighters stay this far from the middle
+// The bomb stage is smaller and its punches harder: the roaming bots are knocked out from
+// anywhere near the middle in a punch or two.
+constexpr float kBombIslandRadius = 8;
+constexpr float kBombPlayerBound = 5;
 constexpr Vec3 kBombStage{0, 0, 60};          // where the second stage stands
 constexpr Vec3 kCameraOffset{0, 17, -14};  // from the fighter, looking down at 50 degrees
 constexpr Vec3 kCloseUp{0, 6.8f, -5.6f};            // the close-up: the same view, much nearer
@@ -148,11 +152,11 @@ struct Stage {
   Object* cam = nullptr;
 };
 
-Stage BuildStage(Object* parent, const std::string& name, Vec3 at, Color top) {
+Stage BuildStage(Object* parent, const std::string& name, Vec3 at, float radius, Color top) {
   Stage s;
   s.root = Create(name, parent);
   s.root->SetLocalPosition(at);
-  s.ground = minigames::BuildRoundIsland(s.root, kIslandRadius, top);
+  s.ground = minigames::BuildRoundIsland(s.root, radius, top);
   return s;
 }
 
@@ -174,7 +178,7 @@ void BuildTutorialScene(Engine& e, const TutorialSceneOptions& options) {
   minigames::BuildArenaWater(root);
 
   // ---- the punch stage ----
-  Stage punch = BuildStage(root, "PunchTutorial", {}, Color::Hex(0x7bd389));
+  Stage punch = BuildStage(root, "PunchTutorial", {}, kIslandRadius, Color::Hex(0x7bd389));
   punch.root->SetTraceName("punchTutorialGO");
   Fighter one = BuildPlayer(e, punch.root, "Player", {0, 0.05f, -6}, stock);
   auto* pcOne = one.object->Add<TutorialCharacter>();
@@ -218,7 +222,7 @@ void BuildTutorialScene(Engine& e, const TutorialSceneOptions& options) {
   cube->Add<TutorialHitCube>()->stateIndex = 1;
 
   // ---- the bomb stage ----
-  Stage bomb = BuildStage(root, "BombTutorial", kBombStage, Color::Hex(0xf2c94c));
+  Stage bomb = BuildStage(root, "BombTutorial", kBombStage, kBombIslandRadius, Color::Hex(0xf2c94c));
   bomb.root->SetTraceName("bombTutorialGO");
   auto* surface = bomb.ground->Add<NavSurface>();
   surface->settings.agentRadius = 0.45f;
@@ -228,9 +232,9 @@ void BuildTutorialScene(Engine& e, const TutorialSceneOptions& options) {
   pcTwo->roundOne = false;
   pcTwo->isBombTutorial = true;
   pcTwo->moveSpeed = 6;
-  pcTwo->punchForce = 18;
-  pcTwo->xClamp = {kBombStage.x - kPlayerBound, kBombStage.x + kPlayerBound};
-  pcTwo->zClamp = {kBombStage.z - kPlayerBound, kBombStage.z + kPlayerBound};
+  pcTwo->punchForce = 22;
+  pcTwo->xClamp = {kBombStage.x - kBombPlayerBound, kBombStage.x + kBombPlayerBound};
+  pcTwo->zClamp = {kBombStage.z - kBombPlayerBound, kBombStage.z + kBombPlayerBound};
   pcTwo->balloonGO = two.carried;
   pcTwo->indicatorGO = two.dressing.indicator;
   pcTwo->anim = two.worn.anim;
@@ -243,13 +247,13 @@ void BuildTutorialScene(Engine& e, const TutorialSceneOptions& options) {
   for (int i = 0; i < 8; ++i) {
     float a = float(i) / 8 * 2 * kPi;
     Object* w = Create("Wavepoint" + std::to_string(i), wps);
-    w->SetLocalPosition({std::sin(a) * 7.5f, 0.35f, std::cos(a) * 7.5f});
+    w->SetLocalPosition({std::sin(a) * 6, 0.35f, std::cos(a) * 6});
     wavepoints.push_back(w);
   }
   Object* roamers = Create("BombBots", bomb.root);
   for (int i = 0; i < 5; ++i) {
     float a = (float(i) + 0.5f) / 5 * 2 * kPi;
-    Vec3 p{std::sin(a) * 5.5f, 0.05f, std::cos(a) * 5.5f};
+    Vec3 p{std::sin(a) * 4.5f, 0.05f, std::cos(a) * 4.5f};
     Fighter f = BuildBot(e, roamers, "BombBot" + std::to_string(i + 1), p, YawTowardsMiddle(p) + 90, holder);
     if (f.dressing.agent) f.dressing.agent->speed = 2.6f;
     TutorialAI* ai = AddBot(f);
@@ -296,7 +300,7 @@ void BuildTutorialScene(Engine& e, const TutorialSceneOptions& options) {
   texts.push_back(Txt(canvas, "SteerText", "Drag anywhere to steer", 66, Color::White(), kBottom, {0, -260},
                       {1000, 120}, "text0"));
   texts.push_back(Txt(canvas, "PunchText", "Punch the blue one to pass the balloon\nor knock the red ones into the water!",
-                      48, Color::White(), kTop, {0, 330}, {1040, 200}, "text1"));
+                      44, Color::White(), kTop, {0, 330}, {1040, 200}, "text1"));
   texts.push_back(prompt3d);
   texts.push_back(ObjRef{});
   texts.push_back(Txt(canvas, "HandOverText", "The bomb is theirs now!", 66, Color::White(), kTop, {0, 330},
