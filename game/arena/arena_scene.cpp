@@ -8,6 +8,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/effects.h"
 #include "engine/render/renderers.h"
+#include "game/arena/arena_props_scene.h"
 #include "game/arena/ground_bomb.h"
 #include "game/arena/level_manager.h"
 #include "game/arena/levels_script.h"
@@ -279,6 +280,9 @@ LevelManager* BuildRoundOneArena(Engine& e, GameManager& gm, Object* levels, int
     ps->rate = 30;
     ps->spreadDegrees = 12;
   }
+
+  // The arena's own props (cones, rails, spike blocks, punching machines and their scenery).
+  if (options.props) BuildArenaProps(arenaRoot, floor, lm, shapeIndex, look);
 
   // Wavepoints (the last one stays clear of bombs and power-ups).
   Object* wps = Create("Wavepoints", arenaRoot);

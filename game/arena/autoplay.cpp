@@ -9,6 +9,7 @@
 #include "engine/ui/ui.h"
 #include "game/fighters/avatar_kit.h"
 #include "game/fighters/built_in_player.h"
+#include "game/arena/arena_props.h"
 #include "game/arena/ground_bomb.h"
 #include "game/arena/level_manager.h"
 #include "game/arena/player_controller.h"
@@ -29,9 +30,10 @@ struct State {
   bool holding = false;
   SteerChoice last;
   int sinceDecision = 0;
-  // The fountains of the arena last looked at (they never move).
+  // The fountains and hazards of the arena last looked at (they never move).
   Ref<LevelManager> fountainsOf;
   std::vector<Vec2> fountains;
+  std::vector<Vec2> hazards;  // spike blocks and punching machines' reach
 };
 
 State& S() {
@@ -255,6 +257,8 @@ SteerChoice Autoplay::Decide(Engine& engine, const AutoplayConfig& config) {
     st.fountainsOf = lm;
     st.fountains.clear();
     for (Object* f : engine.FindAllWithTag("Fountain")) st.fountains.push_back(Flat(f->Position()));
+    st.hazards.clear();
+    for (Object* h : engine.FindAllWithTag(kHazardTag)) st.hazards.push_back(Flat(h->Position()));
   }
   const std::vector<Vec2>& fountains = st.fountains;
   for (Vec2 f : fountains) {
@@ -262,9 +266,19 @@ SteerChoice Autoplay::Decide(Engine& engine, const AutoplayConfig& config) {
     float d = to.Length();
     if (d < 4.5f && d > 1e-3f) want -= to.Normalized() * (8.0f / std::max(d, 0.4f));
   }
+  // Spike blocks and the ground a punching machine's bag sweeps end a fighter: a hole in the
+  // floor too, kept at a shorter distance than a fountain's wide throw.
+  const std::vector<Vec2>& hazards = st.hazards;
+  for (Vec2 h : hazards) {
+    Vec2 to = h - here;
+    float d = to.Length();
+    if (d < 3.0f && d > 1e-3f) want -= to.Normalized() * (4.0f / std::max(d, 0.4f));
+  }
   auto safeFloor = [&](Vec3 p, float depth) {
     for (Vec2 f : fountains)
       if ((Flat(p) - f).Length() < 1.6f) return false;
+    for (Vec2 h : hazards)
+      if ((Flat(p) - h).Length() < 1.6f) return false;
     return fighters::FloorBelow(world, p, depth);
   };
 
