@@ -35,7 +35,11 @@ class GameManager;
 class PlayerController;
 
 inline constexpr const char* kHazardTag = "Hazard";
+// Bouncy cones are tagged so (the built-in player steers round them).
+inline constexpr const char* kBouncyConeTag = "BouncyCone";
 inline constexpr int kBounceVibration = 23;
+// A layer that collides with nothing: boxes on it only keep the bots' paths away.
+inline constexpr int kNavBlockerLayer = 20;
 
 // The cone's and the rail's shared bounce: bulge the prop (to `bulge` and back to `rest`, each in
 // `duration` seconds) and throw the fighter of the contact back from it. Returns the fighter, or

@@ -54,6 +54,7 @@ float YawTowards(Vec3 from, Vec3 to) { return std::atan2(to.x - from.x, to.z - f
 // A traffic cone that throws fighters back. Its root is at rest scale 1 (the bulge is 1.25).
 Object* Cone(Object* floor, LevelManager* lm, const std::string& name, Vec3 at) {
   Object* root = Create(name, floor);
+  root->SetTag(kBouncyConeTag);
   root->SetLocalPosition(at);
   auto* col = root->Add<CapsuleCollider>();
   col->SetRadius(0.55f);
@@ -142,6 +143,11 @@ Object* PunchingMachine(Object* floor, LevelManager* lm, const std::string& name
   Object* zone = Create("PunchZone", root);
   zone->SetTag(kHazardTag);
   zone->SetLocalPosition({0, 0, 0.9f + swing->reach * 0.5f + 0.3f});
+  // The bots' paths keep out of the bag's reach: a box that only the navigation sees.
+  Object* blocker = Create("NavBlocker", zone);
+  blocker->SetLayer(kNavBlockerLayer);
+  blocker->SetLocalPosition({0, 0.5f, 0});
+  blocker->Add<BoxCollider>()->SetSize({0.8f, 1.0f, swing->reach + 0.8f});
 
   // Crushed figures: red ones to the machine's left, blue ones to its right, lying flat.
   for (int i = 0; i < 4; ++i) {
@@ -205,12 +211,17 @@ void Spinner(Object* parent, const std::string& name, Vec3 at, float height, flo
 }
 
 void IslandProps(Object* props, Object* solids, LevelManager* lm, const fighters::ThemeLook& look) {
-  const Vec3 cones[] = {{3.15f, 0, 5.46f}, {4.45f, 0, -4.45f}, {-6.09f, 0, -1.63f}, {-1.09f, 0, -6.2f}};
-  for (size_t i = 0; i < std::size(cones); ++i) Cone(solids, lm, "BounceCone" + std::to_string(i), cones[i]);
+  // Two stretches of the shore, north and south, guarded by cones: a fighter knocked that way
+  // bounces back in. The fountains' sides stay open.
+  int n = 0;
+  for (float deg : {-28.0f, 0.0f, 28.0f, 152.0f, 180.0f, 208.0f}) {
+    float a = deg * kDeg2Rad;
+    Cone(solids, lm, "BounceCone" + std::to_string(n++), {7.9f * std::sin(a), 0, 7.9f * std::cos(a)});
+  }
   const Vec3 pipes[] = {{10.6f, -1.6f, -1.5f}, {-10.4f, -1.6f, -3.0f}, {-8.0f, -1.6f, 7.6f}, {7.4f, -1.6f, -8.0f}};
   for (size_t i = 0; i < std::size(pipes); ++i) Pipe(props, "Pipe" + std::to_string(i), pipes[i], 1.2f + 0.3f * float(i), look);
   Object* balloons = Create("Balloons", props);
-  const Vec3 posts[] = {{7.6f, 0, -3.0f}, {-7.6f, 0, 3.6f}, {2.4f, 0, 8.2f}, {-3.2f, 0, -7.8f}};
+  const Vec3 posts[] = {{7.6f, 0, -3.0f}, {-7.6f, 0, 3.6f}, {5.8f, 0, 6.2f}, {-5.9f, 0, -6.4f}};
   const Color colours[] = {Color::Hex(0xff5c8a), Color::Hex(0x5cc8ff), Color::Hex(0xffd23f), Color::Hex(0x8aff5c)};
   for (size_t i = 0; i < std::size(posts); ++i)
     Balloon(balloons, "BalloonPost" + std::to_string(i), posts[i], colours[i], float(i) * 0.8f);
@@ -249,6 +260,8 @@ void SquareProps(Object* props, Object* solids, LevelManager* lm, const fighters
 
 Object* BuildArenaProps(Object* arenaRoot, Object* floor, LevelManager* lm, int shape,
                         const fighters::ThemeLook& look) {
+  PhysicsWorld& world = PhysicsWorld::Install(arenaRoot->GetEngine());
+  for (int layer = 0; layer < 32; ++layer) world.SetLayerCollision(kNavBlockerLayer, layer, false);
   Object* props = Create("Props", arenaRoot);
   Object* solids = Create("PropSolids", floor);
   switch (shape) {

@@ -1,8 +1,8 @@
 // The prop set of each round-one arena, as scene data:
 //
-//   arena 1  the island: four bouncy cones between the middle and the shore (a bump from the
-//            inside throws a fighter back across the island, one from the shore side into the
-//            sea), bobbing pipes and wiggling balloons round the shore, a spinning windmill
+//   arena 1  the island: bouncy cones guarding the north and south shore (a fighter knocked
+//            that way bounces back in; the fountains' sides stay open), bobbing pipes and
+//            wiggling balloons round the shore, a spinning windmill
 //   arena 2  the cross: bouncy rails along the north and south planks (a punch there bounces the
 //            fighter back onto the plank instead of into the water), spike blocks at the east and
 //            west tips, spinning pinwheels at the rails' ends, pipes in the water
@@ -11,7 +11,8 @@
 //            the hole's north-east corner, balloons at the outer corners
 //
 // Solid parts sit under the floor (the navigation surface's root), so the bots' paths go round
-// them. A punching machine swings only while play is on, and stops for good when the round ends.
+// them; so does the reach of a punching machine's bag. A machine swings only while play is on,
+// and stops for good when the round ends.
 #pragma once
 
 #include "engine/core/core.h"

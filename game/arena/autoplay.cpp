@@ -34,6 +34,7 @@ struct State {
   Ref<LevelManager> fountainsOf;
   std::vector<Vec2> fountains;
   std::vector<Vec2> hazards;  // spike blocks and punching machines' reach
+  std::vector<Vec2> cones;    // bouncy cones
 };
 
 State& S() {
@@ -259,6 +260,8 @@ SteerChoice Autoplay::Decide(Engine& engine, const AutoplayConfig& config) {
     for (Object* f : engine.FindAllWithTag("Fountain")) st.fountains.push_back(Flat(f->Position()));
     st.hazards.clear();
     for (Object* h : engine.FindAllWithTag(kHazardTag)) st.hazards.push_back(Flat(h->Position()));
+    st.cones.clear();
+    for (Object* c : engine.FindAllWithTag(kBouncyConeTag)) st.cones.push_back(Flat(c->Position()));
   }
   const std::vector<Vec2>& fountains = st.fountains;
   for (Vec2 f : fountains) {
@@ -273,6 +276,20 @@ SteerChoice Autoplay::Decide(Engine& engine, const AutoplayConfig& config) {
     Vec2 to = h - here;
     float d = to.Length();
     if (d < 3.0f && d > 1e-3f) want -= to.Normalized() * (4.0f / std::max(d, 0.4f));
+  }
+  // A bouncy cone throws whoever runs into it far away from it, often into the sea: steer
+  // round one lying across the way, and keep a step from it.
+  for (Vec2 cone : st.cones) {
+    Vec2 to = cone - here;
+    float d = to.Length();
+    if (d < 1e-3f) continue;
+    if (d < 2.0f) want -= to.Normalized() * (1.2f / std::max(d * 0.5f, 0.3f));
+    float ahead = Dot2(to, fwd);
+    float side = to.x * fwd.y - to.y * fwd.x;  // > 0: the cone lies to the right
+    if (ahead > 0 && ahead < 3.5f && std::fabs(side) < 1.6f) {
+      Vec2 right{fwd.y, -fwd.x};
+      want += right * (side > 0 ? -1.0f : 1.0f) * (2.5f * (1.0f - ahead / 3.5f) + 0.8f);
+    }
   }
   auto safeFloor = [&](Vec3 p, float depth) {
     for (Vec2 f : fountains)
