@@ -90,6 +90,14 @@ TutorialAI* AddBot(const Fighter& f) {
 
 float YawTowardsMiddle(Vec3 p) { return std::atan2(-p.x, -p.z) * kRad2Deg; }
 
+// A controller that plays one clip once, from its first showing.
+ControllerPtr OneShot(const std::string& name, ClipPtr clip) {
+  AnimatorControllerBuilder cb(name);
+  cb.State(clip->name, clip).Loop(false);
+  cb.DefaultState(clip->name);
+  return cb.Build();
+}
+
 // The countdown before the bomb phase: 3, 2, 1 (a pop each), then the burst and away.
 ControllerPtr CountdownController() {
   static ControllerPtr c = [] {
@@ -102,42 +110,32 @@ ControllerPtr CountdownController() {
     }
     b.Event(3.0f, "BurstBalloons");
     b.Event(3.0f, "SetThisUnactive");
-    AnimatorControllerBuilder cb("TutorialCountdown");
-    cb.State("Countdown", b.Build()).Loop(false);
-    cb.DefaultState("Countdown");
-    return cb.Build();
+    return OneShot("TutorialCountdown", b.Build());
   }();
   return c;
 }
 
 // The completed card pops in, stays a moment, then hands over to the game.
 ControllerPtr CompletedController() {
-  static ControllerPtr c = [] {
-    ClipBuilder b("Completed");
-    b.Length(2.2f);
-    b.ScaleEased("Card", Vec3{0.3f, 0.3f, 1}, Vec3::One(), 0, 0.35f, Ease::OutBack);
-    b.Event(2.2f, "TutorialDone");
-    AnimatorControllerBuilder cb("TutorialCompleted");
-    cb.State("Completed", b.Build()).Loop(false);
-    cb.DefaultState("Completed");
-    return cb.Build();
-  }();
+  static ControllerPtr c = OneShot("TutorialCompleted", ClipBuilder("Completed")
+                                                            .Length(2.2f)
+                                                            .ScaleEased("Card", Vec3{0.3f, 0.3f, 1}, Vec3::One(), 0,
+                                                                        0.35f, Ease::OutBack)
+                                                            .Event(2.2f, "TutorialDone")
+                                                            .Build());
   return c;
 }
 
 // "+1 Size Up!" rising from the kill counter and shrinking away, then gone.
 ControllerPtr SizeUpController() {
-  static ControllerPtr c = [] {
-    ClipBuilder b("SizeUp");
-    b.Length(0.9f);
-    b.PositionEased("Text", Vec3{0, 0, 0}, Vec3{0, -70, 0}, 0, 0.9f, Ease::OutCubic);
-    b.ScaleEased("Text", Vec3::One(), Vec3{0.2f, 0.2f, 1}, 0.6f, 0.9f, Ease::InCubic);
-    b.Event(0.9f, "DestroyThis");
-    AnimatorControllerBuilder cb("TutorialSizeUp");
-    cb.State("SizeUp", b.Build()).Loop(false);
-    cb.DefaultState("SizeUp");
-    return cb.Build();
-  }();
+  static ControllerPtr c = OneShot("TutorialSizeUp", ClipBuilder("SizeUp")
+                                                         .Length(0.9f)
+                                                         .PositionEased("Text", Vec3{0, 0, 0}, Vec3{0, -70, 0}, 0,
+                                                                        0.9f, Ease::OutCubic)
+                                                         .ScaleEased("Text", Vec3::One(), Vec3{0.2f, 0.2f, 1}, 0.6f,
+                                                                     0.9f, Ease::InCubic)
+                                                         .Event(0.9f, "DestroyThis")
+                                                         .Build());
   return c;
 }
 
