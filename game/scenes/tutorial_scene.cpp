@@ -259,14 +259,16 @@ void BuildTutorialScene(Engine& e, const TutorialSceneOptions& options) {
     ai->movementAllowed = true;
     ai->moveSpeed = 0.5f;
   }
-  // The 3D prompt floats over the player's fighter (and cheers "Awesome!" over it at the end).
+  // The 3D prompt floats over the player's fighter in place of its name tag (clear of its head
+  // however much it grows), and cheers "Awesome!" there at the end.
+  two.dressing.tag->GetObject()->SetActive(false);
   Object* prompt3d = Create("BombPrompt", bomb.root);
   prompt3d->SetTraceName("bombPrompt");
   Object* promptText = Create("Text", prompt3d);
   auto* wt = promptText->Add<WorldText>();
   wt->text = "Knock 3 into the water!";
   wt->target = two.object;
-  wt->offset = {0, 4.4f, 0};
+  wt->offset = {0, 5.2f, 0};
   wt->style.fontSize = 54;
   wt->style.color = kGold;
   wt->boxSize = {1000, 140};
