@@ -25,6 +25,7 @@
 #include "game/scenes/kit.h"
 #include "game/scenes/scenes.h"
 #include "game/scenes/sky.h"
+#include "game/shell/audio_manager.h"
 #include "game/shell/functional_script.h"
 #include "game/tutorial/tutorial.h"
 #include "game/tutorial/tutorial_autoplay.h"
@@ -161,6 +162,10 @@ Stage BuildStage(Object* parent, const std::string& name, Vec3 at, float radius,
 }  // namespace
 
 void BuildTutorialScene(Engine& e, const TutorialSceneOptions& options) {
+  // The first audio manager survives into the game scene (whose own then removes itself).
+  Object* audio = e.Create("AudioManager");
+  audio->SetTag("AudioManager");
+  audio->Add<AudioManager>();
   BuildSky(e);
   Object* waterFx = fighters::EffectTemplate(e, "WaterExplosionFx", ParticlePresets::Splash, 3);
   Object* growthFx = fighters::EffectTemplate(e, "SizeUpFx", ParticlePresets::Sparkles, 1.5f);
