@@ -109,7 +109,8 @@ void ThemeRoad(Object* menu, StartPanelController& spc, GameManager& gm, float y
 Object* StartBiggerButton(Object* menu, StartPanelController& spc, Vec2 anchor, Vec2 pos) {
   Object* b = ButtonObj(menu, "StartBiggerRVButton", "", kOrange, anchor, pos, {300, 150},
                         On(&spc, &StartPanelController::StartBiggerRVButton));
-  // Child 1: the advert look; child 2: the caption both looks share; child 3: the coin look.
+  // Child 0: a soft glow; 1: the advert look; 2: the caption both looks share; 3: the coin look.
+  Picture(b, "Glow", "glow", Color{1, 0.95f, 0.6f, 0.35f}, kCenter, {0, 0}, {360, 210});
   Object* advert = UiBuild::Node(b, "AdvertLook", kBottom, {0, -8}, {280, 64});
   Picture(advert, "Video", "video", Color::White(), kLeft, {40, 0}, {60, 60});
   Label(advert, "Free", "FREE", 44, kLeft, {112, 0}, {130, 60});

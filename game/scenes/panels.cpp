@@ -6,6 +6,7 @@
 #include "game/arena/arena_anim.h"
 #include "game/scenes/chest_scene.h"
 #include "game/scenes/kit.h"
+#include "game/scenes/leaderboard_scene.h"
 #include "game/scenes/main_menu_parts.h"
 #include "game/scenes/powerup_panel_scene.h"
 #include "game/scenes/reward_panel_scene.h"
@@ -67,17 +68,6 @@ Object* TitledPanel(Object* canvas, GameManager& gm, const std::string& field, c
   return p;
 }
 
-// Shows `panel`, or hides it.
-std::function<void()> Switch(ObjRef panel, bool on) {
-  return [panel, on] { if (panel) panel->SetActive(on); };
-}
-
-// A screen of the main menu that comes later: a titled card that can be left again.
-Object* LaterPanel(Object* canvas, GameManager& gm, const std::string& field, const std::string& title) {
-  Object* p = TitledPanel(canvas, gm, field, title, "Coming soon!", "", "", nullptr);
-  ButtonObj(p->Child(0), "ClosePanel", "Back", kPink, kBottom, {0, -150}, {560, 170}, Switch(p, false));
-  return p;
-}
 
 // The stock avatar the player's figure starts as (the first of the avatar holder's templates).
 Object* StockAvatar(GameManager& gm) {
@@ -183,13 +173,17 @@ ShopController* BuildMainMenu(Object* canvas, GameManager& gm) {
   // The shop, the leaderboards and the menu's other cards.
   ShopController* shop = BuildShopPanel(canvas->GetEngine(), canvas, gm, StockAvatar(gm)).controller;
   spc->shopGO = shop;
-  ObjRef ranks = LaterPanel(canvas, gm, "leaderboardPanel", "Leaderboards");
+  ObjRef ranks = BuildLeaderboardPanel(canvas).panel;
+  Ref<GameManager> gmRef(&gm);
   Ref<StartPanelController> spcRef(spc);
   spc->shopButtonGO = ShopButtonOn(p, "ShopButtonClick", kBottom, {-340, -110}, {300, 150}, [spcRef] {
     if (spcRef) spcRef->ShopButtonClick();
   });
   spc->shopNewBtn = spc->shopButtonGO->Find("NewBadge");
-  ButtonObj(p, "LeaderboardButton", "Ranks", kPink, kBottom, {0, -110}, {300, 150}, Switch(ranks, true));
+  ButtonObj(p, "LeaderboardButton", "Ranks", kPink, kBottom, {0, -110}, {300, 150}, [gmRef, ranks] {
+    if (GameManager* g = gmRef.Get()) g->VibrateWithAmountAs(15);
+    if (ranks) ranks->SetActive(true);
+  });
   LeagueGamesButtonOn(p, *spc, kBottom, {340, -110}, {300, 150});
   menu::LeaguePanel(canvas, *spc, gm);
   menu::LeagueGamesPanel(canvas, *spc, gm);

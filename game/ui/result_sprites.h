@@ -6,8 +6,11 @@
 // bright rounded tile with its game's pictogram, so the wheel and the unlock bar read at a glance.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "engine/render/ui_draw.h"
 
 #include "game/shell/economy.h"
 
@@ -19,6 +22,9 @@ void EnsureResultSprites(const std::vector<UnlockGameData>& games);
 
 // The arena themes' pictures, one a theme in catalogue order, under the given sprite names.
 void EnsureThemeSprites(const std::vector<std::string>& displaySprites);
+// Registers a square sprite `name` of `size` pixels whose picture `make` draws on first use and
+// that is kept for the run (again after the sprite set was cleared).
+void RegisterDrawnSprite(const std::string& name, int size, std::function<ImageData()> make);
 
 // The league badge sprite names, amethyst to sapphire.
 std::vector<std::string> LeagueBadgeSprites();

@@ -16,6 +16,8 @@
 //   start_panel.h         StartPanelController: the main menu (league bar, popups, theme road)
 //   league_games_panel.h  LeagueGamesPanelController: the cards of the game unlock list
 //   league_rules.h        the league bar's and popups' rules without a scene
+//   leaderboard.h         InternalLeaderboardController: the league, region and world boards
+//   leaderboard_rules.h   their rules without a scene; face_sprites.h the rows' faces
 #pragma once
 
 #include "game/ui/chest_panel.h"
@@ -24,6 +26,7 @@
 #include "game/ui/game_unlocked_popup.h"
 #include "game/ui/in_game_panel.h"
 #include "game/ui/lc_panel.h"
+#include "game/ui/leaderboard.h"
 #include "game/ui/lf_panel.h"
 #include "game/ui/matchmaking_panel.h"
 #include "game/ui/matchmaking_round_two.h"

@@ -18,7 +18,10 @@ class MainMenuTest : public GameSceneTest {
     prefs.SetInt("Tutorial", 1);
     LoadGame();
     GameApplication::Instance().SetAdvertSettings({rewarded, InterstitialMode::never});
+    GameApplication::Instance().Load();  // as the boot scene does: videos can be ready
     RunFor(0.5);
+    ASSERT_NE(gm(), nullptr);
+    ASSERT_NE(spc(), nullptr);
     spc()->CheckAds();
     spc()->SetUpStartBigger();
   }
@@ -33,6 +36,8 @@ class MainMenuTest : public GameSceneTest {
     Object* player = arena() ? arena()->playerObj.Get() : nullptr;
     return player ? player->LocalScale().x : 0.0f;
   }
+  // Two growth steps of the arena's size factor.
+  float Boosted(float before) const { return before + 2.0f * arena()->sizeFactor; }
   size_t Analytics(std::string_view name) const {
     std::string n = "\"name\":\"" + std::string(name) + "\"";
     return Count({"\"ev\":\"analytics\"", n});
@@ -55,8 +60,8 @@ TEST_F(MainMenuTest, StartBiggerInCoinModeChargesGrowsTwiceAndStarts) {
     EXPECT_EQ(prefs.GetInt("Coins", 0), c.boosts ? c.coins - 100 : c.coins);
     EXPECT_EQ(gm()->PlayPressed(), c.boosts);
     EXPECT_EQ(Analytics("StartBiggerRV"), events + (c.boosts ? 1 : 0));
-    if (c.boosts) EXPECT_NEAR(PlayerScale(), before + 2.0f, 1e-4);  // two growth steps of +1
-    else EXPECT_FLOAT_EQ(PlayerScale(), before);
+    // Two growth steps, or none.
+    EXPECT_NEAR(PlayerScale(), c.boosts ? Boosted(before) : before, 1e-4);
   }
 }
 
@@ -79,7 +84,7 @@ TEST_F(MainMenuTest, StartBiggerWithAVideoPaysOnlyWhenItIsWatched) {
     EXPECT_EQ(prefs.GetInt("Coins", 0), 500);  // a video costs no coins
     EXPECT_EQ(Analytics("StartBiggerRV"), boosts + (watched ? 1 : 0));
     EXPECT_EQ(Analytics("RVNoSnapUser"), rv + (watched ? 1 : 0));  // once, not once a hook
-    if (watched) EXPECT_NEAR(PlayerScale(), before + 2.0f, 1e-4);
+    EXPECT_NEAR(PlayerScale(), watched ? Boosted(before) : before, 1e-4);
   }
 }
 
@@ -112,12 +117,13 @@ TEST_F(MainMenuTest, RewardedCoinsShowOnlyWithAVideoAndPayThreeHundred) {
 }
 
 TEST(MainMenuSnapButton, HiddenExactlyForAnAvatarLinkedProfile) {
-  struct Case { int bit; const char* path; bool shows; };
-  for (Case c : {Case{0, nullptr, true}, Case{1, nullptr, true}, Case{0, "/a.glb", true}, Case{1, "/a.glb", false}}) {
+  const std::string model = Paths::Cache() + "/authenticatedBitmoji.glb";
+  struct Case { int bit; bool path; bool shows; };
+  for (Case c : {Case{0, false, true}, Case{1, false, true}, Case{0, true, true}, Case{1, true, false}}) {
     TestPrefs store;
     store.SetInt("DownloadedBit", c.bit);
-    if (c.path) store.SetString("BitString", c.path);
-    EXPECT_EQ(SnapButtonShows(Profile(store)), c.shows) << c.bit << " " << (c.path ? c.path : "-");
+    if (c.path) store.SetString("BitString", model);
+    EXPECT_EQ(SnapButtonShows(Profile(store)), c.shows) << c.bit << " " << c.path;
   }
 }
 
