@@ -50,16 +50,6 @@ Image* FilledBar(Object* o, FillMethod method) {
 // A popup's single button: the tap, the back key and the pad's A all close the popup.
 void ClosesWithKeys(Object* button) { button->Add<ButtonKeys>()->roles = uint8_t(kBackKey | kConfirmKey); }
 
-// A card dropping in with a pop on real time.
-void Opening(Object* card) {
-  auto* anim = card->Add<Animator>();
-  AnimatorControllerBuilder b("Opening");
-  b.State("Open", Clips::Pop(0.4f, 1.08f));
-  b.DefaultState("Open");
-  anim->SetController(b.Build());
-  anim->unscaled = true;
-}
-
 std::string LeagueTitle(Leagues l) {
   std::string name(LeagueName(l));
   if (!name.empty()) name[0] = char(name[0] - 'a' + 'A');
@@ -190,15 +180,15 @@ void LeaguePanel(Object* canvas, StartPanelController& spc, GameManager& gm) {
     Object* row = Picture(card, LeagueTitle(l) + "Row", "pill", Color{1, 1, 1, 0.1f}, kTop, {0, 230 + float(i) * 170},
                           {840, 150});
     Picture(row, "Badge", badges[size_t(LeagueNumber(l) - 1)], Color::White(), kLeft, {20, 0}, {130, 130});
-    Object* name = Label(row, "Name", LeagueTitle(l), 56, kLeft, {180, 0}, {330, 90}, LeagueColor(LeagueNumber(l) - 1));
+    Object* name = Label(row, "Name", LeagueTitle(l), 56, kLeft, {170, 0}, {310, 90}, LeagueColor(LeagueNumber(l) - 1));
     if (auto* text = name->Get<Text>()) text->alignment = TextAnchor::MiddleLeft;
     std::string range = l == Leagues::sapphire
                             ? std::to_string(int64_t(t.sapphireEnd)) + "+ points"
                             : std::to_string(int64_t(LeagueRange(t, l).x)) + " - " +
                                   std::to_string(int64_t(LeagueRange(t, l).y)) + " points";
-    Label(row, "Range", range, 44, kRight, {-30, 0}, {330, 90});
+    Label(row, "Range", range, 40, kRight, {-26, 0}, {320, 90});
   }
-  spc.descriptionLeagueText = Label(card, "DescriptionText", "", 48, kBottom, {0, -250}, {820, 220});
+  spc.descriptionLeagueText = Label(card, "DescriptionText", "", 46, kBottom, {0, -230}, {820, 160});
   spc.descriptionsLeaguePanel = {
       "Win matches to earn league points and climb from Amethyst to Sapphire!",
       "The higher you finish in a round, the more points you take home.",
@@ -293,9 +283,9 @@ void LeagueGamesPanel(Object* canvas, StartPanelController& spc, GameManager& gm
   spc.leagueGamesPanel = p;
   auto* lg = p->Add<LeagueGamesPanelController>();
   // Child 0: the title; child 1: the card (the not-ready notice shows over it).
-  Label(p, "Title", "League Games", 100, kTop, {0, 90}, {900, 140}, kGold);
-  Object* card = Picture(p, "Card", "panel", kNight, kCenter, {0, 60}, {980, 1560});
-  ScrollView* sv = UiBuild::AddScrollView(card, "Scroll", kTop, {0, 40}, {940, 1280});
+  Label(p, "Title", "League Games", 100, kTop, {0, 70}, {900, 140}, kGold);
+  Object* card = Picture(p, "Card", "panel", kNight, kCenter, {0, 110}, {980, 1500});
+  ScrollView* sv = UiBuild::AddScrollView(card, "Scroll", kTop, {0, 30}, {940, 1250});
   lg->scrollRect = sv;
   lg->contentPanel = sv->content.Get() ? &sv->content->Obj() : nullptr;
   if (auto* layout = lg->contentPanel ? lg->contentPanel->Get<VerticalLayout>() : nullptr) layout->spacing = 30;

@@ -125,11 +125,13 @@ void LeagueGamesPanelController::ScrollToCurrent() {
   int r = Range();
   if (AllUnlocked(r) || r + 1 <= 1 || !scrollRect) return;
   StopTask(scrollTask_);
-  scrollTask_ = StartTask(ScrollCr(OffsetOfCard(r + 1)));
+  scrollTask_ = StartTask(ScrollCr(r + 1));
 }
 
-Task LeagueGamesPanelController::ScrollCr(float target) {
+Task LeagueGamesPanelController::ScrollCr(int card) {
   co_await Wait{0.2f};
+  // The list has been laid out by now: the card's place is known.
+  float target = OffsetOfCard(card);
   while (ScrollView* sv = scrollRect.Get()) {
     float y = sv->Offset().y;
     if (std::abs(target - y) < kCloseEnough) break;

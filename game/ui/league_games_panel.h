@@ -78,7 +78,7 @@ class LeagueGamesPanelController final : public ComponentOf<LeagueGamesPanelCont
  private:
   int Range() const;
   void ScrollToCurrent();
-  Task ScrollCr(float target);
+  Task ScrollCr(int card);
   Task FillCr(float amount);
   Task CrossPromoCr();
 

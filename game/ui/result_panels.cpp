@@ -110,15 +110,6 @@ ControllerPtr Looping(const std::string& name, ClipPtr clip) {
   return b.Build();
 }
 
-// A panel's opening: it drops in with a pop, on real time so a paused game still shows it.
-void Opening(Object* target) {
-  auto* anim = target->Add<Animator>();
-  AnimatorControllerBuilder b("Opening");
-  b.State("Open", Clips::Pop(0.4f, 1.08f));
-  b.DefaultState("Open");
-  anim->SetController(b.Build());
-  anim->unscaled = true;
-}
 
 // Five rank rows under `card`, `top` units down. Fills the panel's lists.
 void RankRows(LCPanelController* lc, Object* card, float top) {
@@ -414,6 +405,15 @@ Object* BuildMatchmakingRoundTwo(Engine& e, Object* canvas, ObjRef* countdownTex
                             {600, 400}, "countdownNumberRoundTwo");
   if (countdownText) *countdownText = mm->countdownText;
   return p;
+}
+
+void Opening(Object* target) {
+  auto* anim = target->Add<Animator>();
+  AnimatorControllerBuilder b("Opening");
+  b.State("Open", Clips::Pop(0.4f, 1.08f));
+  b.DefaultState("Open");
+  anim->SetController(b.Build());
+  anim->unscaled = true;
 }
 
 Object* BuildGameUnlockedPopup(Object* parent, const std::string& traceName) { return Popup(parent, traceName); }

@@ -98,6 +98,15 @@ Shape Pictogram(int i) {
 const uint32_t kTileColors[11] = {0xff4f6d, 0x2fb8ff, 0x8bd346, 0xffa21f, 0x6fd6ff, 0xb06bff,
                                   0xff7a3d, 0x3cc9a0, 0xf25fb1, 0xffcf3a, 0x5b7cff};
 
+// One opaque pixel of a kSize picture.
+void PutOpaque(ImageData& img, int px, int py, Color c) {
+  uint8_t* p = &img.rgba[size_t((py * kSize + px) * 4)];
+  p[0] = uint8_t(std::clamp(c.r, 0.0f, 1.0f) * 255);
+  p[1] = uint8_t(std::clamp(c.g, 0.0f, 1.0f) * 255);
+  p[2] = uint8_t(std::clamp(c.b, 0.0f, 1.0f) * 255);
+  p[3] = 255;
+}
+
 // A rounded tile: vertical gradient of `base`, a soft top highlight, the pictogram in white with
 // a darker drop shadow.
 ImageData Tile(Color base, const Shape& pic) {
@@ -157,11 +166,7 @@ ImageData Badge(Color base) {
                       : Color::Hex(0xffd23f);
       if (InTri(x, y, 0.5f, 0.24f, 0.68f, 0.44f, 0.32f, 0.44f) || InTri(x, y, 0.32f, 0.44f, 0.68f, 0.44f, 0.5f, 0.72f))
         c = InTri(x, y, 0.5f, 0.24f, 0.68f, 0.44f, 0.5f, 0.72f) ? Color{1, 1, 1, 1} : Color{0.85f, 0.9f, 1, 1};
-      uint8_t* p = &img.rgba[size_t((py * kSize + px) * 4)];
-      p[0] = uint8_t(std::clamp(c.r, 0.0f, 1.0f) * 255);
-      p[1] = uint8_t(std::clamp(c.g, 0.0f, 1.0f) * 255);
-      p[2] = uint8_t(std::clamp(c.b, 0.0f, 1.0f) * 255);
-      p[3] = 255;
+      PutOpaque(img, px, py, c);
     }
   return img;
 }
@@ -239,11 +244,7 @@ ImageData ThemePicture(int theme) {
       else mark = InRect(x, y, 0.49f, 0.38f, 0.52f, 0.6f) || InCircle(x, y, 0.505f, 0.32f, 0.1f);
       if (mark) c = Color::Hex(l.mark);
       if (theme % 3 == 2 && InCircle(x, y, 0.505f, 0.32f, 0.055f)) c = Color::White();
-      uint8_t* p = &img.rgba[size_t((py * kSize + px) * 4)];
-      p[0] = uint8_t(std::clamp(c.r, 0.0f, 1.0f) * 255);
-      p[1] = uint8_t(std::clamp(c.g, 0.0f, 1.0f) * 255);
-      p[2] = uint8_t(std::clamp(c.b, 0.0f, 1.0f) * 255);
-      p[3] = 255;
+      PutOpaque(img, px, py, c);
     }
   return img;
 }
