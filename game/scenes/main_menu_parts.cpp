@@ -175,6 +175,7 @@ void LeaguePanel(Object* canvas, StartPanelController& spc, GameManager& gm) {
   const LeagueTable& t = gm.GetEconomy().LeagueConfig();
   std::vector<std::string> badges = LeagueBadgeSprites();
   const Leagues order[5] = {Leagues::sapphire, Leagues::emerald, Leagues::topaz, Leagues::ruby, Leagues::amethyst};
+  spc.leagueYouMarks.assign(5, ObjRef());
   for (int i = 0; i < 5; ++i) {
     Leagues l = order[i];
     Object* row = Picture(card, LeagueTitle(l) + "Row", "pill", Color{1, 1, 1, 0.1f}, kTop, {0, 230 + float(i) * 170},
@@ -187,6 +188,12 @@ void LeaguePanel(Object* canvas, StartPanelController& spc, GameManager& gm) {
                             : std::to_string(int64_t(LeagueRange(t, l).x)) + " - " +
                                   std::to_string(int64_t(LeagueRange(t, l).y)) + " points";
     Label(row, "Range", range, 40, kRight, {-26, 0}, {320, 90});
+    // The player's own league wears a tag at the badge.
+    Object* you = Picture(row, "You", "pill", kGold, kLeft, {6, 52}, {130, 52});
+    Label(you, "Text", "YOU", 36, kCenter, {0, 0}, {120, 48}, kNight);
+    if (auto* text = you->Child(0)->Get<Text>()) text->outline = false;
+    you->SetActive(false);
+    spc.leagueYouMarks[size_t(LeagueNumber(l) - 1)] = you;
   }
   spc.descriptionLeagueText = Label(card, "DescriptionText", "", 46, kBottom, {0, -230}, {820, 160});
   spc.descriptionsLeaguePanel = {

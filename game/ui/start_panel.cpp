@@ -232,6 +232,8 @@ void StartPanelController::LeagueButtonClick() {
     int i = Obj().GetEngine().Rand().Range(0, int(descriptionsLeaguePanel.size()));
     widgets::SetText(descriptionLeagueText.Get(), descriptionsLeaguePanel[size_t(i)]);
   }
+  int mine = LeagueNumber(gm->GetLeague());
+  for (size_t i = 0; i < leagueYouMarks.size(); ++i) results::SetActive(leagueYouMarks[i].Get(), int(i) + 1 == mine);
   results::SetActive(leaguePanel.Get(), true);
 }
 

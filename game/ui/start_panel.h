@@ -44,6 +44,7 @@ class StartPanelController final : public ComponentOf<StartPanelController> {
   // ---- league cards ----
   ObjRef leaguePanel, leagueGamesPanel, descriptionLeagueText;
   std::vector<std::string> descriptionsLeaguePanel;
+  std::vector<ObjRef> leagueYouMarks;  // amethyst to sapphire: "YOU" on the player's league row
   // ---- league bar ----
   ObjRef leftProgressImage, rightProgressImage, progressFillImage, pointsProgressImgText;
   ObjRef leagueNumberTxt;  // the league number (1 to 5) on the bar

@@ -283,10 +283,13 @@ TEST_F(MainMenuTest, LeagueGamesWithNoVideoShowTheNoticeAndChangeNothing) {
   EXPECT_FALSE(Shows(spc()->leagueGamesPanel));
 }
 
-TEST_F(MainMenuTest, LeaguePanelDrawsADescriptionAndCloses) {
+TEST_F(MainMenuTest, LeaguePanelDrawsADescriptionMarksTheLeagueAndCloses) {
+  prefs.SetInt("Points", 250);
+  prefs.SetString("LastLeague", "topaz");
   Menu();
   ASSERT_TRUE(Tap("LeagueButtonClick"));
   ASSERT_TRUE(Shows(spc()->leaguePanel));
+  for (size_t i = 0; i < 5; ++i) EXPECT_EQ(spc()->leagueYouMarks[i]->ActiveSelf(), i == 2) << i;  // topaz
   std::string line = TextOf(spc()->descriptionLeagueText);
   EXPECT_NE(std::find(spc()->descriptionsLeaguePanel.begin(), spc()->descriptionsLeaguePanel.end(), line),
             spc()->descriptionsLeaguePanel.end());
