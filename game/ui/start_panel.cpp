@@ -72,6 +72,12 @@ void StartPanelController::OnEnable() {
   SetGroundProgression();
 }
 
+void StartPanelController::OnDisable() {
+  for (const ObjRef& card : {leaguePanel, leagueGamesPanel, leagueIncrementedPanel, leagueDecrementedPanel,
+                             themeUnlockedPopup})
+    results::SetActive(card.Get(), false);
+}
+
 // ---- texts and fills ----
 
 void StartPanelController::SetTexts() {

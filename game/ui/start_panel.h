@@ -97,6 +97,8 @@ class StartPanelController final : public ComponentOf<StartPanelController> {
   void OnCreate() override;
   void Start() override;
   void OnEnable() override;
+  // The menu's cards and popups are its own: they go when the menu goes (tap to play).
+  void OnDisable() override;
 
  private:
   void ShowComingSoon(const std::string& line);

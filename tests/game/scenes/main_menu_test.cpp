@@ -163,6 +163,20 @@ TEST_F(MainMenuTest, LeagueChangePopupsShowTheNewLeagueAndAcknowledgeIt) {
   }
 }
 
+// A popup left open (a script or the built-in player taps PLAY under it) goes with the menu.
+TEST_F(MainMenuTest, TheMenusPopupsGoWhenTheMatchStarts) {
+  prefs.SetInt("Points", 150);
+  prefs.SetInt("LastUnlockedGroundRange", 3);
+  Menu();
+  ASSERT_TRUE(Shows(spc()->leagueIncrementedPanel));
+  ASSERT_TRUE(Shows(spc()->themeUnlockedPopup));
+  ASSERT_TRUE(Tap("TapToPlayButton"));
+  RunFor(0.5);
+  EXPECT_FALSE(Shows(gm()->startPanel));
+  EXPECT_FALSE(Shows(spc()->leagueIncrementedPanel));
+  EXPECT_FALSE(Shows(spc()->themeUnlockedPopup));
+}
+
 TEST_F(MainMenuTest, ThemeRoadUnlocksTheNextArenaOnceItsWinsAreInAndLaysTheArenaAgain) {
   // Theme 0 needs 3 wins: two so far shows three marks, two of them won.
   prefs.SetInt("LastUnlockedGroundRange", 2);
