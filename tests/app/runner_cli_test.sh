@@ -111,4 +111,17 @@ grep -q '"ev":"round","game":"bombTag","op":"start"' "$tmp/tut.jsonl" || fail "a
 [ "$(scenes "$tmp/again.jsonl")" = "0 1 " ] || fail "a restart after the tutorial should open the game: $(scenes "$tmp/again.jsonl")"
 "$bin" --headless --seed 1 --seconds 2 --pref Tutorial=1 --profile-dir "$tmp/pm" --trace "$tmp/menu.jsonl" 2>/dev/null || fail "menu run"
 [ "$(scenes "$tmp/menu.jsonl")" = "0 1 " ] || fail "--pref Tutorial=1 should start at the menu: $(scenes "$tmp/menu.jsonl")"
+# --clock: the local clock starts where it is told and runs with the run time, so a leaderboard
+# claim that comes due 2 s into the run is taken by a script, the same way every run.
+"$bin" --clock 2026-02-30T10:00:00 2>/dev/null >/dev/null; [ $? -eq 2 ] || fail "a --clock that is no date should exit 2"
+printf 'at 1 tap LeaderboardButton\nat 3 tap ClaimButton_League\n' > "$tmp/claim.txt"
+for run in 1 2; do
+  # 2026-12-24 10:00:02 in ticks: the day's wait ends at 10:00:02 on the 25th.
+  "$bin" --headless --seconds 3.5 --seed 1 --clock 2026-12-25T10:00:00 --profile-dir "$tmp/pc$run" --script "$tmp/claim.txt" \
+    --pref Tutorial=1 --pref FirstPlayLeaderboard=1 --pref LastClaimLeague=639337032020000000 --pref PlayerPointsLeague=80 \
+    --trace "$tmp/claim$run.jsonl" 2>/dev/null || fail "a claim by script should run"
+done
+grep -q '"obj":"leagueTimerText","text":"Collect!"' "$tmp/claim1.jsonl" || fail "the league claim should come due"
+grep -q '"key":"PlayerPointsLeague","op":"delete"' "$tmp/claim1.jsonl" || fail "the claim should delete the league points"
+cmp -s <(grep -v '"ev":"log"' "$tmp/claim1.jsonl") <(grep -v '"ev":"log"' "$tmp/claim2.jsonl") || fail "runs with --clock should trace alike"
 echo "runner_cli: all checks passed"
