@@ -296,6 +296,7 @@ void Engine::RegisterComponent(Component* c) {
   c->order_ = uint32_t(components_.size());
   ListFrameHooks(c, c->order_ - 1);
   unstarted_.emplace_back(c);
+  ++c->object_->unstartedComponents_;
   startsMayBeDue_ = true;
 }
 
@@ -452,6 +453,10 @@ void Engine::DoLoadScene(int index) {
   delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(), [](const Delayed& d) { return !d.obj; }),
                  delayed_.end());
   CompactComponents();
+  // Components that died waiting leave the start list; the next pass looks at all of it.
+  unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(), [](const Ref<Component>& r) { return !r; }),
+                   unstarted_.end());
+  fullStartScan_ = true;
   sceneIndex_ = index;
   // The builder wires fields after adding components, so creation waits for the whole scene.
   ++deferCreate_;
@@ -502,21 +507,26 @@ void Engine::RunPhase(Phase p, float dt) {
 void Engine::RunStarts() {
   // Only components not yet started are visited; hidden ones wait in the list. A Start may
   // add components (they join the end and start in this same pass). Without a change that could
-  // make one ready since the last pass began there is nothing to find.
+  // make one ready since the last pass began there is nothing to find; when only components
+  // were added, only they are looked at (those before them were not ready and nothing changed).
   if (unstarted_.empty() || !startsMayBeDue_) return;
   startsMayBeDue_ = false;  // a Start that shows or adds something sets it again
-  size_t keep = 0;
-  for (size_t i = 0; i < unstarted_.size(); ++i) {
+  size_t from = fullStartScan_ ? 0 : std::min(startScanFrom_, unstarted_.size());
+  fullStartScan_ = false;
+  size_t keep = from;
+  for (size_t i = from; i < unstarted_.size(); ++i) {
     Component* c = unstarted_[i].Get();
     if (!c || c->started_) continue;
     if (c->ActiveAndEnabled()) {
       c->started_ = true;
+      if (c->object_->unstartedComponents_) --c->object_->unstartedComponents_;
       c->Start();
     } else {
       unstarted_[keep++] = unstarted_[i];
     }
   }
   unstarted_.resize(keep);
+  startScanFrom_ = keep;
 }
 
 void Engine::RunUpdates() {
@@ -591,6 +601,7 @@ void Engine::FlushDestroyed() {
       Component* c = ref.Get();
       if (!c || !c->object_) continue;
       Object* o = c->object_;
+      if (!c->started_ && o->unstartedComponents_) --o->unstartedComponents_;
       StopTasksOf(c);
       if (c->hadRepeats_)
         for (auto& r : repeats_)

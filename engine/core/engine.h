@@ -221,6 +221,12 @@ class Engine {
   // its object became active); the start pass skips its scan while this is clear, so the many
   // components waiting on hidden panels cost nothing on frames where nothing changed.
   bool startsMayBeDue_ = false;
+  // Set when a waiting component anywhere in the list may have become ready (its object was
+  // shown, or it was enabled); otherwise only the components added since the last pass (the
+  // list's tail from startScanFrom_) can be, and the pass looks at those alone.
+  bool fullStartScan_ = false;
+  size_t startScanFrom_ = 0;
+  void StartsMayBeDueAnywhere() { startsMayBeDue_ = fullStartScan_ = true; }
   bool componentsDirty_ = false;
   uint32_t nextComponentOrder_ = 1;
   std::vector<ObjRef> pendingDestroy_;

@@ -35,7 +35,7 @@ Component::~Component() = default;
 void Component::SetEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
-  if (on && object_) object_->engine_->startsMayBeDue_ = true;
+  if (on && object_ && !started_) object_->engine_->StartsMayBeDueAnywhere();
   // Not yet created (a scene still being built): the creation sweep enables it.
   if (!object_ || !object_->ActiveInHierarchy() || destroying_ || !created_) return;
   if (on && !enabledCalled_) {
@@ -108,7 +108,7 @@ void Object::CollectActivation(bool parentActive, std::vector<Object*>& changed)
   bool now = activeSelf_ && !isTemplate_ && parentActive;
   if (now != activeInHierarchy_) {
     activeInHierarchy_ = now;
-    if (now) engine_->startsMayBeDue_ = true;
+    if (now && unstartedComponents_) engine_->StartsMayBeDueAnywhere();
     changed.push_back(this);
   }
   for (Object* c : children_) c->CollectActivation(now, changed);

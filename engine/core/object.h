@@ -323,6 +323,7 @@ class Object : public Identity {
   bool destroying_ = false;
   bool everActive_ = false;
   size_t ownedIndex_ = 0;  // slot in the engine's object store
+  uint32_t unstartedComponents_ = 0;  // components here whose Start has not run (see RunStarts)
   Object* parent_ = nullptr;
   std::vector<Object*> children_;
   std::vector<std::unique_ptr<Component>> components_;

@@ -353,5 +353,40 @@ TEST_F(Lifecycle, FrameHooksReachEveryClassThatHasThem) {
   EXPECT_EQ(h.updates, before + 1) << "nor does a hidden one";
 }
 
+
+// The start pass looks only at newly added components while nothing was shown or enabled; a
+// component waiting on a hidden panel still starts the frame its panel shows, one disabled
+// while waiting starts when enabled, and one destroyed while waiting never starts.
+TEST_F(Lifecycle, WaitingComponentsStartWhenTheyBecomeReadyWhateverWasAddedMeanwhile) {
+  Object* panel = engine.Create("panel");
+  panel->SetActive(false);
+  panel->Add<Probe>(&ev, "hidden");
+  Object* switched = engine.Create("switched");
+  Probe* off = switched->Add<Probe>(&ev, "off");
+  off->SetEnabled(false);
+  Object* doomed = engine.Create("doomed");
+  doomed->SetActive(false);
+  Probe* gone = doomed->Add<Probe>(&ev, "gone");
+  Frames(2);
+  for (int i = 0; i < 5; ++i) {  // components keep arriving, as spawned props do
+    engine.Create("spawn" + std::to_string(i))->Add<Probe>(&ev, "spawn" + std::to_string(i));
+    Frames(1);
+  }
+  EXPECT_EQ(ev.Count("spawn4.start"), 1);
+  EXPECT_EQ(ev.Count("hidden.start") + ev.Count("off.start"), 0);
+  engine.Destroy(gone);
+  Frames(1);
+  panel->SetActive(true);
+  engine.Create("late")->Add<Probe>(&ev, "late");
+  Frames(1);
+  EXPECT_EQ(ev.Count("hidden.start"), 1);
+  EXPECT_LT(ev.IndexOf("hidden.start"), ev.IndexOf("late.start")) << "in the order they were added";
+  off->SetEnabled(true);
+  doomed->SetActive(true);
+  Frames(1);
+  EXPECT_EQ(ev.Count("off.start"), 1);
+  EXPECT_EQ(ev.Count("gone.start"), 0);
+}
+
 }  // namespace
 }  // namespace sb::test
