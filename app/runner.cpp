@@ -178,6 +178,7 @@ int Run(const Options& opt) {
       g.unlockPowerups = opt.unlockPowerups;
       g.roundTwo = opt.roundTwo;
       g.prefs = opt.prefs;
+      g.modelService = opt.modelService;
       game::RegisterGameScenes(engine, g);
     }
     // Every load of the game scene after the first ends a match: traced, and counted for

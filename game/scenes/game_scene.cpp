@@ -9,6 +9,7 @@
 #include "game/powerups/arena_powerups.h"
 #include "game/powerups/powerup_scene.h"
 #include "game/scenes/arenas.h"
+#include "game/scenes/avatar_panels.h"
 #include "game/scenes/kit.h"
 #include "game/scenes/panels.h"
 #include "game/scenes/scenes.h"
@@ -31,6 +32,8 @@ void BuildGameScene(Engine& e, const GameSceneOptions& options) {
   director->SetActive(false);
   GameManager* gm = director->Add<GameManager>();
   gm->audioManager = AudioManager::instance();
+  // The avatar holder first: the arenas, the shop and the show hand it on as they are built.
+  gm->BitmojiGO = BuildBitmojiHolder(e);
 
   BuildSky(e);
 
