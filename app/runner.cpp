@@ -186,6 +186,7 @@ void RegisterScenes(Engine& engine, const Options& opt) {
   g.unlockPowerups = opt.unlockPowerups;
   g.roundTwo = opt.roundTwo;
   g.prefs = opt.prefs;
+  g.modelService = opt.modelService;
   game::RegisterGameScenes(engine, g);
 }
 
@@ -281,143 +282,7 @@ int Run(const Options& opt) {
     if (renderer) renderer->Shutdown();
     return 2;
   }
-<<<<<<< HEAD
-
-  int status = 0;
-  {
-    Engine engine(seed);
-    PlatformSession platform(engine, PlatformOptions{opt.profileDir, opt.headless, opt.offline});
-    AudioSystem::Init(opt.headless);
-    AudioSystem::InstallHook(engine);
-
-    bool quit = false;
-    ScriptTargets targets;
-    // Script steps go through the same paths as the window's events: focus as queued events,
-    // taps and typing through the UI's event system, the joystick through the input state.
-    targets.focus = [](bool focused) {
-      InputEvent e;
-      e.kind = focused ? InputEventKind::FocusGained : InputEventKind::FocusLost;
-      InputQueue::Push(e);
-    };
-    targets.tap = [&engine](const std::string& name, std::string* reason) { return Ui::Tap(engine, name, reason); };
-    targets.type = [&engine](const std::string& name, const std::string& text, std::string* reason) {
-      return Ui::Type(engine, name, text, reason);
-    };
-    targets.joystick = [](float h, float v) { Input::SetScriptJoystick(h, v); };
-    targets.release = [] { Input::ReleaseScriptJoystick(); };
-    targets.press = [](const std::string& verb, const std::string& name) {
-      for (bool down : {true, false}) {
-        InputEvent e;
-        e.down = down;
-        if (verb == "key") {
-          e.kind = down ? InputEventKind::KeyDown : InputEventKind::KeyUp;
-          e.key = name == "escape" ? Key::Escape : name == "enter" ? Key::Enter : Key::Space;
-        } else {
-          e.kind = InputEventKind::ControllerButton;
-          e.button = name == "a" ? 0 : name == "b" ? 1 : 2;
-        }
-        InputQueue::Push(e);
-      }
-    };
-    // The window's events arrive before the input layer reads the queue.
-    if (renderer) renderer->InstallEventPump(engine);
-    targets.quit = [&quit] { quit = true; };
-    targets.network = [](bool offline) { Device::SetOffline(offline); };
-    ScriptPlayer player(std::move(steps), targets);
-    engine.AddHook(Phase::Input, [&](float) {
-      if (!player.RunDue(engine.GetTime().unscaledTime)) quit = true;
-    });
-
-    PhysicsWorld::Install(engine);
-    NavWorld::Install(engine);
-    Ui::Install(engine);
-    Ui::SetDrawing(renderer != nullptr);
-    if (opt.autoplay) game::arena::Autoplay::Install(engine);
-    // Headless runs measure absences (focus lost and back) on run time, like everything else.
-    if (opt.headless) Device::SetMonotonicSource([&engine] { return engine.GetTime().unscaledTime; });
-    bool textInput = false;
-    bool shotTaken = false;
-    if (renderer) {
-      renderer->Install(engine);
-      // The window's text input (and the on-screen keyboard on phones) follows the focused field.
-      engine.AddHook(Phase::Input, [&](float) {
-        if (Input::WantsTextInput() == textInput) return;
-        textInput = Input::WantsTextInput();
-        if (textInput) renderer->StartTextInput();
-        else renderer->StopTextInput();
-      });
-      if (wantShot) {
-        engine.AddHook(Phase::Input, [&](float) {
-          if (shotTaken || engine.GetTime().unscaledTime + 1e-9 < opt.screenshotAt) return;
-          shotTaken = true;
-          renderer->RequestScreenshot(opt.screenshotPath);
-        });
-      }
-    }
-    if (opt.showcase) {
-      RegisterDemoScenes(engine);
-    } else {
-      game::GameStartOptions g;
-      g.rewarded = game::ParseRewardedMode(opt.rewarded).value_or(game::RewardedMode::ready);
-      g.interstitial = game::ParseInterstitialMode(opt.interstitial).value_or(game::InterstitialMode::ready);
-      g.offline = opt.offline;
-      g.stateFolder = Paths::State();
-      g.headless = opt.headless;
-      g.unlockPowerups = opt.unlockPowerups;
-      g.roundTwo = opt.roundTwo;
-      g.prefs = opt.prefs;
-      g.modelService = opt.modelService;
-      game::RegisterGameScenes(engine, g);
-    }
-    // Every load of the game scene after the first ends a match: traced, and counted for
-    // --matches, whose runs also print the memory in use at each one (on standard error, so the
-    // trace stays the same for the same seed) to show whether memory stays flat.
-    int gameLoads = 0;
-    engine.onSceneLoaded = [&](int index) {
-      if (index != 1) return;
-      ++gameLoads;
-      TraceEvent("match").Int("n", gameLoads - 1).Emit();
-      if (!opt.matches) return;
-      std::fprintf(stderr, "splashbrawl: match %d rss_kb %lld\n", gameLoads - 1,
-                   static_cast<long long>(Device::ResidentKb()));
-      if (gameLoads > *opt.matches) quit = true;
-    };
-    engine.LoadScene(0);
-
-    if (opt.headless) {
-      // With a screenshot and no time limit the run ends once the picture is taken.
-      double limit = opt.seconds ? *opt.seconds
-                     : wantShot    ? opt.screenshotAt + 2 * opt.dt
-                     : opt.matches ? 1e18
-                                   : 600.0;
-      // The game's own quit (the quit card) ends a headless run as it closes the window.
-      while (!quit && !g_stopSignal && !Input::QuitRequested() && engine.GetTime().unscaledTime + 1e-9 < limit)
-        engine.Frame(opt.dt);
-    } else {
-      using Clock = std::chrono::steady_clock;
-      auto last = Clock::now();
-      double limit = opt.seconds ? *opt.seconds : 1e18;
-      while (!quit && !g_stopSignal && !Input::QuitRequested() && engine.GetTime().unscaledTime < limit) {
-        auto now = Clock::now();
-        double dt = std::chrono::duration<double>(now - last).count();
-        last = now;
-        engine.Frame(dt);
-        if (wantShot && renderer->LastScreenshotOk() && !opt.seconds) break;
-      }
-    }
-    if (g_stopSignal) LogInfo("runner", "ended by ", g_stopSignal == SIGTERM ? "SIGTERM" : "SIGINT");
-    if (player.Failed()) status = 3;
-    if (!opt.showcase) game::ShutdownGameServices();
-    Device::SetMonotonicSource(nullptr);
-    if (wantShot && !renderer->LastScreenshotOk()) {
-      std::fprintf(stderr, "splashbrawl: the screenshot '%s' was not written\n", opt.screenshotPath.c_str());
-      if (status == 0) status = 1;
-    }
-    AudioSystem::Shutdown();
-  }
-=======
   int status = Play(opt, seed, std::move(steps), renderer.get());
->>>>>>> main
   if (renderer) renderer->Shutdown();
   // A trace that broke during the run (already logged) means the run did not do its job.
   if (Trace::Failed() && status == 0) status = 1;
