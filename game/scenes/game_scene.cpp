@@ -34,6 +34,11 @@ void BuildGameScene(Engine& e, const GameSceneOptions& options) {
   gm->audioManager = AudioManager::instance();
   // The avatar holder first: the arenas, the shop and the show hand it on as they are built.
   gm->BitmojiGO = BuildBitmojiHolder(e);
+  // Downloaded avatars share the generated skeleton: on it the carried bomb sits between the
+  // raised hands, in the left hand's frame (the avatar generator prints this offset).
+  gm->bombPosAvatar = {0.057f, -0.239f, -0.061f};
+  gm->bombAnglesAvatar = {};
+  gm->bombScaleAvatar = Vec3::One() * 0.9f;
 
   BuildSky(e);
 
