@@ -25,7 +25,8 @@ struct AutoplayConfig {
   // Buttons pressed whenever one is active and interactable, in this order of preference.
   // A pop-up's close comes before what lies under it; a reward to claim or a chest to open
   // before the no-thanks that leaves it.
-  std::vector<std::string> buttons = {"TapToPlayButton",    "UnlockPopupCrossButton", "ContinueButton",
+  std::vector<std::string> buttons = {"NextButton",         "StartButton",            // the first-time slides
+                                      "TapToPlayButton",    "UnlockPopupCrossButton", "ContinueButton",
                                       "ContinueNewButton",  "OpenButton",             "ClaimButton",
                                       "ChestButton",        "GetKeyRVButton",         "ChestPanelNoThanks",
                                       "RewardNoThanks",     "SnapIncentiveCrossButton",
