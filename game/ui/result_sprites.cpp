@@ -101,33 +101,16 @@ const uint32_t kTileColors[11] = {0xff4f6d, 0x2fb8ff, 0x8bd346, 0xffa21f, 0x6fd6
 // A rounded tile: vertical gradient of `base`, a soft top highlight, the pictogram in white with
 // a darker drop shadow.
 ImageData Tile(Color base, const Shape& pic) {
-  ImageData img;
-  img.width = img.height = kSize;
-  img.rgba.assign(size_t(kSize * kSize * 4), 0);
-  const int ss = 3;
-  for (int py = 0; py < kSize; ++py)
-    for (int px = 0; px < kSize; ++px) {
-      float r = 0, g = 0, b = 0, a = 0;
-      for (int sy = 0; sy < ss; ++sy)
-        for (int sx = 0; sx < ss; ++sx) {
-          float x = (float(px) + (float(sx) + 0.5f) / ss) / kSize, y = (float(py) + (float(sy) + 0.5f) / ss) / kSize;
-          if (!InRoundRect(x, y, 0.02f, 0.02f, 0.98f, 0.98f, 0.2f)) continue;
-          float shade = 1.12f - 0.35f * y;
-          Color c{base.r * shade, base.g * shade, base.b * shade, 1};
-          if (!InRoundRect(x, y, 0.07f, 0.07f, 0.93f, 0.93f, 0.16f)) c = Color{base.r * 0.7f, base.g * 0.7f, base.b * 0.7f, 1};
-          if (y < 0.4f && InCircle(x, y, 0.5f, -0.55f, 0.95f)) c = Color{c.r + 0.12f, c.g + 0.12f, c.b + 0.12f, 1};
-          if (pic(x - 0.02f, y - 0.03f)) c = Color{base.r * 0.45f, base.g * 0.45f, base.b * 0.5f, 1};
-          if (pic(x, y)) c = Color::White();
-          r += c.r; g += c.g; b += c.b; a += 1;
-        }
-      float n = float(ss * ss);
-      uint8_t* p = &img.rgba[size_t((py * kSize + px) * 4)];
-      float cov = a / n;
-      auto to8 = [&](float v) { return uint8_t(std::clamp(a > 0 ? v / a : 0.0f, 0.0f, 1.0f) * 255.0f + 0.5f); };
-      p[0] = to8(r); p[1] = to8(g); p[2] = to8(b);
-      p[3] = uint8_t(std::clamp(cov, 0.0f, 1.0f) * 255.0f + 0.5f);
-    }
-  return img;
+  return SupersampledPicture(kSize, [&](float x, float y, Color& c) {
+    if (!InRoundRect(x, y, 0.02f, 0.02f, 0.98f, 0.98f, 0.2f)) return false;
+    float shade = 1.12f - 0.35f * y;
+    c = Color{base.r * shade, base.g * shade, base.b * shade, 1};
+    if (!InRoundRect(x, y, 0.07f, 0.07f, 0.93f, 0.93f, 0.16f)) c = Color{base.r * 0.7f, base.g * 0.7f, base.b * 0.7f, 1};
+    if (y < 0.4f && InCircle(x, y, 0.5f, -0.55f, 0.95f)) c = Color{c.r + 0.12f, c.g + 0.12f, c.b + 0.12f, 1};
+    if (pic(x - 0.02f, y - 0.03f)) c = Color{base.r * 0.45f, base.g * 0.45f, base.b * 0.5f, 1};
+    if (pic(x, y)) c = Color::White();
+    return true;
+  });
 }
 
 ImageData Grey(const ImageData& src) {
@@ -218,6 +201,30 @@ ImageData WheelFace() {
 
 void RegisterDrawnSprite(const std::string& name, int size, std::function<ImageData()> make) {
   Register(name, size, std::move(make));
+}
+
+ImageData SupersampledPicture(int size, const std::function<bool(float x, float y, Color& out)>& shade) {
+  ImageData img;
+  img.width = img.height = size;
+  img.rgba.assign(size_t(size * size * 4), 0);
+  const int ss = 3;
+  for (int py = 0; py < size; ++py)
+    for (int px = 0; px < size; ++px) {
+      float r = 0, g = 0, b = 0, a = 0;
+      for (int sy = 0; sy < ss; ++sy)
+        for (int sx = 0; sx < ss; ++sx) {
+          float x = (float(px) + (float(sx) + 0.5f) / ss) / float(size);
+          float y = (float(py) + (float(sy) + 0.5f) / ss) / float(size);
+          Color c;
+          if (!shade(x, y, c)) continue;
+          r += c.r; g += c.g; b += c.b; a += 1;
+        }
+      uint8_t* p = &img.rgba[size_t((py * size + px) * 4)];
+      auto to8 = [&](float v) { return uint8_t(std::clamp(a > 0 ? v / a : 0.0f, 0.0f, 1.0f) * 255.0f + 0.5f); };
+      p[0] = to8(r); p[1] = to8(g); p[2] = to8(b);
+      p[3] = uint8_t(std::clamp(a / float(ss * ss), 0.0f, 1.0f) * 255.0f + 0.5f);
+    }
+  return img;
 }
 
 namespace {

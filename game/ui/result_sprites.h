@@ -23,6 +23,10 @@ void EnsureResultSprites(const std::vector<UnlockGameData>& games);
 // that is kept for the run (again after the sprite set was cleared).
 void RegisterDrawnSprite(const std::string& name, int size, std::function<ImageData()> make);
 
+// A square picture of `size` pixels, each the average of 3 x 3 samples of `shade` over the unit
+// square (x right, y down); samples where `shade` returns false are transparent, so edges are soft.
+ImageData SupersampledPicture(int size, const std::function<bool(float x, float y, Color& out)>& shade);
+
 // The league badge sprite names, amethyst to sapphire.
 std::vector<std::string> LeagueBadgeSprites();
 // The colour of each league, amethyst to sapphire.
