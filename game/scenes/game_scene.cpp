@@ -32,8 +32,6 @@ void BuildGameScene(Engine& e, const GameSceneOptions& options) {
   director->SetActive(false);
   GameManager* gm = director->Add<GameManager>();
   gm->audioManager = AudioManager::instance();
-  // The avatar holder first: the arenas, the shop and the show hand it on as they are built.
-  gm->BitmojiGO = BuildBitmojiHolder(e);
   // Downloaded avatars share the generated skeleton: on it the carried bomb sits between the
   // raised hands, in the left hand's frame (the avatar generator prints this offset).
   gm->bombPosAvatar = {0.057f, -0.239f, -0.061f};
@@ -70,6 +68,8 @@ void BuildGameScene(Engine& e, const GameSceneOptions& options) {
     gm->roundTwoDirectors[size_t(i)] = root->GetInChildren<MiniGameDirector>(true);
   }
 
+  // The avatar holder before the panels: the shop and the show hand it on as they are built.
+  gm->BitmojiGO = BuildBitmojiHolder(e);
   BuildPanels(e, *gm, options.roundTwo);
   director->SetActive(true);
 }
