@@ -115,13 +115,17 @@ void BuildAvatarPanels(Engine& e, Object* canvas, GameManager& gm, Object* stock
     loader->bitmojiLoadingText = Label(gm.loadingPanel->Child(0), "BitmojiLoadingText", "", 56, kCenter, {0, 80},
                                        {800, 120}, kGold, "bitmojiLoadingText");
 
-  // The menu's sign-in button (not for a profile that already wears its own avatar) and the
-  // incentive popup's.
+  // The menu's Snap button (the menu hides it for a profile that already wears its own avatar)
+  // opens the sign-in; the incentive popup gets a sign-in button of its own.
   if (Object* menu = gm.startPanel.Get()) {
-    Object* b = ButtonObj(menu, "OnButtonTap_Login", "Sign in", kSnapYellow, kTopLeft, {40, 200}, {320, 140},
-                          On(loader, &BitmojiLoader::OnButtonTap_Login));
-    if (auto* t = b->GetInChildren<Text>(true)) t->color = kInk, t->outline = false;
-    b->SetActive(!Profile().IsAvatarLinked());
+    if (Object* snap = menu->FindDeep("SnapLoginButton"); snap && snap->Get<Button>()) {
+      snap->Get<Button>()->onClick = {On(loader, &BitmojiLoader::OnButtonTap_Login)};
+    } else {
+      Object* b = ButtonObj(menu, "OnButtonTap_Login", "Sign in", kSnapYellow, kTopLeft, {40, 200}, {320, 140},
+                            On(loader, &BitmojiLoader::OnButtonTap_Login));
+      if (auto* t = b->GetInChildren<Text>(true)) t->color = kInk, t->outline = false;
+      b->SetActive(!Profile().IsAvatarLinked());
+    }
   }
   if (Object* popup = gm.snapIncentive.Get(); popup && popup->ChildCount() > 0) {
     Object* b = ButtonObj(popup->Child(0), "OnButtonTap_LoginThroughIncentive", "Sign in", kSnapYellow, kBottom,

@@ -77,7 +77,7 @@ TEST_F(AvatarSignInTest, SigningInFromTheMenuWelcomesTheDownloadedAvatarEverywhe
   if (!Serve()) GTEST_SKIP() << "avatar models not generated";
   LoadGame();
   RunFor(0.5);
-  SignInAs("Alex", "OnButtonTap_Login");
+  SignInAs("Alex", "SnapLoginButton");
   EXPECT_EQ(Count({"\"analytics\"", "SnapLoginPressed"}), 1u);
   ASSERT_TRUE(RunUntil([&] { return GameLoads() == 2; })) << "the first sign-in reloads the game scene";
   EXPECT_TRUE(Profile().IsAvatarLinked());
@@ -96,7 +96,7 @@ TEST_F(AvatarSignInTest, SigningInFromTheMenuWelcomesTheDownloadedAvatarEverywhe
   RunFor(1.0);
   EXPECT_TRUE(gm()->startPanel->ActiveSelf());
   EXPECT_FALSE(gm()->bitmojiLoadingScene_Internal);
-  Object* signIn = gm()->startPanel->FindDeep("OnButtonTap_Login");
+  Object* signIn = gm()->startPanel->FindDeep("SnapLoginButton");
   ASSERT_NE(signIn, nullptr);
   EXPECT_FALSE(signIn->ActiveSelf()) << "an avatar-linked profile has no sign-in button";
   // The lobby stand wears the downloaded model; no download was needed for it.
@@ -129,7 +129,7 @@ TEST_F(AvatarSignInTest, ADownloadThatEndsInAMatchWaitsForTheNextReload) {
   if (!Serve(tools::Fault::slow)) GTEST_SKIP() << "avatar models not generated";
   LoadGame();
   RunFor(0.5);
-  SignInAs("Alex", "OnButtonTap_Login");
+  SignInAs("Alex", "SnapLoginButton");
   ASSERT_TRUE(RunUntil([&] { return Count({"\"bitmojiLoadingText\"", "Getting Your Bitmoji.."}) == 1; }));
   gm()->PanelActive(gm()->loadingPanel.Get(), false);
   ASSERT_TRUE(Tap("TapToPlayButton"));
