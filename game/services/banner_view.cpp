@@ -29,8 +29,8 @@ void BannerView::OnCreate() {
     rt->anchoredPosition = {0, 0};
     rt->sizeDelta = {0, kHeight};
   }
-  strip->SetTraceName("advertBanner");
   strip->SetActive(false);
+  strip->SetTraceName("advertBanner");  // traced once hidden: its hiding at start is no news
   strip->Add<Image>()->color = Color{0.07f, 0.08f, 0.14f, 0.96f};
   UiBuild::AddImage(strip, "Edge", Sprite{}, Color::Hex(0xffd23f), {0.5f, 0}, {0, 0}, {1080, 4})->raycastTarget = false;
   Image* badge = UiBuild::AddImage(strip, "Badge", Sprites::Get("pill"), Color::Hex(0xffd23f), {0, 0.5f}, {30, 0},

@@ -28,6 +28,7 @@ MoreGamesCard* MoreGamesCard::Ensure(Engine& e) {
 
 void MoreGamesCard::OnCreate() {
   Object* shade = UiBuild::Stretch(GetObject(), "Card", 0);
+  shade->SetActive(false);
   shade->SetTraceName("moreGamesCard");
   shade->Add<Image>()->color = Color{0.02f, 0.03f, 0.1f, 0.7f};  // takes the presses meant for what lies under it
   Image* frame = UiBuild::AddImage(shade, "Frame", Sprites::Get("panel"), Color::Hex(0x2b2d6e), {0.5f, 0.5f}, {0, 0},
@@ -45,7 +46,6 @@ void MoreGamesCard::OnCreate() {
                      [self] {
                        if (self) self->Close();
                      });
-  shade->SetActive(false);
   card_ = shade;
 }
 
