@@ -25,6 +25,7 @@
 #include "game/scenes/kit.h"
 #include "game/scenes/scenes.h"
 #include "game/scenes/sky.h"
+#include "game/shell/audio_manager.h"
 #include "game/shell/functional_script.h"
 #include "game/tutorial/tutorial.h"
 #include "game/tutorial/tutorial_autoplay.h"
@@ -90,6 +91,14 @@ TutorialAI* AddBot(const Fighter& f) {
 
 float YawTowardsMiddle(Vec3 p) { return std::atan2(-p.x, -p.z) * kRad2Deg; }
 
+// A controller that plays one clip once, from its first showing.
+ControllerPtr OneShot(const std::string& name, ClipPtr clip) {
+  AnimatorControllerBuilder cb(name);
+  cb.State(clip->name, clip).Loop(false);
+  cb.DefaultState(clip->name);
+  return cb.Build();
+}
+
 // The countdown before the bomb phase: 3, 2, 1 (a pop each), then the burst and away.
 ControllerPtr CountdownController() {
   static ControllerPtr c = [] {
@@ -102,42 +111,32 @@ ControllerPtr CountdownController() {
     }
     b.Event(3.0f, "BurstBalloons");
     b.Event(3.0f, "SetThisUnactive");
-    AnimatorControllerBuilder cb("TutorialCountdown");
-    cb.State("Countdown", b.Build()).Loop(false);
-    cb.DefaultState("Countdown");
-    return cb.Build();
+    return OneShot("TutorialCountdown", b.Build());
   }();
   return c;
 }
 
 // The completed card pops in, stays a moment, then hands over to the game.
 ControllerPtr CompletedController() {
-  static ControllerPtr c = [] {
-    ClipBuilder b("Completed");
-    b.Length(2.2f);
-    b.ScaleEased("Card", Vec3{0.3f, 0.3f, 1}, Vec3::One(), 0, 0.35f, Ease::OutBack);
-    b.Event(2.2f, "TutorialDone");
-    AnimatorControllerBuilder cb("TutorialCompleted");
-    cb.State("Completed", b.Build()).Loop(false);
-    cb.DefaultState("Completed");
-    return cb.Build();
-  }();
+  static ControllerPtr c = OneShot("TutorialCompleted", ClipBuilder("Completed")
+                                                            .Length(2.2f)
+                                                            .ScaleEased("Card", Vec3{0.3f, 0.3f, 1}, Vec3::One(), 0,
+                                                                        0.35f, Ease::OutBack)
+                                                            .Event(2.2f, "TutorialDone")
+                                                            .Build());
   return c;
 }
 
 // "+1 Size Up!" rising from the kill counter and shrinking away, then gone.
 ControllerPtr SizeUpController() {
-  static ControllerPtr c = [] {
-    ClipBuilder b("SizeUp");
-    b.Length(0.9f);
-    b.PositionEased("Text", Vec3{0, 0, 0}, Vec3{0, -70, 0}, 0, 0.9f, Ease::OutCubic);
-    b.ScaleEased("Text", Vec3::One(), Vec3{0.2f, 0.2f, 1}, 0.6f, 0.9f, Ease::InCubic);
-    b.Event(0.9f, "DestroyThis");
-    AnimatorControllerBuilder cb("TutorialSizeUp");
-    cb.State("SizeUp", b.Build()).Loop(false);
-    cb.DefaultState("SizeUp");
-    return cb.Build();
-  }();
+  static ControllerPtr c = OneShot("TutorialSizeUp", ClipBuilder("SizeUp")
+                                                         .Length(0.9f)
+                                                         .PositionEased("Text", Vec3{0, 0, 0}, Vec3{0, -70, 0}, 0,
+                                                                        0.9f, Ease::OutCubic)
+                                                         .ScaleEased("Text", Vec3::One(), Vec3{0.2f, 0.2f, 1}, 0.6f,
+                                                                     0.9f, Ease::InCubic)
+                                                         .Event(0.9f, "DestroyThis")
+                                                         .Build());
   return c;
 }
 
@@ -163,6 +162,10 @@ Stage BuildStage(Object* parent, const std::string& name, Vec3 at, float radius,
 }  // namespace
 
 void BuildTutorialScene(Engine& e, const TutorialSceneOptions& options) {
+  // The first audio manager survives into the game scene (whose own then removes itself).
+  Object* audio = e.Create("AudioManager");
+  audio->SetTag("AudioManager");
+  audio->Add<AudioManager>();
   BuildSky(e);
   Object* waterFx = fighters::EffectTemplate(e, "WaterExplosionFx", ParticlePresets::Splash, 3);
   Object* growthFx = fighters::EffectTemplate(e, "SizeUpFx", ParticlePresets::Sparkles, 1.5f);
@@ -261,14 +264,16 @@ void BuildTutorialScene(Engine& e, const TutorialSceneOptions& options) {
     ai->movementAllowed = true;
     ai->moveSpeed = 0.5f;
   }
-  // The 3D prompt floats over the player's fighter (and cheers "Awesome!" over it at the end).
+  // The 3D prompt floats over the player's fighter in place of its name tag (clear of its head
+  // however much it grows), and cheers "Awesome!" there at the end.
+  two.dressing.tag->GetObject()->SetActive(false);
   Object* prompt3d = Create("BombPrompt", bomb.root);
   prompt3d->SetTraceName("bombPrompt");
   Object* promptText = Create("Text", prompt3d);
   auto* wt = promptText->Add<WorldText>();
   wt->text = "Knock 3 into the water!";
   wt->target = two.object;
-  wt->offset = {0, 4.4f, 0};
+  wt->offset = {0, 5.2f, 0};
   wt->style.fontSize = 54;
   wt->style.color = kGold;
   wt->boxSize = {1000, 140};

@@ -102,6 +102,7 @@ void TutorialCharacter::OnCollisionEnter(const Collision& c) {
 
 void TutorialCharacter::Punch(Object& bot) {
   canPunch = false;
+  if (TutorialManager* tm = TutorialManager::Instance()) tm->PlaySound("Hit");
   if (roundOne) PlayState("AttackB");
   else if (anim) anim->SetBool("Attack", true);
   if (anim) anim->SetInt("AttackIndex", 0);
@@ -185,6 +186,7 @@ void TutorialAI::OnTriggerEnter(Object& other) {
   if (isDead || !other.CompareTag("OceanBed")) return;
   isDead = true;
   if (TutorialManager* tm = TutorialManager::Instance()) {
+    tm->PlaySound("WaterSplash");
     if (isRoundTwo) {
       tm->CheckKills();
     } else {

@@ -3,6 +3,8 @@
 #include "engine/input/input.h"
 #include "engine/ui/ui.h"
 #include "game/fighters/arena_camera.h"
+#include "game/shell/audio_manager.h"
+#include "game/shell/sound_rules.h"
 #include "game/shell/profile.h"
 #include "game/shell/widgets.h"
 #include "game/tutorial/tutorial_fighters.h"
@@ -51,6 +53,16 @@ void TutorialManager::Start() {
   secondTutorialStarted = false;
   killedAmount = 0;
   ShowKilled();
+  PlaySound(sounds::BackgroundMusic2);
+}
+
+void TutorialManager::PlaySound(std::string_view name) {
+  AudioManager* audio = AudioManager::instance();
+  if (!audio) return;
+  SoundRules rules(*audio);
+  rules.LoadSettings();
+  if (IsMusic(name)) rules.PlaySound(name);
+  else if (rules.doSFX) audio->Play(name);
 }
 
 void TutorialManager::Update() {
@@ -92,7 +104,9 @@ void TutorialManager::Grow(Object* fighter) {
 }
 
 void TutorialManager::PlayGrowth(Object* fighter) {
-  if (!fighter || !playerSizeUpEffectParticles) return;
+  if (!fighter) return;
+  PlaySound("SizeUp");
+  if (!playerSizeUpEffectParticles) return;
   Object* fx = Obj().GetEngine().CloneAt(playerSizeUpEffectParticles.Get(), fighter->Position(), fighter);
   fx->SetActive(true);
 }
@@ -143,6 +157,7 @@ void TutorialManager::BurstBalloons() { burstBalloons = true; }
 Task TutorialManager::PhaseChangeCr() {
   Show(countdownTxt, true);
   co_await WaitUntil{[this] { return burstBalloons; }};
+  PlaySound("Explode");
   if (Object* bots = botsParentOne.Get()) {
     for (Object* bot : std::vector<Object*>(bots->Children())) {
       if (waterExplosionFx) {
@@ -299,6 +314,7 @@ void TutorialManager::TutorialCompleted() {
   if (completed_) return;
   completed_ = true;
   Obj().GetEngine().SetTimeScale(1);
+  PlaySound("win");
   if (Object* fighter = BombPhaseFighter()) {
     if (auto* pc = fighter->Get<TutorialCharacter>()) {
       pc->finished = true;

@@ -19,10 +19,12 @@
 // the slow-motion close-up once (time scale 0.1): the phase's camera glides to the fighter being
 // played, follows it while that fall is counted, and glides back. Every fall or kill raises the
 // shown count by exactly one. Leaving the scene before the end writes nothing, so the next start
-// opens the tutorial again.
+// opens the tutorial again. The round's music plays throughout, with the punches, splashes,
+// growth, burst and cheer as sounds.
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/core.h"
@@ -95,6 +97,9 @@ class TutorialManager final : public ComponentOf<TutorialManager>, public Tutori
   bool CloseUpPlaying() const { return closeUp_; }
   // Plays the growth effect on `fighter`.
   void PlayGrowth(Object* fighter);
+  // A sound of the game's table through the surviving audio manager, as the settings allow
+  // (music exclusive, effects while sound effects are on).
+  void PlaySound(std::string_view name);
 
   void OnCreate() override;
   void Start() override;

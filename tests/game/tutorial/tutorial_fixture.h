@@ -1,58 +1,32 @@
-// One tutorial scene on a headless engine (physics, navigation and input installed, shaped
-// avatars), its own profile store and trace capture. The game scene is a stand-in that only
-// counts its loads. Contacts and falls are injected the way the physics layer reports them.
+// One tutorial scene on the stage fixture (physics, navigation and input installed, its own
+// profile store and trace capture), with shaped avatars. The game scene is a stand-in that
+// only counts its loads; scene 2 builds the tutorial again (a restart). Contacts and falls are
+// injected the way the physics layer reports them.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <memory>
-
-#include "engine/input/input.h"
-#include "engine/nav/nav.h"
-#include "engine/physics/physics.h"
 #include "engine/ui/ui.h"
 #include "game/scenes/scenes.h"
 #include "game/tutorial/tutorial.h"
-#include "tests/game/test_support.h"
+#include "tests/game/stage_fixture.h"
 
 namespace sb::game::test {
 
-class TutorialTest : public ::testing::Test {
+class TutorialTest : public StageFixture {
  protected:
-  static constexpr double kDt = 1.0 / 60.0;
-
   void SetUp() override {
-    Prefs::Set(&prefs);
-    engine = std::make_unique<Engine>(5);
-    PhysicsWorld::Install(*engine);
-    NavWorld::Install(*engine);
-    Input::Install(*engine);
-    engine->RegisterScene(kTutorialScene, "tutorial", [](Engine& e) { BuildTutorialScene(e, {false}); });
+    auto build = [](Engine& e) { BuildTutorialScene(e, {false}); };
+    LoadStage(build, 5);
+    engine->RegisterScene(kTutorialScene, "tutorial", build);
     engine->RegisterScene(kGameScene, "game", [](Engine& e) { e.Create("GameStandIn"); });
     engine->onSceneLoaded = [this](int i) { gameLoads += i == kGameScene; };
-    engine->LoadScene(kTutorialScene);
-    Frame();
-  }
-  void TearDown() override {
-    Input::ReleaseScriptJoystick();
-    engine.reset();
-    Prefs::Set(nullptr);
   }
 
-  void Frame() {
-    engine->Frame(kDt);
-    Trace::SetClock(engine->GetTime().frame, engine->GetTime().unscaledTime);
-  }
-  void RunFor(double seconds) {
-    double until = engine->GetTime().unscaledTime + seconds - 1e-9;
-    while (engine->GetTime().unscaledTime < until) Frame();
-  }
   // Runs until `done` (or `limit` seconds of run time pass); false when it never came.
   template <class F>
   bool RunUntil(F done, double limit = 30) {
-    double until = engine->GetTime().unscaledTime + limit;
+    double until = Now() + limit;
     while (!done()) {
-      if (engine->GetTime().unscaledTime >= until) return false;
+      if (Now() >= until) return false;
       Frame();
     }
     return true;
@@ -105,10 +79,7 @@ class TutorialTest : public ::testing::Test {
     Frame();
   }
 
-  TestPrefs prefs;
-  TraceCapture trace;
   LogCapture quiet;
-  std::unique_ptr<Engine> engine;
   int gameLoads = 0;
 };
 

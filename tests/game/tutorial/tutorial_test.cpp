@@ -245,6 +245,25 @@ TEST_F(TutorialTest, TheThreeDTextFacesAlongItsCamera) {
   EXPECT_GT(Dot(text->Forward(), look->cam->Forward()), 0.999f);
 }
 
+// The round's music from the start; the punch and the splash as effects while effects are on.
+TEST_F(TutorialTest, TheMusicPlaysAndThePunchesAndSplashesSoundAsTheSettingsAllow) {
+  for (int sfxOff : {0, 1}) {
+    SCOPED_TRACE(sfxOff);
+    prefs.SetInt("SFXStorer", sfxOff);
+    Trace::ClearCaptured();
+    engine->LoadScene(kTutorialScene);
+    Frame();
+    EXPECT_EQ(trace.Count({"\"ev\":\"sound\"", "\"name\":\"BackgroundMusic2\"", "\"op\":\"play\""}), 1u);
+    Tap();
+    Touch(tm()->playerOne.Get(), BombedPunchBots()[0]);
+    Fall(BombedPunchBots()[1]);
+    size_t effects = sfxOff ? 0u : 1u;
+    EXPECT_EQ(trace.Count({"\"ev\":\"sound\"", "\"name\":\"Hit\""}), effects);
+    EXPECT_EQ(trace.Count({"\"ev\":\"sound\"", "\"name\":\"WaterSplash\""}), effects);
+    EXPECT_EQ(trace.Count({"\"ev\":\"sound\"", "\"name\":\"SizeUp\""}), effects);
+  }
+}
+
 // The built-in player takes a fresh profile through the tutorial and into the first match; a
 // profile past the tutorial goes straight to the menu.
 TEST(TutorialAutoplayRun, AFreshProfilePlaysTheTutorialThroughThenAMatch) {
