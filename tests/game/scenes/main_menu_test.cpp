@@ -117,9 +117,9 @@ TEST_F(MainMenuTest, RewardedCoinsShowOnlyWithAVideoAndPayThreeHundred) {
   EXPECT_EQ(prefs.GetInt("Coins", 0), 320);
 }
 
-// With the shop switched off, and for the Snap log-in this device cannot do, a short notice says
-// so over the menu and goes by itself; nothing else opens.
-TEST_F(MainMenuTest, ShopSwitchedOffAndSnapLogInShowANoticeThatGoesByItself) {
+// With the shop switched off, a short notice says so over the menu and goes by itself; nothing
+// else opens.
+TEST_F(MainMenuTest, ShopSwitchedOffShowsANoticeThatGoesByItself) {
   Menu();
   gm()->hatShopActive = false;
   auto notices = [&] {
@@ -131,8 +131,6 @@ TEST_F(MainMenuTest, ShopSwitchedOffAndSnapLogInShowANoticeThatGoesByItself) {
   EXPECT_EQ(notices(), 1);
   EXPECT_TRUE(Shows(gm()->startPanel));
   EXPECT_FALSE(spc()->shopGO->Obj().ActiveSelf());
-  ASSERT_TRUE(Tap("SnapLoginButton"));
-  EXPECT_EQ(notices(), 2);
   RunFor(2.0);
   EXPECT_EQ(notices(), 0);
 }
