@@ -195,7 +195,7 @@ void BuildAvatarPanels(Engine& e, Object* canvas, GameManager& gm, Object* stock
     if (auto* t = line ? line->Get<Text>() : nullptr) t->SetText(text);
   };
   if (Object* menu = gm.startPanel.Get()) {
-    Object* b = ButtonObj(menu, "ShareButton", "Share", Color::Hex(0x2ec4b6), kTopRight, {-40, 360}, {200, 110},
+    Object* b = ButtonObj(menu, "ShareButton", "Share", Color::Hex(0x2ec4b6), kTopRight, {-200, 200}, {220, 130},
                           [p = ObjRef(sp), line = ObjRef(shareLine)] {
                             if (GameManager* g = GameManager::Instance()) g->VibrateWithAmountAs(15);
                             if (auto* t = line ? line->Get<Text>() : nullptr) t->SetText("");
