@@ -559,8 +559,12 @@ class WorldText : public ComponentOf<WorldText> {
     style.fontSize = 40;
     style.outline = true;
   }
-  // Where it would draw now (false when hidden).
+  // Where it would draw now (false when hidden): the followed point, slid in from a side of the
+  // screen so the whole text shows; hidden once that point is past a side.
   bool ScreenPosition(Vec2* px, float* depth) const;
+  // Canvas units to window pixels at `depth` from the camera.
+  float DrawScale(float depth) const;
+  static constexpr float kScreenMargin = 4;  // window pixels kept clear at either side
   void OnEnable() override;
   void OnDisable() override;
 };
