@@ -7,7 +7,7 @@
 #include <map>
 #include <memory>
 
-#include "engine/core/log.h"
+#include "engine/core/core.h"
 
 namespace sb {
 namespace {

@@ -26,9 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/engine.h"
-#include "engine/core/input_events.h"
-#include "engine/core/math.h"
+#include "engine/core/core.h"
 
 namespace sb {
 

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/core/log.h"
+#include "engine/core/core.h"
 #include "engine/render/registry.h"
 #include "engine/render/renderer_impl.h"
 

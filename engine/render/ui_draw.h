@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/core/math.h"
+#include "engine/core/core.h"
 #include "engine/render/mesh_data.h"
 
 namespace sb {

@@ -10,7 +10,7 @@
 
 #include <stb_image_write.h>
 
-#include "engine/core/log.h"
+#include "engine/core/core.h"
 #include "engine/render/renderer_impl.h"
 
 namespace sb {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/ui_draw.h"
+#include "engine/render/render.h"
 
 #include "game/shell/economy.h"
 
