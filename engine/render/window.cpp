@@ -256,7 +256,7 @@ void Renderer::Install(Engine& engine) {
   m.renderHook = engine.AddHook(Phase::Render, [this](float) {
     if (!impl_->ready || !impl_->engine) return;
     if (impl_->config.drawOnlyForScreenshots && impl_->screenshotPath.empty()) {
-      FrameUiDrawList().Clear();  // the frame is skipped, its UI with it
+      FrameUiDrawList(*impl_->engine).Clear();  // the frame is skipped, its UI with it
       return;
     }
     impl_->FeedGovernor(impl_->engine->GetTime().unscaledDeltaTime);
