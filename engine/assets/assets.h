@@ -13,9 +13,10 @@
 // - Space: glTF is right-handed with +x on the model's left; the engine is left-handed with +x
 //   on the right (engine/core/math.h). The importer mirrors x on positions, normals,
 //   translations, rotations and bind matrices, so a model that faces +z in its file faces +z in
-//   the scene. Mirroring both the data and the frame keeps the on-screen winding: triangles stay
-//   counter-clockwise seen from their front (in engine space Cross(b - a, c - a) points into the
-//   surface). Texture coordinate (0, 0) is the image's first row, as in glTF.
+//   the scene. The mirror turns every triangle over, so the importer swaps two corners of each:
+//   imported triangles follow the engine's winding (mesh_data.h: Cross(b - a, c - a) points out
+//   of the front) and draw right side out. Texture coordinate (0, 0) is the image's first row,
+//   as in glTF.
 // - `InstantiateModel` builds the node hierarchy as objects under one model object and gives
 //   mesh nodes a MeshRenderer or SkinnedMeshRenderer per primitive; the model object carries a
 //   `ModelClips` with the imported clips.
@@ -134,6 +135,17 @@ class ModelClips : public ComponentOf<ModelClips> {
 // model, whose children are the model's root nodes ("RootNode" for an avatar, so the animated
 // node is model->Find("RootNode/AVATAR")). Returns the model object, or null with *err set.
 Object* InstantiateModel(Engine& engine, const ModelData& model, Object* parent, std::string* err);
+
+// Low-detail copies for far-away drawing (a downloaded avatar gets one at import; the stock
+// avatars ship theirs). Vertices close together merge on a grid refined until the count fits;
+// a skinned vertex merges only with vertices led by the same bone, so posed limbs keep apart;
+// each merged group keeps one of its own vertices (position, normal, colour, uv, weights) and
+// the surviving triangles keep their winding. A mesh or model already within the budget is
+// returned as it is.
+std::shared_ptr<const MeshData> DecimateMesh(const std::shared_ptr<const MeshData>& mesh, size_t maxTriangles);
+// The model with its primitives decimated to share `maxTriangles` by their size; the nodes,
+// skins, materials and clips are the model's own.
+ModelPtr DecimateModel(const ModelPtr& model, size_t maxTriangles);
 
 // Parses each distinct file content once. The reader fills `bytes` from a path (at most
 // `maxBytes`) or returns false with an error; the platform layer supplies it.

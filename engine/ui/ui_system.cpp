@@ -133,10 +133,10 @@ void Collect() {
     for (auto& c : n.obj->Components()) {
       Component* comp = c.get();
       if (comp->IsDestroying() || !comp->Enabled()) continue;
-      if (dynamic_cast<VerticalLayout*>(comp) || dynamic_cast<HorizontalLayout*>(comp)) layouts.push_back(comp);
-      else if (auto* sv = dynamic_cast<ScrollView*>(comp)) s.scrolls.push_back(sv);
-      else if (auto* j = dynamic_cast<Joystick*>(comp)) s.joysticks.push_back(j);
-      else if (auto* b = dynamic_cast<Button*>(comp)) s.buttons.push_back(b);
+      if (ComponentAs<VerticalLayout>(comp) || ComponentAs<HorizontalLayout>(comp)) layouts.push_back(comp);
+      else if (auto* sv = ComponentAs<ScrollView>(comp)) s.scrolls.push_back(sv);
+      else if (auto* j = ComponentAs<Joystick>(comp)) s.joysticks.push_back(j);
+      else if (auto* b = ComponentAs<Button>(comp)) s.buttons.push_back(b);
     }
     return true;
   };
@@ -144,7 +144,7 @@ void Collect() {
   WalkCanvases(visit, leave);
   // Deepest first, so a list inside a list is measured before its parent stacks it.
   for (auto it = layouts.rbegin(); it != layouts.rend(); ++it) {
-    if (auto* v = dynamic_cast<VerticalLayout*>(*it)) v->Arrange();
+    if (auto* v = ComponentAs<VerticalLayout>(*it)) v->Arrange();
     else static_cast<HorizontalLayout*>(*it)->Arrange();
   }
 }
@@ -162,7 +162,7 @@ Graphic* RaycastAt(Vec2 px) {
       if (!mc.rect.Contains(mc.inv.Apply(px))) { inMasks = false; break; }
     if (n.blocks && inMasks) {
       for (auto& c : n.obj->Components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
+        auto* g = ComponentAs<Graphic>(c.get());
         if (g && g->Enabled() && !g->IsDestroying() && g->raycastTarget && inside(n.toWindow, n.rect)) hit = g;
       }
     }
@@ -283,12 +283,9 @@ void DrawWorldTexts(UiDrawList& list) {
     if (a.wt->sortOrder != b.wt->sortOrder) return a.wt->sortOrder < b.wt->sortOrder;
     return a.depth > b.depth;
   });
-  float base = std::min(ScreenSize().x / 1080.0f, ScreenSize().y / 1920.0f);
   for (const Item& it : items) {
     const WorldText& w = *it.wt;
-    float k = base;
-    if (w.scaleWithDistance && it.depth > 0)
-      k *= Clamp(w.referenceDistance / it.depth, w.minScale, w.maxScale);
+    float k = w.DrawScale(it.depth);
     UiDrawContext ctx;
     ctx.list = &list;
     ctx.toWindow = Affine2::Translate(it.px) * Affine2::Scale({k, k});
@@ -326,9 +323,25 @@ bool WorldText::ScreenPosition(Vec2* px, float* depth) const {
   float d = 0;
   Vec2 p;
   if (!WorldToScreen(t->Position() + offset, &p, &d) || d <= 0) return false;
+  // A tag never hangs off a side of the screen: while the point it follows is on screen the
+  // tag slides in just far enough to show whole; once the point is past a side, the tag goes
+  // with it rather than showing a cut-off stub of a name.
+  float screenW = ScreenSize().x;
+  if (p.x < 0 || p.x > screenW) return false;
+  float half = MeasureText(text, style.style, style.fontSize) * DrawScale(d) * 0.5f + kScreenMargin;
+  if (half * 2 >= screenW)
+    p.x = screenW * 0.5f;
+  else
+    p.x = Clamp(p.x, half, screenW - half);
   if (px) *px = p;
   if (depth) *depth = d;
   return true;
+}
+
+float WorldText::DrawScale(float depth) const {
+  float k = std::min(ScreenSize().x / 1080.0f, ScreenSize().y / 1920.0f);
+  if (scaleWithDistance && depth > 0) k *= Clamp(referenceDistance / depth, minScale, maxScale);
+  return k;
 }
 
 // ---- Ui ----------------------------------------------------------------------------------------
@@ -398,7 +411,11 @@ void Ui::ProcessEvents(float dt) {
   UiState& s = U();
   s.clock += dt;
   s.gameplayTap = false;
-  Collect();
+  // A frame with no pointer down or lifting, no wheel and no mouse over the window has nothing to
+  // hit test or click: the lists are gathered once, after the (empty) event work.
+  const bool pointerWork = !Input::Pointers().empty() || !s.captures.empty() || Input::MouseActive() ||
+                           Input::WheelDelta().x != 0 || Input::WheelDelta().y != 0;
+  if (pointerWork) Collect();
 
   // Pointers that vanished without a release (focus loss) drop what they held.
   for (size_t i = 0; i < s.captures.size();) {
@@ -451,7 +468,7 @@ void Ui::ProcessEvents(float dt) {
     Input::SetWantsTextInput(false);
   }
 
-  Collect();  // click handlers may have shown or hidden lists
+  Collect();  // click handlers may have shown or hidden lists; layouts and scrolling follow
   for (ScrollView* sv : s.scrolls) sv->Tick(dt);
 }
 
@@ -481,7 +498,7 @@ void Ui::BuildDrawList() {
       ctx.pixelScale = n.toWindow.UniformScale();
       ctx.time = float(s.clock);
       for (auto& c : n.obj->Components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
+        auto* g = ComponentAs<Graphic>(c.get());
         if (g && g->Enabled() && !g->IsDestroying()) g->Draw(ctx);
       }
     }

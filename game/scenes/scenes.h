@@ -10,7 +10,9 @@
 //   scene 1: the game director with every panel of a match, three round-one arenas in the water,
 //            the coin toss, the lobby stand, the camera, the turning sky and the surviving audio
 //            manager
-//   scene 2: the tutorial (for now it hands over to the game scene at once)
+//   scene 2: the tutorial: the punch stage and the bomb stage in the water, their fighters and
+//            cameras, the prompts, the countdown and the completed panel; it ends by loading
+//            the game scene
 //
 // Where scene builders live: a round's own scene data (its arena, fighters, templates and
 // director) is built in a *_scene.{h,cpp} file beside its components in the round's folder
@@ -40,6 +42,8 @@ struct GameStartOptions {
   // The second round of every match of the run (none: the wheel's own pick). It counts as
   // unlocked for the run only; nothing is written to the profile.
   GameType roundTwo = GameType::none;
+  // The avatar model service's base address (--model-service); empty: none, the shipped avatar.
+  std::string modelService;
   // Profile writes made before the game starts (after the power-up unlocks, so they win).
   std::vector<PrefWrite> prefs;
 };
@@ -65,6 +69,9 @@ void ShutdownGameServices();
 // The builders on their own (tests build one scene without the others).
 void BuildBootScene(Engine& e);
 void BuildGameScene(Engine& e, const GameSceneOptions& options = {});
-void BuildTutorialScene(Engine& e);
+struct TutorialSceneOptions {
+  bool useAvatarModels = true;  // read the generated avatar models when they exist
+};
+void BuildTutorialScene(Engine& e, const TutorialSceneOptions& options = {});
 
 }  // namespace sb::game

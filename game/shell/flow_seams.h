@@ -9,6 +9,7 @@
 //   MatchmakingPanelBase the objects a matchmaking panel hands to the director's countdown swap
 //   SettingsPanelBase   the settings panel's RefreshButtons
 //   LevelFailedPanelBase the level-failed panel's roundTwo flag
+//   WelcomeSceneBase    the avatar welcome scene's continue (BitmojiLoadingSceneController)
 #pragma once
 
 #include <vector>
@@ -38,6 +39,10 @@ class RoundOneDirector : public Component {
   virtual void RebuildNavigation() {}
   // The stored dance changed (the shop): the lobby avatar dances the new one.
   virtual void UpdateDance() {}
+  // Lays the arena's ground and scenery again (a new theme was unlocked on the main menu).
+  virtual void SetGround() {}
+  // One growth step of the player's fighter (the main menu's start-bigger boost).
+  virtual void GrowPlayer() {}
 };
 
 class MiniGameDirector : public Component {
@@ -90,6 +95,12 @@ class SettingsPanelBase : public Component {
 class LevelFailedPanelBase : public Component {
  public:
   bool roundTwo = false;
+};
+
+class WelcomeSceneBase : public Component {
+ public:
+  // The welcome panel's continue button, passed on by the director.
+  virtual void ContinueBtn() = 0;
 };
 
 }  // namespace sb::game
