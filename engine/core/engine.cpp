@@ -314,18 +314,27 @@ void Engine::ListFrameHooks(Component* c, uint32_t slot) {
 
 void Engine::CompactComponents() {
   if (!componentsDirty_) return;
-  updaters_.clear();
-  lateUpdaters_.clear();
-  fixedUpdaters_.clear();
+  // Runs after every frame that destroyed something: the hook lists are remapped slot by slot
+  // rather than rebuilt from the components, and components before the first gap stay as they are.
+  std::vector<uint32_t>& moved = compactMoved_;
+  moved.assign(components_.size(), UINT32_MAX);
   size_t w = 0;
   for (size_t i = 0; i < components_.size(); ++i) {
     if (!components_[i]) continue;
-    components_[w] = components_[i];
-    components_[w]->order_ = uint32_t(w + 1);
-    ListFrameHooks(components_[w], uint32_t(w));
+    if (w != i) {
+      components_[w] = components_[i];
+      components_[w]->order_ = uint32_t(w + 1);
+    }
+    moved[i] = uint32_t(w);
     ++w;
   }
   components_.resize(w);
+  for (std::vector<uint32_t>* list : {&updaters_, &lateUpdaters_, &fixedUpdaters_}) {
+    size_t k = 0;
+    for (uint32_t slot : *list)
+      if (slot < moved.size() && moved[slot] != UINT32_MAX) (*list)[k++] = moved[slot];
+    list->resize(k);
+  }
   componentsDirty_ = false;
 }
 

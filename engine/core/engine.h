@@ -249,6 +249,7 @@ class Engine {
   // Slots in components_ of the components whose class has Update, LateUpdate or FixedUpdate, in
   // update order: the frame loops walk only these.
   std::vector<uint32_t> updaters_, lateUpdaters_, fixedUpdaters_;
+  std::vector<uint32_t> compactMoved_;  // CompactComponents' old slot -> new slot
   std::vector<Ref<Component>> unstarted_;  // components whose Start has not run yet
   // Set whenever a waiting component may have become ready to start (it was added, enabled, or
   // its object became active); the start pass skips its scan while this is clear, so the many
