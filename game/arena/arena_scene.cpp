@@ -5,9 +5,7 @@
 
 #include "engine/nav/nav.h"
 #include "engine/physics/physics.h"
-#include "engine/render/camera.h"
-#include "engine/render/effects.h"
-#include "engine/render/renderers.h"
+#include "engine/render/render.h"
 #include "game/arena/arena_props_scene.h"
 #include "game/arena/ground_bomb.h"
 #include "game/arena/level_manager.h"
