@@ -140,7 +140,7 @@ TEST_F(CaptionFit, TheScreensOfAMatchKeepTheirCaptionsInTheirBoxes) {
 }
 
 // With the advert banner along the bottom the canvas is shorter than the screens were drawn for:
-// the result screens and the reward scene shrink to fit, so their buttons keep clear of the card
+// the result screens, the reward scene and the power-up panel shrink to fit, so their buttons keep clear of the card
 // or name ribbon above them and stay above the banner's strip.
 TEST_F(CaptionFit, ResultScreensKeepTheirButtonsClearAboveTheBanner) {
   struct Screen {
@@ -153,6 +153,7 @@ TEST_F(CaptionFit, ResultScreensKeepTheirButtonsClearAboveTheBanner) {
       {&GameManager::levelCompletePanelCircleOfImmunity, "Card", {"TripleCoinsRV", "ContinueButton"}},
       {&GameManager::levelFailedPanel, "Card", {"RetryButton"}},
       {&GameManager::rewardPanel, "ItemName", {"ClaimButton", "OpenButton", "RewardNoThanks"}},
+      {&GameManager::powerupPanel, "SecondCard", {"ContinueButton"}},
   };
   for (Vec2 size : kSizes) {
     SCOPED_TRACE(size.x);
