@@ -140,7 +140,7 @@ TEST_F(CaptionFit, TheScreensOfAMatchKeepTheirCaptionsInTheirBoxes) {
 }
 
 // With the advert banner along the bottom the canvas is shorter than the screens were drawn for:
-// the result screens, the reward scene and the power-up panel shrink to fit, so their buttons keep clear of the card
+// the result screens, the reward scene, the power-up panel and the chests shrink to fit, so their buttons keep clear of the card
 // or name ribbon above them and stay above the banner's strip.
 TEST_F(CaptionFit, ResultScreensKeepTheirButtonsClearAboveTheBanner) {
   struct Screen {
@@ -154,6 +154,7 @@ TEST_F(CaptionFit, ResultScreensKeepTheirButtonsClearAboveTheBanner) {
       {&GameManager::levelFailedPanel, "Card", {"RetryButton"}},
       {&GameManager::rewardPanel, "ItemName", {"ClaimButton", "OpenButton", "RewardNoThanks"}},
       {&GameManager::powerupPanel, "SecondCard", {"ContinueButton"}},
+      {&GameManager::chestPanel, "Stage", {"GetKeyRVButton", "ChestPanelNoThanks"}},
   };
   for (Vec2 size : kSizes) {
     SCOPED_TRACE(size.x);
