@@ -38,194 +38,250 @@ void CatchStopSignals() {
   sigaction(SIGINT, &sa, nullptr);
 }
 
-}  // namespace
-
-int Run(const Options& opt) {
-  CatchStopSignals();
-  std::vector<ScriptStep> steps;
-  if (!opt.scriptPath.empty()) {
-    std::string source, error;
-    if (!ReadScriptFile(opt.scriptPath, &source, &error)) {
-      std::fprintf(stderr, "splashbrawl: cannot read script '%s': %s\n", EscapeForMessage(opt.scriptPath).c_str(),
-                   error.c_str());
-      return 2;
-    }
-    if (!ParseScript(source, &steps, &error)) {
-      std::fprintf(stderr, "splashbrawl: script '%s', %s\n", EscapeForMessage(opt.scriptPath).c_str(), error.c_str());
-      return 2;
-    }
+// Reads and parses the script, if any. False: the reason is printed and the run ends with 2.
+bool LoadScript(const Options& opt, std::vector<ScriptStep>* steps) {
+  if (opt.scriptPath.empty()) return true;
+  std::string source, error;
+  if (!ReadScriptFile(opt.scriptPath, &source, &error)) {
+    std::fprintf(stderr, "splashbrawl: cannot read script '%s': %s\n", EscapeForMessage(opt.scriptPath).c_str(),
+                 error.c_str());
+    return false;
   }
-  // A window unless headless; an offscreen surface when headless but a screenshot is wanted.
-  const bool wantShot = !opt.screenshotPath.empty();
-  const bool draw = !opt.headless || wantShot;
-  std::unique_ptr<Renderer> renderer;
-  if (draw) {
-    RenderConfig rc;
-    rc.width = opt.width;
-    rc.height = opt.height;
-    rc.fullscreen = opt.fullscreen;
-    rc.offscreen = opt.headless;
-    rc.drawOnlyForScreenshots = opt.headless;  // a headless run draws just the frame it photographs
-    renderer = std::make_unique<Renderer>();
-    std::string error;
-    if (!renderer->Init(rc, &error)) {
-      if (!opt.headless)
-        std::fprintf(stderr, "splashbrawl: %s\n", error.c_str());
-      else
-        std::fprintf(stderr, "splashbrawl: cannot render offscreen for the screenshot: %s\n", error.c_str());
-      return 1;
-    }
+  if (!ParseScript(source, steps, &error)) {
+    std::fprintf(stderr, "splashbrawl: script '%s', %s\n", EscapeForMessage(opt.scriptPath).c_str(), error.c_str());
+    return false;
   }
+  return true;
+}
 
+// A window unless headless; an offscreen surface when headless but a screenshot is wanted.
+// False: no renderer could be had (printed), and the run ends with 1.
+bool OpenRenderer(const Options& opt, std::unique_ptr<Renderer>* out) {
+  const bool draw = !opt.headless || !opt.screenshotPath.empty();
+  if (!draw) return true;
+  RenderConfig rc;
+  rc.width = opt.width;
+  rc.height = opt.height;
+  rc.fullscreen = opt.fullscreen;
+  rc.offscreen = opt.headless;
+  rc.drawOnlyForScreenshots = opt.headless;  // a headless run draws just the frame it photographs
+  auto renderer = std::make_unique<Renderer>();
+  std::string error;
+  if (!renderer->Init(rc, &error)) {
+    if (!opt.headless)
+      std::fprintf(stderr, "splashbrawl: %s\n", error.c_str());
+    else
+      std::fprintf(stderr, "splashbrawl: cannot render offscreen for the screenshot: %s\n", error.c_str());
+    return false;
+  }
+  *out = std::move(renderer);
+  return true;
+}
+
+uint64_t ChooseSeed(const Options& opt) {
   uint64_t seed = opt.seed ? *opt.seed
                            : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()) % 1000000007ull;
   if (!opt.seed) std::fprintf(stderr, "splashbrawl: seed %llu\n", static_cast<unsigned long long>(seed));
+  return seed;
+}
 
-  // The trace's first line is written before anything else starts, so a trace that cannot be
-  // written (a missing folder, a full disk) is a bad flag, not a run without its record.
+// The trace's first line is written before anything else starts, so a trace that cannot be
+// written (a missing folder, a full disk) is a bad flag, not a run without its record.
+bool OpenTrace(const Options& opt, uint64_t seed) {
   bool traceOk = opt.tracePath.empty() || Trace::Open(opt.tracePath);
   if (traceOk) {
     Trace::SetClock(0, 0);
     TraceEvent("run").Int("seed", int64_t(seed)).Str("version", SB_VERSION).Emit();
     traceOk = !Trace::Failed();
   }
-  if (!traceOk) {
-    std::fprintf(stderr, "splashbrawl: cannot write trace '%s'\n", EscapeForMessage(opt.tracePath).c_str());
+  if (!traceOk) std::fprintf(stderr, "splashbrawl: cannot write trace '%s'\n", EscapeForMessage(opt.tracePath).c_str());
+  return traceOk;
+}
+
+// What the run's hooks keep between frames (the engine calls a copy of each hook, so a hook
+// keeps nothing of its own).
+struct RunState {
+  bool quit = false;
+  bool textInput = false;  // the window's text input is on
+  bool shotTaken = false;  // the screenshot was asked for
+  int gameLoads = 0;       // loads of the game scene so far
+};
+
+// Script steps go through the same paths as the window's events: focus as queued events, taps
+// and typing through the UI's event system, the joystick through the input state.
+ScriptTargets ScriptTargetsFor(Engine& engine, RunState* run) {
+  ScriptTargets targets;
+  targets.focus = [](bool focused) {
+    InputEvent e;
+    e.kind = focused ? InputEventKind::FocusGained : InputEventKind::FocusLost;
+    InputQueue::Push(e);
+  };
+  targets.tap = [&engine](const std::string& name, std::string* reason) { return Ui::Tap(engine, name, reason); };
+  targets.type = [&engine](const std::string& name, const std::string& text, std::string* reason) {
+    return Ui::Type(engine, name, text, reason);
+  };
+  targets.joystick = [](float h, float v) { Input::SetScriptJoystick(h, v); };
+  targets.release = [] { Input::ReleaseScriptJoystick(); };
+  targets.press = [](const std::string& verb, const std::string& name) {
+    for (bool down : {true, false}) {
+      InputEvent e;
+      e.down = down;
+      if (verb == "key") {
+        e.kind = down ? InputEventKind::KeyDown : InputEventKind::KeyUp;
+        e.key = name == "escape" ? Key::Escape : name == "enter" ? Key::Enter : Key::Space;
+      } else {
+        e.kind = InputEventKind::ControllerButton;
+        e.button = name == "a" ? 0 : name == "b" ? 1 : 2;
+      }
+      InputQueue::Push(e);
+    }
+  };
+  targets.quit = [run] { run->quit = true; };
+  targets.network = [](bool offline) { Device::SetOffline(offline); };
+  return targets;
+}
+
+// Physics, navigation, the UI and the built-in player.
+void InstallSystems(Engine& engine, const Options& opt, bool drawing) {
+  PhysicsWorld::Install(engine);
+  NavWorld::Install(engine);
+  Ui::Install(engine);
+  Ui::SetDrawing(drawing);
+  if (opt.autoplay) game::arena::Autoplay::Install(engine);
+  // Headless runs measure absences (focus lost and back) on run time, like everything else.
+  if (opt.headless) Device::SetMonotonicSource([&engine] { return engine.GetTime().unscaledTime; });
+}
+
+// The renderer's hooks: it draws each frame, the window's text input follows the focused field,
+// and the screenshot is asked for once its time comes.
+void InstallRendererHooks(Engine& engine, const Options& opt, Renderer& renderer, RunState* run) {
+  renderer.Install(engine);
+  // The window's text input (and the on-screen keyboard on phones) follows the focused field.
+  engine.AddHook(Phase::Input, [&renderer, run](float) {
+    if (Input::WantsTextInput() == run->textInput) return;
+    run->textInput = Input::WantsTextInput();
+    if (run->textInput) renderer.StartTextInput();
+    else renderer.StopTextInput();
+  });
+  if (opt.screenshotPath.empty()) return;
+  engine.AddHook(Phase::Input, [&engine, &opt, &renderer, run](float) {
+    if (run->shotTaken || engine.GetTime().unscaledTime + 1e-9 < opt.screenshotAt) return;
+    run->shotTaken = true;
+    renderer.RequestScreenshot(opt.screenshotPath);
+  });
+}
+
+// The game's scenes (or the engine showcase's) with the run's advert, network and profile flags.
+void RegisterScenes(Engine& engine, const Options& opt) {
+  if (opt.showcase) {
+    RegisterDemoScenes(engine);
+    return;
+  }
+  game::GameStartOptions g;
+  g.rewarded = game::ParseRewardedMode(opt.rewarded).value_or(game::RewardedMode::ready);
+  g.interstitial = game::ParseInterstitialMode(opt.interstitial).value_or(game::InterstitialMode::ready);
+  g.offline = opt.offline;
+  g.stateFolder = Paths::State();
+  g.headless = opt.headless;
+  g.unlockPowerups = opt.unlockPowerups;
+  g.roundTwo = opt.roundTwo;
+  g.prefs = opt.prefs;
+  game::RegisterGameScenes(engine, g);
+}
+
+// Every load of the game scene after the first ends a match: traced, and counted for --matches,
+// whose runs also print the memory in use at each one (on standard error, so the trace stays the
+// same for the same seed) to show whether memory stays flat.
+void CountMatches(Engine& engine, const Options& opt, RunState* run) {
+  engine.onSceneLoaded = [&opt, run](int index) {
+    if (index != 1) return;
+    int gameLoads = ++run->gameLoads;
+    TraceEvent("match").Int("n", gameLoads - 1).Emit();
+    if (!opt.matches) return;
+    std::fprintf(stderr, "splashbrawl: match %d rss_kb %lld\n", gameLoads - 1,
+                 static_cast<long long>(Device::ResidentKb()));
+    if (gameLoads > *opt.matches) run->quit = true;
+  };
+}
+
+// Frames until the run is told to end: headless at the fixed frame time as fast as it goes, in
+// a window at real time.
+void RunFrames(Engine& engine, const Options& opt, Renderer* renderer, const bool& quit) {
+  const bool wantShot = !opt.screenshotPath.empty();
+  if (opt.headless) {
+    // With a screenshot and no time limit the run ends once the picture is taken.
+    double limit = opt.seconds ? *opt.seconds
+                   : wantShot    ? opt.screenshotAt + 2 * opt.dt
+                   : opt.matches ? 1e18
+                                 : 600.0;
+    // The game's own quit (the quit card) ends a headless run as it closes the window.
+    while (!quit && !g_stopSignal && !Input::QuitRequested() && engine.GetTime().unscaledTime + 1e-9 < limit)
+      engine.Frame(opt.dt);
+    return;
+  }
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  double limit = opt.seconds ? *opt.seconds : 1e18;
+  while (!quit && !g_stopSignal && !Input::QuitRequested() && engine.GetTime().unscaledTime < limit) {
+    auto now = Clock::now();
+    double dt = std::chrono::duration<double>(now - last).count();
+    last = now;
+    engine.Frame(dt);
+    if (wantShot && renderer->LastScreenshotOk() && !opt.seconds) break;
+  }
+}
+
+// One engine with the game from its first scene to the end of the run; returns the exit status
+// so far (3 for a script step that failed, 1 for a screenshot not written).
+int Play(const Options& opt, uint64_t seed, std::vector<ScriptStep> steps, Renderer* renderer) {
+  Engine engine(seed);
+  PlatformSession platform(engine, PlatformOptions{opt.profileDir, opt.headless, opt.offline});
+  AudioSystem::Init(opt.headless);
+  AudioSystem::InstallHook(engine);
+
+  RunState run;
+  ScriptTargets targets = ScriptTargetsFor(engine, &run);
+  // The window's events arrive before the input layer reads the queue.
+  if (renderer) renderer->InstallEventPump(engine);
+  ScriptPlayer player(std::move(steps), targets);
+  engine.AddHook(Phase::Input, [&](float) {
+    if (!player.RunDue(engine.GetTime().unscaledTime)) run.quit = true;
+  });
+  InstallSystems(engine, opt, renderer != nullptr);
+  if (renderer) InstallRendererHooks(engine, opt, *renderer, &run);
+  RegisterScenes(engine, opt);
+  CountMatches(engine, opt, &run);
+  engine.LoadScene(0);
+
+  RunFrames(engine, opt, renderer, run.quit);
+
+  int status = 0;
+  if (g_stopSignal) LogInfo("runner", "ended by ", g_stopSignal == SIGTERM ? "SIGTERM" : "SIGINT");
+  if (player.Failed()) status = 3;
+  if (!opt.showcase) game::ShutdownGameServices();
+  Device::SetMonotonicSource(nullptr);
+  if (!opt.screenshotPath.empty() && !renderer->LastScreenshotOk()) {
+    std::fprintf(stderr, "splashbrawl: the screenshot '%s' was not written\n", opt.screenshotPath.c_str());
+    if (status == 0) status = 1;
+  }
+  AudioSystem::Shutdown();
+  return status;
+}
+
+}  // namespace
+
+int Run(const Options& opt) {
+  CatchStopSignals();
+  std::vector<ScriptStep> steps;
+  if (!LoadScript(opt, &steps)) return 2;
+  std::unique_ptr<Renderer> renderer;
+  if (!OpenRenderer(opt, &renderer)) return 1;
+  uint64_t seed = ChooseSeed(opt);
+  if (!OpenTrace(opt, seed)) {
     if (renderer) renderer->Shutdown();
     return 2;
   }
-
-  int status = 0;
-  {
-    Engine engine(seed);
-    PlatformSession platform(engine, PlatformOptions{opt.profileDir, opt.headless, opt.offline});
-    AudioSystem::Init(opt.headless);
-    AudioSystem::InstallHook(engine);
-
-    bool quit = false;
-    ScriptTargets targets;
-    // Script steps go through the same paths as the window's events: focus as queued events,
-    // taps and typing through the UI's event system, the joystick through the input state.
-    targets.focus = [](bool focused) {
-      InputEvent e;
-      e.kind = focused ? InputEventKind::FocusGained : InputEventKind::FocusLost;
-      InputQueue::Push(e);
-    };
-    targets.tap = [&engine](const std::string& name, std::string* reason) { return Ui::Tap(engine, name, reason); };
-    targets.type = [&engine](const std::string& name, const std::string& text, std::string* reason) {
-      return Ui::Type(engine, name, text, reason);
-    };
-    targets.joystick = [](float h, float v) { Input::SetScriptJoystick(h, v); };
-    targets.release = [] { Input::ReleaseScriptJoystick(); };
-    targets.press = [](const std::string& verb, const std::string& name) {
-      for (bool down : {true, false}) {
-        InputEvent e;
-        e.down = down;
-        if (verb == "key") {
-          e.kind = down ? InputEventKind::KeyDown : InputEventKind::KeyUp;
-          e.key = name == "escape" ? Key::Escape : name == "enter" ? Key::Enter : Key::Space;
-        } else {
-          e.kind = InputEventKind::ControllerButton;
-          e.button = name == "a" ? 0 : name == "b" ? 1 : 2;
-        }
-        InputQueue::Push(e);
-      }
-    };
-    // The window's events arrive before the input layer reads the queue.
-    if (renderer) renderer->InstallEventPump(engine);
-    targets.quit = [&quit] { quit = true; };
-    targets.network = [](bool offline) { Device::SetOffline(offline); };
-    ScriptPlayer player(std::move(steps), targets);
-    engine.AddHook(Phase::Input, [&](float) {
-      if (!player.RunDue(engine.GetTime().unscaledTime)) quit = true;
-    });
-
-    PhysicsWorld::Install(engine);
-    NavWorld::Install(engine);
-    Ui::Install(engine);
-    Ui::SetDrawing(renderer != nullptr);
-    if (opt.autoplay) game::arena::Autoplay::Install(engine);
-    // Headless runs measure absences (focus lost and back) on run time, like everything else.
-    if (opt.headless) Device::SetMonotonicSource([&engine] { return engine.GetTime().unscaledTime; });
-    bool textInput = false;
-    bool shotTaken = false;
-    if (renderer) {
-      renderer->Install(engine);
-      // The window's text input (and the on-screen keyboard on phones) follows the focused field.
-      engine.AddHook(Phase::Input, [&](float) {
-        if (Input::WantsTextInput() == textInput) return;
-        textInput = Input::WantsTextInput();
-        if (textInput) renderer->StartTextInput();
-        else renderer->StopTextInput();
-      });
-      if (wantShot) {
-        engine.AddHook(Phase::Input, [&](float) {
-          if (shotTaken || engine.GetTime().unscaledTime + 1e-9 < opt.screenshotAt) return;
-          shotTaken = true;
-          renderer->RequestScreenshot(opt.screenshotPath);
-        });
-      }
-    }
-    if (opt.showcase) {
-      RegisterDemoScenes(engine);
-    } else {
-      game::GameStartOptions g;
-      g.rewarded = game::ParseRewardedMode(opt.rewarded).value_or(game::RewardedMode::ready);
-      g.interstitial = game::ParseInterstitialMode(opt.interstitial).value_or(game::InterstitialMode::ready);
-      g.offline = opt.offline;
-      g.stateFolder = Paths::State();
-      g.headless = opt.headless;
-      g.unlockPowerups = opt.unlockPowerups;
-      g.roundTwo = opt.roundTwo;
-      g.prefs = opt.prefs;
-      game::RegisterGameScenes(engine, g);
-    }
-    // Every load of the game scene after the first ends a match: traced, and counted for
-    // --matches, whose runs also print the memory in use at each one (on standard error, so the
-    // trace stays the same for the same seed) to show whether memory stays flat.
-    int gameLoads = 0;
-    engine.onSceneLoaded = [&](int index) {
-      if (index != 1) return;
-      ++gameLoads;
-      TraceEvent("match").Int("n", gameLoads - 1).Emit();
-      if (!opt.matches) return;
-      std::fprintf(stderr, "splashbrawl: match %d rss_kb %lld\n", gameLoads - 1,
-                   static_cast<long long>(Device::ResidentKb()));
-      if (gameLoads > *opt.matches) quit = true;
-    };
-    engine.LoadScene(0);
-
-    if (opt.headless) {
-      // With a screenshot and no time limit the run ends once the picture is taken.
-      double limit = opt.seconds ? *opt.seconds
-                     : wantShot    ? opt.screenshotAt + 2 * opt.dt
-                     : opt.matches ? 1e18
-                                   : 600.0;
-      // The game's own quit (the quit card) ends a headless run as it closes the window.
-      while (!quit && !g_stopSignal && !Input::QuitRequested() && engine.GetTime().unscaledTime + 1e-9 < limit)
-        engine.Frame(opt.dt);
-    } else {
-      using Clock = std::chrono::steady_clock;
-      auto last = Clock::now();
-      double limit = opt.seconds ? *opt.seconds : 1e18;
-      while (!quit && !g_stopSignal && !Input::QuitRequested() && engine.GetTime().unscaledTime < limit) {
-        auto now = Clock::now();
-        double dt = std::chrono::duration<double>(now - last).count();
-        last = now;
-        engine.Frame(dt);
-        if (wantShot && renderer->LastScreenshotOk() && !opt.seconds) break;
-      }
-    }
-    if (g_stopSignal) LogInfo("runner", "ended by ", g_stopSignal == SIGTERM ? "SIGTERM" : "SIGINT");
-    if (player.Failed()) status = 3;
-    if (!opt.showcase) game::ShutdownGameServices();
-    Device::SetMonotonicSource(nullptr);
-    if (wantShot && !renderer->LastScreenshotOk()) {
-      std::fprintf(stderr, "splashbrawl: the screenshot '%s' was not written\n", opt.screenshotPath.c_str());
-      if (status == 0) status = 1;
-    }
-    AudioSystem::Shutdown();
-  }
+  int status = Play(opt, seed, std::move(steps), renderer.get());
   if (renderer) renderer->Shutdown();
   // A trace that broke during the run (already logged) means the run did not do its job.
   if (Trace::Failed() && status == 0) status = 1;

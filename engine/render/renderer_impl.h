@@ -35,6 +35,11 @@ struct FxVertex {
   uint8_t color[4];
 };
 
+// The pieces of one frame, defined beside the passes in frame.cpp.
+struct FrameScene;
+struct CameraView;
+struct MeshItem;
+
 struct Renderer::Impl {
   RenderConfig config;
   SDL_Window* window = nullptr;
@@ -96,7 +101,31 @@ struct Renderer::Impl {
 
   bool CreateResources(std::string* error);
   void DestroyResources();
+  // One frame, as a sequence of the passes below (frame.cpp).
   void Draw(Engine& engine);
+  void ReleaseUnused();
+  void GatherScene(FrameScene& f);
+  void GatherSkinned(FrameScene& f);
+  void UploadBones(std::vector<float>& bones);
+  void DrawShadowMap(FrameScene& f);
+  void BindFrameTextures(const FrameScene& f);
+  bool BeginCamera(FrameScene& f, Camera& cam, CameraView& v);
+  void GatherMeshes(const FrameScene& f, CameraView& v);
+  void GatherEffects(const FrameScene& f, CameraView& v);
+  void PrepareInstances(CameraView& v);
+  void DrawOpaque(const FrameScene& f, const CameraView& v);
+  void DrawWater(Engine& engine, const FrameScene& f, const CameraView& v);
+  void DrawSky(const FrameScene& f, const CameraView& v);
+  void DrawTransparent(const FrameScene& f, const CameraView& v);
+  void DrawEffects(const CameraView& v);
+  void ShowScene(const FrameScene& f);
+  void DrawUi();
+  void ReportGlError(Engine& engine);
+  // Helpers of the mesh passes.
+  void SceneUniforms(Program& p, const FrameScene& f, const CameraView& v);
+  void MeshLook(Program& p, const MeshItem& it);
+  void DrawStatic(const MeshItem& it, size_t instance, size_t count);
+  void DrawSkinned(const MeshItem& it);
   void TakeScreenshot();
 };
 

@@ -193,10 +193,10 @@ void BuildRoundOneTemplates(Engine& e, GameManager& gm, const RoundOneArenaOptio
   gm.exchange = Exchanges::onlyBluePunchRedExchange;
 }
 
-LevelManager* BuildRoundOneArena(Engine& e, GameManager& gm, Object* levels, int shapeIndex, const GroundData& theme,
-                                 const RoundOneArenaOptions& options) {
-  Shape shape = ShapeFor(shapeIndex);
-  fighters::ThemeLook look = fighters::LookFor(theme.groundMaterialOne);
+namespace {
+
+// The arena's root (traced as level<N>) with its level manager and round-one tuning.
+LevelManager* CreateArenaRoot(Engine& e, Object* levels, int shapeIndex, const Shape& shape) {
   Object* arenaRoot = e.Create("Arena" + std::to_string(shapeIndex + 1) + " " + shape.name, levels);
   arenaRoot->SetTraceName("level" + std::to_string(shapeIndex));
   Object* lmObj = Create("LevelManager", arenaRoot);
@@ -207,9 +207,12 @@ LevelManager* BuildRoundOneArena(Engine& e, GameManager& gm, Object* levels, int
   lm->speedFactor = 0.4f;
   lm->playerNames = fighters::BotNames();
   arenaRoot->Add<LevelsScript>()->levelManager = lm;
+  return lm;
+}
 
-  // The floor: tiles on the walkable layer. Each run of tiles along a row stands on one
-  // collider (the same ground to a ray or a body, a fraction of the colliders to step).
+// The floor: tiles on the walkable layer. Each run of tiles along a row stands on one collider
+// (the same ground to a ray or a body, a fraction of the colliders to step).
+void BuildFloor(Object* arenaRoot, const Shape& shape, const fighters::ThemeLook& look, LevelManager* lm) {
   Object* floor = Create("Floor", arenaRoot);
   int n = int(std::ceil(shape.extent / kTile));
   int count = 0;
@@ -243,8 +246,10 @@ LevelManager* BuildRoundOneArena(Engine& e, GameManager& gm, Object* levels, int
   auto* surface = floor->Add<NavSurface>();
   surface->settings.agentRadius = 1.0f;  // bots keep a step back from the edge
   surface->settings.cellSize = 0.2f;
+}
 
-  // The water all around and below: a thin surface to look at and a trigger under it.
+// The water all around and below: a thin surface to look at and a trigger under it.
+void BuildWater(Object* arenaRoot, int shapeIndex, const fighters::ThemeLook& look) {
   Object* water = Create("Water", arenaRoot);
   water->SetLocalPosition({0, -0.85f, 0});
   auto* ws = water->Add<WaterSurface>();
@@ -257,9 +262,11 @@ LevelManager* BuildRoundOneArena(Engine& e, GameManager& gm, Object* levels, int
   auto* oceanBox = ocean->Add<BoxCollider>();
   oceanBox->SetSize({240, 2, 240});
   oceanBox->SetTrigger(true);
+}
 
-  // Fountains throw a fighter up and out. The basin is solid (the bots' paths go round it); the
-  // jet's volume reaches a little past it, so whoever runs into the basin is thrown.
+// Fountains throw a fighter up and out. The basin is solid (the bots' paths go round it); the
+// jet's volume reaches a little past it, so whoever runs into the basin is thrown.
+void BuildFountains(Object* arenaRoot, const Shape& shape) {
   for (size_t i = 0; i < shape.fountains.size(); ++i) {
     Object* f = Create("Fountain" + std::to_string(i), arenaRoot);
     f->SetTag("Fountain");
@@ -279,13 +286,19 @@ LevelManager* BuildRoundOneArena(Engine& e, GameManager& gm, Object* levels, int
     ps->rate = 30;
     ps->spreadDegrees = 12;
   }
+}
 
-  // Wavepoints (the last one stays clear of bombs and power-ups).
+// Wavepoints (the last one stays clear of bombs and power-ups).
+void BuildWavepoints(Object* arenaRoot, const Shape& shape, LevelManager* lm) {
   Object* wps = Create("Wavepoints", arenaRoot);
   for (size_t i = 0; i < shape.wavepoints.size(); ++i)
     Create("Wavepoint" + std::to_string(i), wps)->SetLocalPosition(shape.wavepoints[i] + Vec3{0, 0.05f, 0});
   lm->wavepoints = wps;
+}
 
+// The bomb template, the bots (hidden until the field set-up) and the player (shown by the coin
+// toss), dressed as the stock avatar.
+PlayerController* BuildFighters(Engine& e, GameManager& gm, Object* arenaRoot, const Shape& shape, LevelManager* lm) {
   Object* bombTmpl = BombTemplate(e, gm, shape.balloonBomb);
   lm->bombGO = bombTmpl;
 
@@ -295,7 +308,6 @@ LevelManager* BuildRoundOneArena(Engine& e, GameManager& gm, Object* levels, int
   lm->normalPlayerBitmojiPrefab = stock;
   lm->lobbyAnimController = fighters::FighterController(stock ? &fighters::ClipsOf(stock) : nullptr);
 
-  // The bots (hidden until the field set-up) and the player (shown by the coin toss).
   Object* bots = Create("AIBots", arenaRoot);
   lm->AIBots = bots;
   for (size_t i = 0; i < shape.bots.size(); ++i) {
@@ -307,16 +319,21 @@ LevelManager* BuildRoundOneArena(Engine& e, GameManager& gm, Object* levels, int
                                                  0, lm, tuning, stock);
   player->GetObject()->SetActive(false);
   lm->playerObj = player->GetObject();
+  return player;
+}
 
-  // The lobby stand in front of the player's place.
+// The lobby stand in front of the player's place.
+void BuildLobbyStand(Object* arenaRoot, const Shape& shape, LevelManager* lm) {
   Object* stand = ShapeCylinder(arenaRoot, "LobbyStand", shape.playerStart + Vec3{0, 0.15f, 1.2f}, 0.9f, 0.3f,
                                 Color::Hex(0xffd23f), false);
   Object* place = Create("PlayersPlace", arenaRoot);
   place->SetLocalPosition(shape.playerStart + Vec3{0, 0.3f, 1.2f});
   lm->playersPlace = place;
   stand->SetParent(place, true);
+}
 
-  // The camera follows the player from behind and above; the confetti is its first child.
+// The camera follows the player from behind and above; the confetti is its first child.
+void BuildLevelCam(Object* arenaRoot, const Shape& shape, PlayerController* player, LevelManager* lm) {
   Object* cam = Create("LevelCam", arenaRoot);
   cam->SetLocalPosition(shape.playerStart + Vec3{0, 16.5f, -13.8f});
   cam->SetLocalEuler({50, 0, 0});
@@ -333,11 +350,32 @@ LevelManager* BuildRoundOneArena(Engine& e, GameManager& gm, Object* levels, int
   auto* cc = cam->Add<CameraController>();
   cc->target = player->GetObject();
   lm->levelCam = cam;
+}
 
+// The coin toss in front of the player's place (a caller may build its own).
+void PlaceToss(Object* arenaRoot, const Shape& shape, const RoundOneArenaOptions& options, LevelManager* lm) {
   Vec3 tossAt = shape.playerStart + Vec3{0, 0, 3.0f};
   Object* toss = options.buildToss ? options.buildToss(arenaRoot) : BuildToss(arenaRoot, tossAt);
   if (toss) toss->SetLocalPosition(tossAt);
   lm->tossGO = toss;
+}
+
+}  // namespace
+
+LevelManager* BuildRoundOneArena(Engine& e, GameManager& gm, Object* levels, int shapeIndex, const GroundData& theme,
+                                 const RoundOneArenaOptions& options) {
+  Shape shape = ShapeFor(shapeIndex);
+  fighters::ThemeLook look = fighters::LookFor(theme.groundMaterialOne);
+  LevelManager* lm = CreateArenaRoot(e, levels, shapeIndex, shape);
+  Object* arenaRoot = lm->GetObject()->Parent();
+  BuildFloor(arenaRoot, shape, look, lm);
+  BuildWater(arenaRoot, shapeIndex, look);
+  BuildFountains(arenaRoot, shape);
+  BuildWavepoints(arenaRoot, shape, lm);
+  PlayerController* player = BuildFighters(e, gm, arenaRoot, shape, lm);
+  BuildLobbyStand(arenaRoot, shape, lm);
+  BuildLevelCam(arenaRoot, shape, player, lm);
+  PlaceToss(arenaRoot, shape, options, lm);
   return lm;
 }
 

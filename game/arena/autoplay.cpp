@@ -145,141 +145,148 @@ void Autoplay::Uninstall() {
 
 bool Autoplay::Installed() { return S().engine != nullptr; }
 
-SteerChoice Autoplay::Decide(Engine& engine, const AutoplayConfig& config) {
-  SteerChoice none;
-  GameManager* gm = GameManager::Instance();
-  if (!gm || !gm->gameStarted) return none;
-  auto* lm = dynamic_cast<LevelManager*>(gm->GetCurrentLevelManager());
-  if (!lm || lm->completed || lm->playerLost || lm->blockMoves) return none;
-  PlayerController* me = lm->Player();
-  if (!me || !me->GetObject()->ActiveInHierarchy()) return none;
-  PhysicsWorld* world = PhysicsWorld::Of(engine);
-  Vec3 pos = me->Obj().Position();
-  Vec2 here = Flat(pos);
-  bool bombed = me->IsBombed();
-  // What the player holds: it knows what it picked up.
-  bool myMega = me->megaPunch;
-  Vec2 fwd = Flat(me->Obj().Forward()).Normalized();
-  // Up in the air (a high jump) the eye sees the floor far below: judge the landing, not the
-  // ground under the feet.
-  float lookDepth = 3.0f + std::max(0.0f, pos.y);
+namespace {
 
-  // The middle of the floor and its size, as the wavepoints show them.
+// What the player sees of itself at the moment of a decision.
+struct Self {
+  Vec3 pos;
+  Vec2 here;
+  Vec2 fwd;
+  bool bombed = false;
+  bool mega = false;  // what the player holds: it knows what it picked up
+};
+
+// The middle of the floor and its size, as the wavepoints show them.
+struct FloorPlan {
+  int n = 0;           // wavepoints seen
   Vec2 centre;
-  int n = 0;
-  for (const ObjRef& w : lm->wavepointsList)
-    if (w) {
-      centre += Flat(w->Position());
-      ++n;
-    }
-  if (n > 0) centre = centre / float(n);
-  float extent = 1.0f;
-  float ring = 0;
-  for (const ObjRef& w : lm->wavepointsList)
-    if (w) {
-      float r = (Flat(w->Position()) - centre).Length();
-      extent = std::max(extent, r);
-      ring += r;
-    }
-  if (n > 0) ring /= float(n);
-  Vec2 fromCentre = here - centre;
-  float outward = fromCentre.Length() / extent;  // 0 in the middle, about 1 at the outer wavepoints
+  float extent = 1.0f;  // the outer wavepoints' distance from the middle
+  float ring = 0;       // their mean distance
   // Where "towards the middle" leads: the middle itself, or, when the middle is a hole, the
   // ring of floor around it at the wavepoints' mean distance.
-  Vec2 home = centre;
-  if (n > 0 && !fighters::FloorBelow(world, Vec3{centre.x, 0, centre.y}) && fromCentre.Length() > 1e-3f)
-    home = centre + fromCentre.Normalized() * ring;
-  Vec2 fromHome = here - home;
+  Vec2 home;
+  float outward = 0;  // 0 in the middle, about 1 at the outer wavepoints
+};
 
-  Vec2 want;
-  // Fighters as seen: where they stand, whether a bomb shows and whether a mega punch glows.
+FloorPlan ReadFloor(const LevelManager& lm, PhysicsWorld* world, Vec2 here) {
+  FloorPlan f;
+  for (const ObjRef& w : lm.wavepointsList)
+    if (w) {
+      f.centre += Flat(w->Position());
+      ++f.n;
+    }
+  if (f.n > 0) f.centre = f.centre / float(f.n);
+  for (const ObjRef& w : lm.wavepointsList)
+    if (w) {
+      float r = (Flat(w->Position()) - f.centre).Length();
+      f.extent = std::max(f.extent, r);
+      f.ring += r;
+    }
+  if (f.n > 0) f.ring /= float(f.n);
+  Vec2 fromCentre = here - f.centre;
+  f.outward = fromCentre.Length() / f.extent;
+  f.home = f.centre;
+  if (f.n > 0 && !fighters::FloorBelow(world, Vec3{f.centre.x, 0, f.centre.y}) && fromCentre.Length() > 1e-3f)
+    f.home = f.centre + fromCentre.Normalized() * f.ring;
+  return f;
+}
+
+// Fighters as seen: where they stand, whether a bomb shows and whether a mega punch glows. Steers
+// away from the dangerous ones and after the best target; true when there is one to chase.
+bool WeighFighters(const LevelManager& lm, const Self& me, const FloorPlan& floor, Vec2* want) {
   float bestChase = 1e9f;
   Vec2 chase;
   bool haveChase = false;
-  for (const ObjRef& b : lm->allBots) {
+  for (const ObjRef& b : lm.allBots) {
     if (!b || !b->ActiveInHierarchy()) continue;
     auto* pc = b->Get<PlayerController>();
     if (!pc) continue;
     Vec2 at = Flat(b->Position());
-    Vec2 to = at - here;
+    Vec2 to = at - me.here;
     float d = to.Length();
     if (d < 1e-3f) continue;
     bool glowing = ShowsMegaPunch(*pc);
     // Safe with a mega punch of its own, the player spends it on anyone it can reach (it wins
     // every duel against a fighter without one); bombed, it hunts the safe ones as ever.
-    bool target = bombed ? !pc->IsBombed() : (myMega && !glowing);
+    bool target = me.bombed ? !pc->IsBombed() : (me.mega && !glowing);
     if (target && d < bestChase) {
       bestChase = d;
       // Come at it from the middle's side, so the punch sends it outwards and the bounce
       // brings the puncher back in.
-      Vec2 outwards = (at - centre).Normalized();
-      bool insideOfIt = Dot2(here - centre, outwards) < Dot2(at - centre, outwards) - 0.5f;
+      Vec2 outwards = (at - floor.centre).Normalized();
+      bool insideOfIt = Dot2(me.here - floor.centre, outwards) < Dot2(at - floor.centre, outwards) - 0.5f;
       Vec2 aim = insideOfIt ? at + outwards * 0.5f : at - outwards * 1.8f;
-      chase = aim - here;
+      chase = aim - me.here;
       haveChase = true;
     }
-    if (glowing && !myMega && d < 8.0f) {
+    if (glowing && !me.mega && d < 8.0f) {
       // A glowing fist wins every duel and throws far: give it a wide berth, bombed or not.
-      want -= to.Normalized() * (3.5f / std::max(d * d * 0.2f, 0.3f));
+      *want -= to.Normalized() * (3.5f / std::max(d * d * 0.2f, 0.3f));
     } else if (target) {
       // the chase below
-    } else if (!bombed && pc->IsBombed() && d < 7.0f) {
-      want -= to.Normalized() * (2.5f / std::max(d * d * 0.25f, 0.3f));
-    } else if (!bombed && d < 3.0f) {
+    } else if (!me.bombed && pc->IsBombed() && d < 7.0f) {
+      *want -= to.Normalized() * (2.5f / std::max(d * d * 0.25f, 0.3f));
+    } else if (!me.bombed && d < 3.0f) {
       // Any bump can be a lost duel: while safe, keep a little room from everyone.
-      want -= to.Normalized() * (0.6f / std::max(d, 0.5f));
+      *want -= to.Normalized() * (0.6f / std::max(d, 0.5f));
     }
   }
-  if (haveChase) want += chase.Normalized() * (bombed ? 1.6f : 1.2f);
+  if (haveChase) *want += chase.Normalized() * (me.bombed ? 1.6f : 1.2f);
+  return haveChase;
+}
 
-  // Ground bombs: keep clear of their blast, and never run into one.
+// Ground bombs: keep clear of their blast, and never run into one.
+void AvoidGroundBombs(const Self& me, Vec2* want) {
   for (BomberScript* bs : BomberScript::All()) {
     if (bs->GoneOff()) continue;
-    Vec2 to = Flat(bs->Obj().Position()) - here;
+    Vec2 to = Flat(bs->Obj().Position()) - me.here;
     float d = to.Length();
     if (d < 1e-3f) continue;
     Vec2 away = to.Normalized() * -1.0f;
-    if (d < bs->radius + 1.5f) want += away * (1.5f / std::max(d * 0.5f, 0.3f));
+    if (d < bs->radius + 1.5f) *want += away * (1.5f / std::max(d * 0.5f, 0.3f));
     // Lying across the way ahead: swerve to the side it is not on.
-    float ahead = Dot2(to, fwd);
-    float side = to.x * fwd.y - to.y * fwd.x;  // > 0: the bomb lies to the right
+    float ahead = Dot2(to, me.fwd);
+    float side = to.x * me.fwd.y - to.y * me.fwd.x;  // > 0: the bomb lies to the right
     if (ahead > 0 && ahead < 4.0f && std::fabs(side) < 1.8f) {
-      Vec2 right{fwd.y, -fwd.x};
-      want += right * (side > 0 ? -1.0f : 1.0f) * (3.0f * (1.0f - ahead / 4.0f) + 1.0f);
+      Vec2 right{me.fwd.y, -me.fwd.x};
+      *want += right * (side > 0 ? -1.0f : 1.0f) * (3.0f * (1.0f - ahead / 4.0f) + 1.0f);
     }
   }
+}
 
-  // Fountains throw a fighter out: they count as a hole in the floor, and near ones push hard.
+// The fountains of the arena, looked up once per arena (they never move).
+const std::vector<Vec2>& FountainsOf(Engine& engine, LevelManager* lm) {
   State& st = S();
   if (st.fountainsOf.Get() != lm) {
     st.fountainsOf = lm;
     st.fountains.clear();
     for (Object* f : engine.FindAllWithTag("Fountain")) st.fountains.push_back(Flat(f->Position()));
   }
-  const std::vector<Vec2>& fountains = st.fountains;
-  for (Vec2 f : fountains) {
-    Vec2 to = f - here;
-    float d = to.Length();
-    if (d < 4.5f && d > 1e-3f) want -= to.Normalized() * (8.0f / std::max(d, 0.4f));
-  }
-  auto safeFloor = [&](Vec3 p, float depth) {
-    for (Vec2 f : fountains)
-      if ((Flat(p) - f).Length() < 1.6f) return false;
-    return fighters::FloorBelow(world, p, depth);
-  };
+  return st.fountains;
+}
 
-  // Power-ups: worth a detour when nothing more pressing is near. A high jump keeps the fighter
-  // running for seconds in the air: not one taken near the edge.
+// Fountains throw a fighter out: near ones push hard.
+void AvoidFountains(const std::vector<Vec2>& fountains, const Self& me, Vec2* want) {
+  for (Vec2 f : fountains) {
+    Vec2 to = f - me.here;
+    float d = to.Length();
+    if (d < 4.5f && d > 1e-3f) *want -= to.Normalized() * (8.0f / std::max(d, 0.4f));
+  }
+}
+
+// Power-ups: worth a detour when nothing more pressing is near. A high jump keeps the fighter
+// running for seconds in the air: not one taken near the edge.
+void SeekPowerups(LevelManager& lm, const Self& me, const FloorPlan& floor, bool chasing, Vec2* want) {
   float bestPickup = 8.0f;
   Vec2 pickup;
-  for (Object* pu : lm->PowerupsOnTheFloor()) {
-    Vec2 to = Flat(pu->Position()) - here;
+  for (Object* pu : lm.PowerupsOnTheFloor()) {
+    Vec2 to = Flat(pu->Position()) - me.here;
     float d = to.Length();
     // Each kind of pickup has a look (and a name) of its own.
     bool jump = pu->Name().ends_with(PowerupsName(Powerups::highJump));
-    if (jump && ((Flat(pu->Position()) - home).Length() > 0.45f * extent || d < 2.5f)) {
+    if (jump && ((Flat(pu->Position()) - floor.home).Length() > 0.45f * floor.extent || d < 2.5f)) {
       // Too far out: step round it rather than over it.
-      if (d < 2.5f && d > 1e-3f) want -= to.Normalized() * (1.2f / std::max(d, 0.5f));
+      if (d < 2.5f && d > 1e-3f) *want -= to.Normalized() * (1.2f / std::max(d, 0.5f));
       continue;
     }
     if (d < bestPickup && d > 1e-3f) {
@@ -287,36 +294,83 @@ SteerChoice Autoplay::Decide(Engine& engine, const AutoplayConfig& config) {
       pickup = to;
     }
   }
-  if (bestPickup < 8.0f) want += pickup.Normalized() * (bombed && haveChase ? 0.5f : 1.2f);
+  if (bestPickup < 8.0f) *want += pickup.Normalized() * (me.bombed && chasing ? 0.5f : 1.2f);
+}
 
-  // The edge: look down ahead in a fan of directions; where the floor ends, turn away.
+// The edge: look down ahead in a fan of directions; where the floor ends (or a fountain stands,
+// which counts as a hole), turn away. Returns how much danger was seen.
+float AvoidEdges(PhysicsWorld* world, const std::vector<Vec2>& fountains, const Self& me,
+                 const AutoplayConfig& config, Vec2* want) {
+  // Up in the air (a high jump) the eye sees the floor far below: judge the landing, not the
+  // ground under the feet.
+  float lookDepth = 3.0f + std::max(0.0f, me.pos.y);
+  auto safeFloor = [&](Vec3 p, float depth) {
+    for (Vec2 f : fountains)
+      if ((Flat(p) - f).Length() < 1.6f) return false;
+    return fighters::FloorBelow(world, p, depth);
+  };
   float danger = 0;
   for (int i = 0; i < 8; ++i) {
     float a = float(i) / 8.0f * 2 * kPi;
     Vec2 dir{std::sin(a), std::cos(a)};
     for (float reach : {config.edgeLook * 0.5f, config.edgeLook}) {
-      Vec3 probe = pos + Vec3{dir.x, 0, dir.y} * reach;
+      Vec3 probe = me.pos + Vec3{dir.x, 0, dir.y} * reach;
       if (!safeFloor(probe, lookDepth)) {
         float w = reach < config.edgeLook ? 2.5f : 1.0f;
         // What lies ahead matters most: the fighter is always running.
-        float ahead = std::max(0.0f, dir.x * fwd.x + dir.y * fwd.y);
+        float ahead = std::max(0.0f, dir.x * me.fwd.x + dir.y * me.fwd.y);
         w *= 1.0f + 2.0f * ahead;
-        want -= dir * w;
+        *want -= dir * w;
         danger += w;
       }
     }
   }
-  // Towards the middle: gently in the open, firmly near the edge.
-  if (n > 0 && fromHome.Length() > 1.0f) {
-    float pull = danger > 0 ? 1.5f : 0.25f + 1.6f * std::max(0.0f, outward - 0.45f);
-    want -= fromHome.Normalized() * pull;
+  return danger;
+}
+
+// Towards the middle: gently in the open, firmly near the edge.
+void PullHome(const Self& me, const FloorPlan& floor, float danger, Vec2* want) {
+  Vec2 fromHome = me.here - floor.home;
+  if (floor.n > 0 && fromHome.Length() > 1.0f) {
+    float pull = danger > 0 ? 1.5f : 0.25f + 1.6f * std::max(0.0f, floor.outward - 0.45f);
+    *want -= fromHome.Normalized() * pull;
   }
-  if (want.Length() < 1e-3f) want = fwd;  // keep the heading
+}
+
+// The wanted direction as a held stick; with nothing wanted, the heading is kept.
+SteerChoice Steer(Vec2 want, Vec2 fwd) {
+  if (want.Length() < 1e-3f) want = fwd;
   Vec2 stick = want.Normalized();
   // An axis held at exactly 0 does not steer: nudge it off zero.
   if (stick.x == 0.0f) stick.x = 0.001f;
   if (stick.y == 0.0f) stick.y = 0.001f;
   return {true, stick};
+}
+
+}  // namespace
+
+SteerChoice Autoplay::Decide(Engine& engine, const AutoplayConfig& config) {
+  SteerChoice none;
+  GameManager* gm = GameManager::Instance();
+  if (!gm || !gm->gameStarted) return none;
+  auto* lm = dynamic_cast<LevelManager*>(gm->GetCurrentLevelManager());
+  if (!lm || lm->completed || lm->playerLost || lm->blockMoves) return none;
+  PlayerController* pc = lm->Player();
+  if (!pc || !pc->GetObject()->ActiveInHierarchy()) return none;
+
+  PhysicsWorld* world = PhysicsWorld::Of(engine);
+  Self me{pc->Obj().Position(), Flat(pc->Obj().Position()), Flat(pc->Obj().Forward()).Normalized(), pc->IsBombed(),
+          pc->megaPunch};
+  FloorPlan floor = ReadFloor(*lm, world, me.here);
+  const std::vector<Vec2>& fountains = FountainsOf(engine, lm);
+  Vec2 want;
+  bool chasing = WeighFighters(*lm, me, floor, &want);
+  AvoidGroundBombs(me, &want);
+  AvoidFountains(fountains, me, &want);
+  SeekPowerups(*lm, me, floor, chasing, &want);
+  float danger = AvoidEdges(world, fountains, me, config, &want);
+  PullHome(me, floor, danger, &want);
+  return Steer(want, me.fwd);
 }
 
 }  // namespace sb::game::arena

@@ -6,6 +6,7 @@
 #include "game/arena/arena_anim.h"
 #include "game/scenes/chest_scene.h"
 #include "game/scenes/kit.h"
+#include "game/scenes/leaderboard_scene.h"
 #include "game/scenes/powerup_panel_scene.h"
 #include "game/scenes/reward_panel_scene.h"
 #include "game/scenes/shop_scene.h"
@@ -154,7 +155,7 @@ ShopController* BuildMainMenu(Object* canvas, GameManager& gm) {
   if (auto* t = hintText->Get<Text>()) t->outlineColor = Color{0.02f, 0.02f, 0.1f, 0.9f};
   // The shop, and the menu buttons to the screens that come later.
   ShopController* shop = BuildShopPanel(canvas->GetEngine(), canvas, gm, StockAvatar(gm)).controller;
-  ObjRef ranks = LaterPanel(canvas, gm, "leaderboardPanel", "Leaderboards");
+  ObjRef ranks = BuildLeaderboardPanel(canvas).panel;
   ObjRef league = LaterPanel(canvas, gm, "leagueGamesPanel", "League Games");
   Ref<GameManager> gmRef(&gm);
   Ref<ShopController> shopRef(shop);
@@ -167,7 +168,10 @@ ShopController* BuildMainMenu(Object* canvas, GameManager& gm) {
     if (!g->hatShopActive || !shopRef) return;
     shopRef->Open(g->startPanel.Get(), button);
   });
-  ButtonObj(p, "LeaderboardButton", "Ranks", kPink, kBottom, {0, -110}, {300, 150}, Switch(ranks, true));
+  ButtonObj(p, "LeaderboardButton", "Ranks", kPink, kBottom, {0, -110}, {300, 150}, [gmRef, ranks] {
+    if (GameManager* g = gmRef.Get()) g->VibrateWithAmountAs(15);
+    if (ranks) ranks->SetActive(true);
+  });
   ButtonObj(p, "LeagueGamesButton", "League", kPurple, kBottom, {340, -110}, {300, 150}, Switch(league, true));
   return shop;
 }

@@ -227,6 +227,7 @@ RewardPanel BuildRewardPanel(Engine& e, Object* canvas, const RewardPanelConfig&
   auto* giftAnim = stage->Add<Animator>(GiftController());
   giftAnim->keepStateOnDisable = true;  // an opened gift stays open if the panel is shown again
   rsc->giftAnim = Ref<Animator>(giftAnim);
+  stage->Add<FunctionalScript>();  // the opening clip's "BringObject" reaches the controller through it
   rsc->rewardConfetti = confetti;
 
   Object* templates = e.CreateTemplate("RewardItems");

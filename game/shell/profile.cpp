@@ -202,6 +202,15 @@ uint64_t Profile::GetLastClaim(Board b, uint64_t nowTicks) const {
   LogWarn(kTag, ClaimKey(b), " holds no tick count, read as now");
   return nowTicks;
 }
+uint64_t Profile::ReadLastClaim(Board b, uint64_t nowTicks) {
+  std::string text = store_->GetString(ClaimKey(b), "");
+  std::optional<uint64_t> v = ParseTicks(text);
+  if (v && *v <= nowTicks) return *v;
+  if (v) LogWarn(kTag, ClaimKey(b), " lies after now (the clock was set back): it counts as now");
+  else if (!text.empty()) LogWarn(kTag, ClaimKey(b), " holds no tick count: it counts as now");
+  SetLastClaim(b, nowTicks);
+  return nowTicks;
+}
 void Profile::SetLastClaim(Board b, uint64_t ticks) { store_->SetString(ClaimKey(b), std::to_string(ticks)); }
 
 bool Profile::GetFirstPlayLeaderboard() const { return store_->GetInt(keys::FirstPlayLeaderboard, 0) == 1; }

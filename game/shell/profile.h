@@ -8,7 +8,8 @@
 //   "Points" below 0 is written back as 0;
 //   "GamesUnlockedRange" outside 0..10 is written back clamped;
 //   fills ("LastFillGames", "PreviousPoints", "PreviousUnlockProgress") outside 0..1 read clamped;
-//   a claim time that is no decimal number reads as the caller's "now".
+//   a claim time that is no decimal number reads as the caller's "now" (the leaderboard's read
+//   also writes "now" back, as it does for a moment after now).
 // Rules derived from several keys:
 //   avatar-linked: "DownloadedBit" reads 1 and "BitString" holds a path (an empty text, or a path
 //   that is not plainly inside the cache folder, is no path);
@@ -110,6 +111,9 @@ class Profile {
   void DeletePlayerPoints(Board board);
   // Claim moments as 100-ns ticks since 0001-01-01 local time; `nowTicks` is the default.
   uint64_t GetLastClaim(Board board, uint64_t nowTicks) const;
+  // The same read for the leaderboard's clock: a moment that is missing, no number, or after
+  // `nowTicks` (the clock was set back) counts as now and is written back as now.
+  uint64_t ReadLastClaim(Board board, uint64_t nowTicks);
   void SetLastClaim(Board board, uint64_t ticks);
   bool GetFirstPlayLeaderboard() const;
   void SetFirstPlayLeaderboard(bool done);

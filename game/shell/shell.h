@@ -17,6 +17,8 @@
 //   flow_seams.h      the bases of what the director drives above the shell (arena and
 //                     mini-game directors, matchmaking, settings and level-failed panels)
 //   toss_coin.h       the coin toss and its faces
+//   functional_script.h FunctionalScript, the one receiver of animation events, and the hooks
+//                     its events reach above the shell
 //   widgets.h, device_link.h  the widget and device calls the components make
 // All of it lives in namespace sb::game and reaches the store only through sb::Prefs.
 #pragma once
@@ -27,6 +29,7 @@
 #include "game/shell/device_link.h"
 #include "game/shell/flow_panels.h"
 #include "game/shell/flow_seams.h"
+#include "game/shell/functional_script.h"
 #include "game/shell/game_manager.h"
 #include "game/shell/toss_coin.h"
 #include "game/shell/widgets.h"

@@ -214,6 +214,13 @@ ImageData WheelFace() {
   return img;
 }
 
+}  // namespace
+
+void RegisterDrawnSprite(const std::string& name, int size, std::function<ImageData()> make) {
+  Register(name, size, std::move(make));
+}
+
+namespace {
 const char* kLeagues[5] = {"amethyst", "ruby", "topaz", "emerald", "sapphire"};
 const uint32_t kLeagueColors[5] = {0x9b59ff, 0xff3b5c, 0xffa21f, 0x2ecc71, 0x2f7dff};
 }  // namespace

@@ -5,8 +5,11 @@
 // bright rounded tile with its game's pictogram, so the wheel and the unlock bar read at a glance.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "engine/render/ui_draw.h"
 
 #include "game/shell/economy.h"
 
@@ -15,6 +18,10 @@ namespace sb::game {
 // Registers the pictures once (later calls do nothing unless the sprite set was cleared). Each is
 // drawn only when its texture is first drawn or read, and kept for the run.
 void EnsureResultSprites(const std::vector<UnlockGameData>& games);
+
+// Registers a square sprite `name` of `size` pixels whose picture `make` draws on first use and
+// that is kept for the run (again after the sprite set was cleared).
+void RegisterDrawnSprite(const std::string& name, int size, std::function<ImageData()> make);
 
 // The league badge sprite names, amethyst to sapphire.
 std::vector<std::string> LeagueBadgeSprites();

@@ -63,10 +63,6 @@ void RewardSceneController::Update() {
   }
 }
 
-void RewardSceneController::OnAnimEvent(const AnimEvent& e) {
-  if (e.function == "BringObject") BringObject();
-}
-
 void RewardSceneController::OpenButton() {
   if (ResultsHost* host = HostFor("reward scene")) host->VibrateWithAmountAs(15);
   SetActive(openBtn.Get(), false);

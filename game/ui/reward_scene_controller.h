@@ -3,8 +3,8 @@
 //
 //   RewardSceneController   sits on the scene's root (an off-screen model stage: child 0 the
 //                           camera, child 1 the models holder the offer is placed under). Its
-//                           gift animator lives on the same object, so the opening clip's
-//                           "BringObject" event reaches it directly.
+//                           gift animator lives on the same object with a FunctionalScript,
+//                           whose "BringObject" event (the opening clip's) reaches it.
 //   RewardSceneObjectScript on every reward object: its shop item id, and the spin and bob it
 //                           shows while on display.
 //
@@ -24,6 +24,7 @@
 
 #include "engine/anim/anim.h"
 #include "engine/core/core.h"
+#include "game/shell/functional_script.h"
 #include "game/shell/profile.h"
 
 namespace sb::game {
@@ -49,7 +50,7 @@ class RewardSceneObjectScript final : public ComponentOf<RewardSceneObjectScript
   float startY_ = 0;
 };
 
-class RewardSceneController final : public ComponentOf<RewardSceneController>, public AnimEventReceiver {
+class RewardSceneController final : public ComponentOf<RewardSceneController>, public RewardObjectBringer {
  public:
   std::vector<ObjRef> rewards;  // reward objects (templates), each with a RewardSceneObjectScript
   ObjRef radialGO;              // the light turning behind the offer
@@ -67,11 +68,10 @@ class RewardSceneController final : public ComponentOf<RewardSceneController>, p
 
   void Start() override;
   void Update() override;
-  void OnAnimEvent(const AnimEvent& e) override;
 
   void OpenButton();
   // The offer appears (called by the opening gift's animation event).
-  void BringObject();
+  void BringObject() override;
   void ClaimButton();
   void NoThanksButton();
 

@@ -13,6 +13,8 @@
 //   reward_scene_controller.h RewardSceneController, RewardSceneObjectScript: the gift after a won match
 //   coins_reward.h        CoinsReward: coins burst from a widget and fly to a balance badge
 //   chest_panel.h         ChestPanelController and its chests: open a chest with the key
+//   leaderboard.h         InternalLeaderboardController: the league, region and world boards
+//   leaderboard_rules.h   their rules without a scene; face_sprites.h the rows' faces
 #pragma once
 
 #include "game/ui/chest_panel.h"
@@ -21,6 +23,7 @@
 #include "game/ui/game_unlocked_popup.h"
 #include "game/ui/in_game_panel.h"
 #include "game/ui/lc_panel.h"
+#include "game/ui/leaderboard.h"
 #include "game/ui/lf_panel.h"
 #include "game/ui/matchmaking_panel.h"
 #include "game/ui/matchmaking_round_two.h"

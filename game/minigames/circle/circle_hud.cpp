@@ -3,33 +3,19 @@
 #include "engine/ui/ui.h"
 #include "game/minigames/circle/level_manager_round_five.h"
 #include "game/ui/in_game_panel.h"
+#include "game/shell/functional_script.h"
 #include "game/ui/palette.h"
 
 namespace sb::game {
 
 using namespace look;
 
-void RespawnCountdownScript::OnAnimEvent(const AnimEvent& e) {
-  if (e.function == "SetTextAs") SetTextAs(e.intArg);
-  if (e.function == "RespawnPlayer") RespawnPlayer();
-}
-
-void RespawnCountdownScript::SetTextAs(int count) {
-  Object* first = Obj().Child(0);
-  if (auto* t = first ? first->Get<Text>() : nullptr) t->SetText("Respawning In\n\n" + std::to_string(count));
-}
-
-void RespawnCountdownScript::RespawnPlayer() {
-  Obj().SetActive(false);
-  if (levelManager) levelManager->Respawn();
-}
-
 namespace {
 
 ControllerPtr RespawnCountdownController() {
   static ControllerPtr c = [] {
     AnimatorControllerBuilder b("RespawnCountdown");
-    b.State("Countdown", Clips::Countdown("SetTextAs", kRespawnCountdownFrom, 1, 1.0f, "RespawnPlayer")).Loop(false);
+    b.State("Countdown", Clips::Countdown("SetRespawningText", kRespawnCountdownFrom, 1, 1.0f, "RespawnPlayer")).Loop(false);
     return b.Build();
   }();
   return c;
@@ -72,7 +58,7 @@ Object* BuildCircleHud(Object* panel, InGamePanelController& hud) {
   hud.respawningTxt = Txt(cardObj, "RespawningText", "Respawning In\n\n3", 76, Color::White(), kCenter, {0, 0},
                           {700, 420}, "respawningTxt");
   cardObj->Add<Animator>(RespawnCountdownController());
-  cardObj->Add<RespawnCountdownScript>();
+  cardObj->Add<FunctionalScript>();
   cardObj->SetTraceName("respawningImageGO");
   cardObj->SetActive(false);
   hud.respawningImageGO = cardObj;

@@ -8,9 +8,9 @@
 // games never show the group.
 //
 // The respawning card plays its countdown when shown: "Respawning In\n\n3", 2, 1 a second apart
-// (animation events), and at the end asks the director for the respawn and hides itself.
-// RespawnCountdownScript receives those events; the director points it at itself when its arena
-// starts.
+// (the animation events SetRespawningText and RespawnPlayer of the card's FunctionalScript), and
+// at the end hides itself and asks the director for the respawn; the director points the card's
+// FunctionalScript at itself when its arena starts.
 #pragma once
 
 #include "engine/anim/anim.h"
@@ -19,20 +19,9 @@
 namespace sb::game {
 
 class InGamePanelController;
-class LevelManagerRoundFive;
 
 // Seconds the respawn countdown counts down from.
 inline constexpr int kRespawnCountdownFrom = 3;
-
-class RespawnCountdownScript final : public ComponentOf<RespawnCountdownScript>, public AnimEventReceiver {
- public:
-  Ref<LevelManagerRoundFive> levelManager;
-  void OnAnimEvent(const AnimEvent& e) override;
-  // "SetTextAs": the card's first child reads "Respawning In\n\n" and the count.
-  void SetTextAs(int count);
-  // "RespawnPlayer": the card hides and the director brings the player back.
-  void RespawnPlayer();
-};
 
 // Adds the circle's group to `panel`, the round-two HUD carrying `hud`.
 Object* BuildCircleHud(Object* panel, InGamePanelController& hud);

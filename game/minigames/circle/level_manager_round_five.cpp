@@ -87,7 +87,7 @@ void LevelManagerRoundFive::ShowCircleLayout() {
     if (hud->timerTxt && hud->timerTxt->Parent()) hud->timerTxt->Parent()->SetActive(true);
     if (hud->respawningImageGO) {
       hud->respawningImageGO->SetActive(false);
-      hud->respawningImageGO->GetOrAdd<RespawnCountdownScript>()->levelManager = this;
+      hud->respawningImageGO->GetOrAdd<FunctionalScript>()->respawnTarget = GetObject();
     }
   }
 }

@@ -29,6 +29,7 @@
 #include "engine/core/core.h"
 #include "game/minigames/common/round_two_result.h"
 #include "game/shell/flow_seams.h"
+#include "game/shell/functional_script.h"
 #include "game/ui/results_host.h"
 
 namespace sb::game {
@@ -43,7 +44,8 @@ inline constexpr int kLastWinningPlace = 4;
 }  // namespace circle
 
 class LevelManagerRoundFive final : public ComponentOf<LevelManagerRoundFive, MiniGameDirector>,
-                                    public RoundTwoRoster {
+                                    public RoundTwoRoster,
+                                    public PlayerRespawner {
  public:
   // startGame, completed, allBots and wavepoints live on MiniGameDirector.
   ObjRef levelCam;
@@ -68,7 +70,7 @@ class LevelManagerRoundFive final : public ComponentOf<LevelManagerRoundFive, Mi
   // The player fell in: the respawn countdown runs.
   void RespawnPlayer();
   // The countdown's end: the player is back, unless the round is over.
-  void Respawn();
+  void Respawn() override;
   // The clock ran out (the round timer's last step; public for the tests).
   void EndOfRound();
   // The round is lost (the clock's end in sixth place or lower, or a fall out of the world):

@@ -1,6 +1,7 @@
 #include "game/minigames/circle/score_increase_text_script.h"
 
 #include "engine/ui/ui.h"
+#include "game/shell/functional_script.h"
 #include "game/ui/palette.h"
 
 namespace sb::game {
@@ -11,15 +12,10 @@ void ScoreIncreaseTextScript::Update() {
   Obj().SetPosition(Obj().Position() + Vec3{0, moveSpeed * GameTime().deltaTime, 0});
 }
 
-void ScoreIncreaseTextScript::OnAnimEvent(const AnimEvent& e) {
-  if (e.function == "DestroyThis") DestroyThis();
-}
-
-void ScoreIncreaseTextScript::DestroyThis() { Obj().GetEngine().Destroy(GetObject()); }
-
 Object* BuildScorePopUpTemplate(Engine& e) {
   Object* t = e.CreateTemplate("ScoreIncreaseText");
   t->Add<ScoreIncreaseTextScript>();
+  t->Add<FunctionalScript>();
   auto* wt = t->Add<WorldText>();
   wt->text = "+1";
   wt->offset = {0, 0, 0};

@@ -16,10 +16,11 @@
 
 #include "engine/anim/anim.h"
 #include "engine/core/core.h"
+#include "game/shell/functional_script.h"
 
 namespace sb::game {
 
-class FallwickManager final : public ComponentOf<FallwickManager> {
+class FallwickManager final : public ComponentOf<FallwickManager>, public EliminationShowState {
  public:
   ObjRef fallwickCam;  // the show camera's rig: it approaches the player's spot
   ObjRef fallConfettiGO;
@@ -44,6 +45,7 @@ class FallwickManager final : public ComponentOf<FallwickManager> {
 
   void OnEnable() override;
   void Update() override;
+  bool Exploded() const override { return exploded; }
 
   // The survivors' spots (the crowd left after the marking), and the count shown.
   const std::vector<ObjRef>& Survivors() const { return survivors_; }
