@@ -57,4 +57,7 @@ add_compile_options(-fcoroutines-ts -Wno-deprecated-experimental-coroutine)
 # every current browser.
 add_compile_options(-mtail-call)
 add_link_options(-mtail-call)
+# Exceptions on: the checks of downloaded models catch the JSON reader's errors.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
 include_directories(BEFORE SYSTEM ${PROJECT_SOURCE_DIR}/web/compat)

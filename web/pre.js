@@ -12,7 +12,11 @@ Module.arguments = Module.arguments || [];
   var args = [];
   var query = typeof location !== 'undefined' ? new URLSearchParams(location.search) : new URLSearchParams('');
   query.forEach(function (value, key) {
-    if (plain.indexOf(key) >= 0) {
+    if (key === 'frames') {
+      // Game frames per browser frame, all of them at the fixed step (dt, 1/60 s unless given).
+      Module.sbFramesPerDraw = Math.max(1, Math.min(64, parseInt(value, 10) || 1));
+      if (!query.has('dt')) args.push('--dt', String(1 / 60));
+    } else if (plain.indexOf(key) >= 0) {
       args.push('--' + key);
     } else if (valued.indexOf(key) >= 0) {
       // A trace goes to the console only: the page has no files a person could read.

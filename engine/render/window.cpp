@@ -265,7 +265,7 @@ void Renderer::Install(Engine& engine) {
   m.engine = &engine;
   m.renderHook = engine.AddHook(Phase::Render, [this](float) {
     if (!impl_->ready || !impl_->engine) return;
-    if (impl_->config.drawOnlyForScreenshots && impl_->screenshotPath.empty()) {
+    if ((impl_->config.drawOnlyForScreenshots && impl_->screenshotPath.empty()) || impl_->skipDrawing) {
       FrameUiDrawList().Clear();  // the frame is skipped, its UI with it
       return;
     }
@@ -324,6 +324,8 @@ void Renderer::RenderFrame(Engine& engine) {
   if (!impl_->ready) return;
   impl_->Draw(engine);
 }
+
+void Renderer::SkipDrawing(bool skip) { impl_->skipDrawing = skip; }
 
 void Renderer::RequestScreenshot(std::string path) { impl_->screenshotPath = std::move(path); }
 bool Renderer::LastScreenshotOk() const { return impl_->screenshotOk; }
