@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <unordered_map>
 
 #include <DetourCommon.h>
 
@@ -18,11 +17,6 @@ constexpr float kMaxAgentRadius = 2.0f;
 constexpr float kCrowdStep = 1.0f / 30.0f;  // longer frames (fast time) are split
 constexpr float kTeleportDistance = 3.0f;   // beyond this the agent restarts where its object is
 
-std::unordered_map<const Engine*, NavWorld*>& Worlds() {
-  static std::unordered_map<const Engine*, NavWorld*> worlds;
-  return worlds;
-}
-
 Vec3 V(const float* p) { return {p[0], p[1], p[2]}; }
 float Flat(Vec3 a, Vec3 b) {
   float dx = a.x - b.x, dz = a.z - b.z;
@@ -31,25 +25,7 @@ float Flat(Vec3 a, Vec3 b) {
 
 }  // namespace
 
-// ---- install and lifetime -------------------------------------------------------------------
-
-NavWorld& NavWorld::Install(Engine& engine) {
-  if (NavWorld* w = Of(engine)) return *w;
-  std::shared_ptr<NavWorld> world(new NavWorld(engine));
-  Worlds()[&engine] = world.get();
-  // The hook owns the world: it dies with the engine's hook list, after every object is gone.
-  engine.AddHook(Phase::Animation, [world](float dt) { world->Update(dt); });
-  return *world;
-}
-
-NavWorld* NavWorld::Of(const Engine& engine) {
-  auto it = Worlds().find(&engine);
-  return it == Worlds().end() ? nullptr : it->second;
-}
-
-NavWorld* NavWorld::Current() { return Engine::HasCurrent() ? Of(Engine::Current()) : nullptr; }
-
-NavWorld::NavWorld(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {}
+// ---- lifetime (Install and the registry: worlds.cpp) ----------------------------------------
 
 NavWorld::~NavWorld() {
   for (NavAgent* a : impl_->agents) {
@@ -59,9 +35,7 @@ NavWorld::~NavWorld() {
   impl_->crowd.reset();
   impl_->query.reset();
   impl_->mesh.reset();
-  auto& w = Worlds();
-  for (auto it = w.begin(); it != w.end(); ++it)
-    if (it->second == this) { w.erase(it); break; }
+  detail::ForgetWorld(this);
 }
 
 // ---- the mesh -------------------------------------------------------------------------------

@@ -2,11 +2,11 @@
 // walkable ground itself instead of a Detour mesh and crowd (the web toolchain has no Detour).
 // The ground is the surface's walkable triangles that are flat enough; an agent on it heads
 // straight for its destination at its speed and acceleration, turns as on the desktop, and never
-// steps off the ground (it slides along the edge, or stops). It does not steer around
-// obstacles, and FindPath answers only for a straight way over the ground.
+// steps off the ground nor closer to its edge than the agent radius (it slides along the edge,
+// or stops). It does not steer around obstacles, and FindPath answers only for a straight way
+// over the ground.
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 #include "engine/nav/internal.h"
 
@@ -15,11 +15,6 @@ namespace sb {
 namespace {
 
 constexpr float kTeleportDistance = 3.0f;  // beyond this the agent restarts where its object is
-
-std::unordered_map<const Engine*, NavWorld*>& Worlds() {
-  static std::unordered_map<const Engine*, NavWorld*> worlds;
-  return worlds;
-}
 
 float Flat(Vec3 a, Vec3 b) {
   float dx = a.x - b.x, dz = a.z - b.z;
@@ -79,33 +74,14 @@ NavMeshPtr BuildNavMesh(const NavGeometry& geo, const NavBuildSettings& s, const
 
 }  // namespace detail
 
-// ---- install and lifetime -------------------------------------------------------------------
-
-NavWorld& NavWorld::Install(Engine& engine) {
-  if (NavWorld* w = Of(engine)) return *w;
-  std::shared_ptr<NavWorld> world(new NavWorld(engine));
-  Worlds()[&engine] = world.get();
-  engine.AddHook(Phase::Animation, [world](float dt) { world->Update(dt); });
-  return *world;
-}
-
-NavWorld* NavWorld::Of(const Engine& engine) {
-  auto it = Worlds().find(&engine);
-  return it == Worlds().end() ? nullptr : it->second;
-}
-
-NavWorld* NavWorld::Current() { return Engine::HasCurrent() ? Of(Engine::Current()) : nullptr; }
-
-NavWorld::NavWorld(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {}
+// ---- lifetime (Install and the registry: worlds.cpp) ----------------------------------------
 
 NavWorld::~NavWorld() {
   for (NavAgent* a : impl_->agents) {
     a->slot_.value = 0;
     a->registered_.value = false;
   }
-  auto& w = Worlds();
-  for (auto it = w.begin(); it != w.end(); ++it)
-    if (it->second == this) { w.erase(it); break; }
+  detail::ForgetWorld(this);
 }
 
 bool NavWorld::HasMesh() const { return impl_->mesh != nullptr; }
@@ -243,13 +219,21 @@ void NavWorld::Impl::Step(NavAgent& a, float dt) {
   m.vel = m.vel + dv;
   m.vel.y = 0;
 
-  // The step, kept on the ground: whole, else along one axis (sliding on an edge), else none.
+  // The step, kept on the ground and the mesh's agent radius in from its edges (as a Detour
+  // mesh is eroded): whole, else along one axis (sliding on an edge), else none.
   Vec3 step = m.vel * dt;
-  auto onGround = [&](Vec3 q) {
+  const float margin = mesh->agentRadius;
+  auto over = [&](Vec3 q) {
     Vec3 h;
-    float d = 0;
-    return Nearest(q, &h, &d) && Flat(q, h) < 0.02f;
+    return Nearest(q, &h, nullptr) && Flat(q, h) < 0.02f;
   };
+  auto inside = [&](Vec3 q) {
+    return over(q) && over(q + Vec3{margin, 0, 0}) && over(q - Vec3{margin, 0, 0}) && over(q + Vec3{0, 0, margin}) &&
+           over(q - Vec3{0, 0, margin});
+  };
+  // An agent already near the edge (pushed there) may move anywhere on the ground.
+  const bool nearEdge = !inside(g);
+  auto onGround = [&](Vec3 q) { return nearEdge ? over(q) : inside(q); };
   if (step.LengthSq() > 1e-12f && !onGround(g + step)) {
     Vec3 sx{step.x, 0, 0}, sz{0, 0, step.z};
     if (onGround(g + sx)) step = sx, m.vel.z = 0;
