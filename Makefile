@@ -28,15 +28,17 @@ play: build
 test: build
 	cd $(BUILD) && ctest --no-tests=error --output-on-failure -j $(JOBS)
 
+# The demo and the soak start past the tutorial; TUTORIAL=0 plays it first.
+TUTORIAL ?= 1
 demo: build
-	./$(BUILD)/splashbrawl --headless --autoplay --seed 1 --seconds 160 --profile-dir $(BUILD)/demo-profile --trace $(BUILD)/demo-trace.jsonl
+	./$(BUILD)/splashbrawl --headless --autoplay --seed 1 --seconds 160 --profile-dir $(BUILD)/demo-profile --pref Tutorial=$(TUTORIAL) --trace $(BUILD)/demo-trace.jsonl
 	@bash scripts/trace_summary.sh $(BUILD)/demo-trace.jsonl
 
 # MATCHES whole matches in one process, with memory traced each match (SAN=1 for the sanitizers).
 MATCHES ?= 50
 # Under the sanitizers the freed-memory quarantine is kept small so the memory figures show growth, not the quarantine filling up.
 soak: build
-	@ASAN_OPTIONS=$${ASAN_OPTIONS:-quarantine_size_mb=16} bash scripts/soak.sh ./$(BUILD)/splashbrawl $(MATCHES) $(BUILD)/soak --rewarded ready
+	@ASAN_OPTIONS=$${ASAN_OPTIONS:-quarantine_size_mb=16} bash scripts/soak.sh ./$(BUILD)/splashbrawl $(MATCHES) $(BUILD)/soak --rewarded ready --pref Tutorial=$(TUTORIAL)
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done

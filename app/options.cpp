@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "engine/platform/platform.h"
 #include "game/minigames/registry.h"
 
 namespace sb::app {
@@ -34,6 +35,10 @@ With no flags the game opens its window. Flags:
   --screenshot FILE        render offscreen and save a PNG ...
   --at S                   ... at run time S (default 1; works with --headless)
   --offline                the device reports no network
+  --clock YYYY-MM-DDTHH:MM:SS  the device's local clock reads this at the start of the run and
+                           runs on with the run time (leaderboard claims, set back or ahead);
+                           without it a headless run's clock starts at the real time and runs
+                           with the run time
   --rewarded ready|never|fail    rewarded advert behaviour (default ready)
   --interstitial ready|never     interstitial advert behaviour (default ready)
   --model-service URL      base address of the avatar model service
@@ -73,6 +78,26 @@ static bool ParseU64(const std::string& s, uint64_t* out) {
 static bool ParseDigits(const std::string& s, uint64_t* out) {
   if (s.empty() || s.size() > 9 || s.find_first_not_of("0123456789") != std::string::npos) return false;
   *out = std::strtoull(s.c_str(), nullptr, 10);
+  return true;
+}
+
+// A local calendar moment "YYYY-MM-DDTHH:MM:SS" (seconds optional), years 1 to 9999, as ticks.
+static bool ParseMoment(const std::string& s, uint64_t* ticks) {
+  if (s.size() != 16 && s.size() != 19) return false;
+  const char seps[] = {'-', '-', 'T', ':', ':'};
+  const size_t at[] = {4, 7, 10, 13, 16};
+  for (int i = 0; i < 5; ++i)
+    if (at[i] < s.size() && s[at[i]] != seps[i] && !(i == 2 && s[at[i]] == ' ')) return false;
+  uint64_t y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0;
+  if (!ParseDigits(s.substr(0, 4), &y) || !ParseDigits(s.substr(5, 2), &mo) || !ParseDigits(s.substr(8, 2), &d) ||
+      !ParseDigits(s.substr(11, 2), &h) || !ParseDigits(s.substr(14, 2), &mi) ||
+      (s.size() == 19 && !ParseDigits(s.substr(17, 2), &sec)))
+    return false;
+  static const int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > uint64_t(kDays[mo - 1]) || h > 23 || mi > 59 || sec > 59) return false;
+  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  if (mo == 2 && d == 29 && !leap) return false;
+  *ticks = Device::TicksFromCivil(int(y), int(mo), int(d), int(h), int(mi), int(sec));
   return true;
 }
 
@@ -147,6 +172,11 @@ bool ParseOptions(const std::vector<std::string>& args, Options* o, std::string*
       if (!need(i, a, &v)) return false;
       if (!ParseDouble(v, &d) || d < 0) { *error = "--at wants a non-negative number, got '" + v + "'"; return false; }
       o->screenshotAt = d;
+    } else if (a == "--clock") {
+      uint64_t t;
+      if (!need(i, a, &v)) return false;
+      if (!ParseMoment(v, &t)) { *error = "--clock wants a moment YYYY-MM-DDTHH:MM:SS, got '" + v + "'"; return false; }
+      o->clockTicks = t;
     } else if (a == "--rewarded") {
       if (!need(i, a, &v)) return false;
       if (v != "ready" && v != "never" && v != "fail") { *error = "--rewarded wants ready, never or fail, got '" + v + "'"; return false; }

@@ -30,6 +30,8 @@ struct Options {
   std::string screenshotPath;
   double screenshotAt = 1.0;
   bool offline = false;
+  // --clock: what the device's local clock reads at the start of the run, in its 100-ns ticks.
+  std::optional<uint64_t> clockTicks;
   std::string rewarded = "ready";      // ready | never | fail
   std::string interstitial = "ready";  // ready | never
   std::string modelService;

@@ -3,6 +3,7 @@
 #include "app/session.h"
 
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -142,6 +143,13 @@ void InstallSystems(Engine& engine, const Options& opt, bool drawing) {
   if (opt.autoplay) game::arena::Autoplay::Install(engine);
   // Headless runs measure absences (focus lost and back) on run time, like everything else.
   if (opt.headless) Device::SetMonotonicSource([&engine] { return engine.GetTime().unscaledTime; });
+  // The local clock runs on run time as well (from the real time at the start, or from --clock),
+  // so a headless run's countdowns follow its own time and a run given --clock is repeatable.
+  if (opt.headless || opt.clockTicks) {
+    const uint64_t start = opt.clockTicks ? *opt.clockTicks : Device::LocalTicks();
+    Device::SetLocalTicksSource(
+        [&engine, start] { return start + uint64_t(std::llround(engine.GetTime().unscaledTime * 1e7)); });
+  }
 }
 
 // The renderer's hooks: it draws each frame, the window's text input follows the focused field,
@@ -255,6 +263,7 @@ int Session::Finish() {
   if (player.Failed()) status = 3;
   if (!opt.showcase) game::ShutdownGameServices();
   Device::SetMonotonicSource(nullptr);
+  Device::SetLocalTicksSource(nullptr);
   if (!opt.screenshotPath.empty() && !renderer->LastScreenshotOk()) {
     std::fprintf(stderr, "splashbrawl: the screenshot '%s' was not written\n", opt.screenshotPath.c_str());
     if (status == 0) status = 1;

@@ -294,21 +294,41 @@ Object* Engine::FindByName(std::string_view name) const {
 void Engine::RegisterComponent(Component* c) {
   components_.push_back(c);
   c->order_ = uint32_t(components_.size());
+  ListFrameHooks(c, c->order_ - 1);
   unstarted_.emplace_back(c);
   startsMayBeDue_ = true;
 }
 
+void Engine::ListFrameHooks(Component* c, uint32_t slot) {
+  uint8_t hooks = c->FrameHookMask();
+  if (hooks & Component::kUpdateHook) updaters_.push_back(slot);
+  if (hooks & Component::kLateUpdateHook) lateUpdaters_.push_back(slot);
+  if (hooks & Component::kFixedUpdateHook) fixedUpdaters_.push_back(slot);
+}
+
 void Engine::CompactComponents() {
   if (!componentsDirty_) return;
+  updaters_.clear();
+  lateUpdaters_.clear();
+  fixedUpdaters_.clear();
   size_t w = 0;
   for (size_t i = 0; i < components_.size(); ++i) {
     if (!components_[i]) continue;
     components_[w] = components_[i];
     components_[w]->order_ = uint32_t(w + 1);
+    ListFrameHooks(components_[w], uint32_t(w));
     ++w;
   }
   components_.resize(w);
   componentsDirty_ = false;
+}
+
+void Engine::RunFrameHooks(const std::vector<uint32_t>& list, void (Component::*hook)()) {
+  size_t n = list.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[list[i]];
+    if (c && c->started_ && c->ActiveAndEnabled()) (c->*hook)();
+  }
 }
 
 void Engine::OnObjectActivated(const std::vector<Object*>& objs) {
@@ -500,19 +520,11 @@ void Engine::RunStarts() {
 }
 
 void Engine::RunUpdates() {
-  size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->started_ && c->ActiveAndEnabled()) c->Update();
-  }
+  RunFrameHooks(updaters_, &Component::Update);
 }
 
 void Engine::RunLateUpdates() {
-  size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->started_ && c->ActiveAndEnabled()) c->LateUpdate();
-  }
+  RunFrameHooks(lateUpdaters_, &Component::LateUpdate);
 }
 
 void Engine::Frame(double realDt) {
@@ -540,11 +552,7 @@ void Engine::Frame(double realDt) {
     ++steps;
     time_.inFixedStep = true;
     time_.deltaTime = float(fixed);
-    size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-      Component* c = components_[i];
-      if (c && c->started_ && c->ActiveAndEnabled()) c->FixedUpdate();
-    }
+    RunFrameHooks(fixedUpdaters_, &Component::FixedUpdate);
     RunPhase(Phase::Physics, float(fixed));
     time_.inFixedStep = false;
     time_.deltaTime = dt;

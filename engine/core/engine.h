@@ -199,6 +199,9 @@ class Engine {
   void ResumeTask(TaskRecord* rec);
   void DetachTask(TaskRecord* rec);  // the task has ended: its owner no longer counts it
   void CompactComponents();
+  void ListFrameHooks(Component* c, uint32_t slot);
+  // Calls `hook` on each started, active component of `list` that was in it when the pass began.
+  void RunFrameHooks(const std::vector<uint32_t>& list, void (Component::*hook)());
 
   Time time_;
   Random random_;
@@ -210,6 +213,9 @@ class Engine {
   std::vector<size_t> freeOwned_;               // free slots of owned_
   size_t objectCount_ = 0;
   std::vector<Component*> components_;  // update order (creation order); null = removed
+  // Slots in components_ of the components whose class has Update, LateUpdate or FixedUpdate, in
+  // update order: the frame loops walk only these.
+  std::vector<uint32_t> updaters_, lateUpdaters_, fixedUpdaters_;
   std::vector<Ref<Component>> unstarted_;  // components whose Start has not run yet
   // Set whenever a waiting component may have become ready to start (it was added, enabled, or
   // its object became active); the start pass skips its scan while this is clear, so the many

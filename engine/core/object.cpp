@@ -8,6 +8,22 @@
 
 namespace sb {
 
+// ---- component casts ---------------------------------------------------------------------------
+
+void detail::CastCache::Insert(const std::type_info* type, std::ptrdiff_t offset) {
+  if ((used_ + 1) * 2 > slots_.size()) {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(old.empty() ? 16 : old.size() * 2, Slot{});
+    used_ = 0;
+    for (const Slot& s : old)
+      if (s.type) Insert(s.type, s.offset);
+  }
+  size_t i = Hash(type);
+  while (slots_[i].type && slots_[i].type != type) i = (i + 1) & (slots_.size() - 1);
+  if (!slots_[i].type) ++used_;
+  slots_[i] = {type, offset};
+}
+
 // ---- Component ----------------------------------------------------------------------------------
 
 Component::Component() { Register(static_cast<Component*>(this)); }

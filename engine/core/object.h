@@ -11,10 +11,13 @@
 // Tasks started by a component end when its object is deactivated or it is destroyed.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/handle.h"
@@ -26,6 +29,43 @@ namespace sb {
 class Engine;
 class Object;
 class Component;
+
+namespace detail {
+// dynamic_cast's answers remembered per concrete component type, for one target type. A failed
+// dynamic_cast compares type names character by character, and component lookups run thousands of
+// times a frame (the UI walk alone asks every node for its canvas, rect and group); the answer
+// only depends on the concrete type, so it is worked out once per type and then read back.
+class CastCache {
+ public:
+  static constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN;
+  // The stored offset for `type`, or false when that type was not met yet.
+  bool Find(const std::type_info* type, std::ptrdiff_t* offset) const {
+    if (slots_.empty()) return false;
+    for (size_t i = Hash(type);; i = (i + 1) & (slots_.size() - 1)) {
+      const Slot& s = slots_[i];
+      if (s.type == type) { *offset = s.offset; return true; }
+      if (!s.type) return false;
+    }
+  }
+  void Insert(const std::type_info* type, std::ptrdiff_t offset);
+
+ private:
+  struct Slot {
+    const std::type_info* type = nullptr;
+    std::ptrdiff_t offset = 0;
+  };
+  size_t Hash(const std::type_info* type) const {
+    return size_t((uintptr_t(type) >> 3) * 0x9E3779B97F4A7C15ull >> 32) & (slots_.size() - 1);
+  }
+  std::vector<Slot> slots_;  // open addressing, a power of two long, at most half full
+  size_t used_ = 0;
+};
+}  // namespace detail
+
+// dynamic_cast<T*>(c), answered from a per-type cache (same results, including for a component
+// that is being constructed or destroyed, whose concrete type is then the class running).
+template <class T>
+T* ComponentAs(Component* c);
 
 // A contact reported to OnCollisionEnter. `normal` points from the other body towards this one
 // (the direction this body is pushed), `point` is the first contact point in world space.
@@ -86,6 +126,14 @@ class Component : public Identity {
   // A copy of this component with its field values (ComponentOf<T> provides it).
   virtual std::unique_ptr<Component> CloneSelf() const = 0;
 
+  // Which per-frame hooks the concrete class overrides; the engine's frame loops visit only those
+  // components (most components never update). ComponentOf<T> sets them from T.
+  enum FrameHooks : uint8_t { kUpdateHook = 1, kLateUpdateHook = 2, kFixedUpdateHook = 4, kAllFrameHooks = 7 };
+  uint8_t FrameHookMask() const { return frameHooks_; }
+
+ protected:
+  void SetFrameHookMask(uint8_t mask) { frameHooks_ = mask; }
+
  private:
   friend class Object;
   friend class Engine;
@@ -96,6 +144,7 @@ class Component : public Identity {
   bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
   bool destroying_ = false;
   bool hadRepeats_ = false;  // lets teardown skip the repeat list for most components
+  uint8_t frameHooks_ = kAllFrameHooks;
   uint32_t order_ = 0;       // creation order in the engine's update list
   uint32_t taskCount_ = 0;   // tasks this component owns that have not ended
 };
@@ -104,8 +153,19 @@ class Component : public Identity {
 template <class Derived, class Base = Component>
 class ComponentOf : public Base {
  public:
+  ComponentOf() { this->SetFrameHookMask(HookMask()); }
+  ComponentOf(const ComponentOf& o) : Base(o) { this->SetFrameHookMask(HookMask()); }
   std::unique_ptr<Component> CloneSelf() const override {
     return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+  }
+
+ private:
+  // A hook counts as overridden when some class between Component and Derived declares it.
+  static constexpr uint8_t HookMask() {
+    using Hook = void (Component::*)();
+    return uint8_t((std::is_same_v<decltype(&Derived::Update), Hook> ? 0 : Component::kUpdateHook) |
+                   (std::is_same_v<decltype(&Derived::LateUpdate), Hook> ? 0 : Component::kLateUpdateHook) |
+                   (std::is_same_v<decltype(&Derived::FixedUpdate), Hook> ? 0 : Component::kFixedUpdateHook));
   }
 };
 
@@ -215,7 +275,7 @@ class Object : public Identity {
   template <class T> T* Get() const {
     for (auto& c : components_)
       if (!c->destroying_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = ComponentAs<T>(c.get())) return t;
     return nullptr;
   }
   template <class T> T* GetOrAdd() { T* t = Get<T>(); return t ? t : Add<T>(); }
@@ -237,7 +297,7 @@ class Object : public Identity {
     if (!includeInactive && !activeInHierarchy_) return;
     for (auto& c : components_)
       if (!c->destroying_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
     for (Object* ch : children_) ch->GetAllInChildren(out, includeInactive);
   }
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
@@ -288,7 +348,26 @@ T* Ref<T>::Get() const {
   if constexpr (std::is_base_of_v<Object, T>) {
     return static_cast<T*>(static_cast<Object*>(raw));
   } else {
-    return dynamic_cast<T*>(static_cast<Component*>(raw));
+    return ComponentAs<T>(static_cast<Component*>(raw));
+  }
+}
+
+template <class T>
+T* ComponentAs(Component* c) {
+  if constexpr (std::is_same_v<std::remove_cv_t<T>, Component>) {
+    return c;
+  } else {
+    if (!c) return nullptr;
+    static detail::CastCache cache;  // one per target type
+    const std::type_info* type = &typeid(*c);
+    std::ptrdiff_t offset;
+    if (!cache.Find(type, &offset)) {
+      T* t = dynamic_cast<T*>(c);
+      offset = t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c) : detail::CastCache::kNotA;
+      cache.Insert(type, offset);
+    }
+    if (offset == detail::CastCache::kNotA) return nullptr;
+    return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
   }
 }
 

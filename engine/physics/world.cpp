@@ -138,8 +138,8 @@ void PhysicsWorld::Refresh(Object& obj) {
   RigidBody* rb = nullptr;
   std::vector<Collider*> cols;
   for (auto& c : obj.Components()) {
-    if (auto* r = dynamic_cast<RigidBody*>(c.get()); r && r->registered_.value && !rb) rb = r;
-    if (auto* k = dynamic_cast<Collider*>(c.get()); k && k->registered_.value) cols.push_back(k);
+    if (auto* r = ComponentAs<RigidBody>(c.get()); r && r->registered_.value && !rb) rb = r;
+    if (auto* k = ComponentAs<Collider>(c.get()); k && k->registered_.value) cols.push_back(k);
   }
   if (!rb && cols.empty()) {
     Remove(obj);
@@ -158,13 +158,13 @@ void PhysicsWorld::Remove(Object& obj) {
   PhysicsRecord* rec = I.Find(&obj);
   // Every physics component of the object leaves with it (it is going inactive or away).
   for (auto& c : obj.Components()) {
-    if (auto* r = dynamic_cast<RigidBody*>(c.get())) {
+    if (auto* r = ComponentAs<RigidBody>(c.get())) {
       r->velocity_.value = {};  // a body that joins again starts at rest
       r->angularVelocity_.value = {};
       r->registered_.value = false;
       r->rec_.value = nullptr;
     }
-    if (auto* k = dynamic_cast<Collider*>(c.get())) k->registered_.value = false;
+    if (auto* k = ComponentAs<Collider>(c.get())) k->registered_.value = false;
   }
   if (!rec) return;
   I.ForgetPairs(*rec);

@@ -46,6 +46,10 @@ struct RenderConfig {
   // The installed render hook draws only frames that a screenshot waits for (headless runs
   // that want one picture without paying for every frame).
   bool drawOnlyForScreenshots = false;
+  // Screen tests: the installed render hook draws nothing, and ReadPixels or SaveScreenshot first
+  // draws the frame as it stands (the scene now, the UI lists of the last frame), so a test that
+  // plays a minute to take a few pictures draws a few frames instead of thousands.
+  bool drawWhenRead = false;
   // The 3D scene is drawn at this fraction of the window's pixels and scaled up; the UI always
   // draws at full resolution. 0 picks for the device: 0.75 on a software rasteriser (llvmpipe),
   // 1 on a real GPU.

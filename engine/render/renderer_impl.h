@@ -93,6 +93,8 @@ struct Renderer::Impl {
 
   std::string screenshotPath;
   bool screenshotOk = false;
+  bool frameDrawn = false;  // the engine's current frame has been drawn (drawWhenRead)
+  void DrawIfRead();
   bool reportedGlError = false;
   RenderStats stats;
 

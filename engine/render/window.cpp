@@ -66,7 +66,7 @@ void SetUpQuality(Renderer::Impl& m, const RenderConfig& config) {
       LogWarn("render", "SB_RENDER_QUALITY='", q, "' is neither a level nor auto; ignored");
     }
   }
-  m.adapts = adapt && !config.offscreen && !config.drawOnlyForScreenshots;
+  m.adapts = adapt && !config.offscreen && !config.drawOnlyForScreenshots && !config.drawWhenRead;
   m.swapWaitMs = 0;
   m.drewScene = false;
   GovernorParams gp;
@@ -265,6 +265,13 @@ void Renderer::Install(Engine& engine) {
   m.engine = &engine;
   m.renderHook = engine.AddHook(Phase::Render, [this](float) {
     if (!impl_->ready || !impl_->engine) return;
+    if (impl_->config.drawWhenRead && impl_->screenshotPath.empty()) {
+      // Skipped until something reads it; the UI lists stay for that read. The shadow map of an
+      // earlier drawn frame is stale by then.
+      impl_->frameDrawn = false;
+      impl_->shadowValid = false;
+      return;
+    }
     if ((impl_->config.drawOnlyForScreenshots && impl_->screenshotPath.empty()) || impl_->skipDrawing) {
       FrameUiDrawList().Clear();  // the frame is skipped, its UI with it
       return;
@@ -275,6 +282,7 @@ void Renderer::Install(Engine& engine) {
       impl_->windowShown = true;
     }
     RenderFrame(*impl_->engine);
+    impl_->frameDrawn = true;
     Present();
   });
 }
@@ -330,8 +338,15 @@ void Renderer::SkipDrawing(bool skip) { impl_->skipDrawing = skip; }
 void Renderer::RequestScreenshot(std::string path) { impl_->screenshotPath = std::move(path); }
 bool Renderer::LastScreenshotOk() const { return impl_->screenshotOk; }
 
+void Renderer::Impl::DrawIfRead() {
+  if (!config.drawWhenRead || frameDrawn || !ready || !engine) return;
+  Draw(*engine);
+  frameDrawn = true;
+}
+
 bool Renderer::ReadPixels(int x, int y, int w, int h, std::vector<uint8_t>* rgba) {
   Impl& m = *impl_;
+  m.DrawIfRead();
   if (!m.ready || w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > m.width || y + h > m.height) return false;
   using namespace gl;
   std::vector<uint8_t> raw(size_t(w) * h * 4);
@@ -346,6 +361,7 @@ bool Renderer::ReadPixels(int x, int y, int w, int h, std::vector<uint8_t>* rgba
 
 bool Renderer::ReadTexture(TextureHandle tex, ImageData* out) {
   Impl& m = *impl_;
+  m.DrawIfRead();
   auto it = m.targets.find(tex.id);
   if (!m.ready || it == m.targets.end()) return false;
   using namespace gl;

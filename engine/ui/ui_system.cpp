@@ -136,10 +136,10 @@ void Collect() {
     for (auto& c : n.obj->Components()) {
       Component* comp = c.get();
       if (comp->IsDestroying() || !comp->Enabled()) continue;
-      if (dynamic_cast<VerticalLayout*>(comp) || dynamic_cast<HorizontalLayout*>(comp)) layouts.push_back(comp);
-      else if (auto* sv = dynamic_cast<ScrollView*>(comp)) s.scrolls.push_back(sv);
-      else if (auto* j = dynamic_cast<Joystick*>(comp)) s.joysticks.push_back(j);
-      else if (auto* b = dynamic_cast<Button*>(comp)) s.buttons.push_back(b);
+      if (ComponentAs<VerticalLayout>(comp) || ComponentAs<HorizontalLayout>(comp)) layouts.push_back(comp);
+      else if (auto* sv = ComponentAs<ScrollView>(comp)) s.scrolls.push_back(sv);
+      else if (auto* j = ComponentAs<Joystick>(comp)) s.joysticks.push_back(j);
+      else if (auto* b = ComponentAs<Button>(comp)) s.buttons.push_back(b);
     }
     return true;
   };
@@ -147,7 +147,7 @@ void Collect() {
   WalkCanvases(visit, leave);
   // Deepest first, so a list inside a list is measured before its parent stacks it.
   for (auto it = layouts.rbegin(); it != layouts.rend(); ++it) {
-    if (auto* v = dynamic_cast<VerticalLayout*>(*it)) v->Arrange();
+    if (auto* v = ComponentAs<VerticalLayout>(*it)) v->Arrange();
     else static_cast<HorizontalLayout*>(*it)->Arrange();
   }
 }
@@ -165,7 +165,7 @@ Graphic* RaycastAt(Vec2 px) {
       if (!mc.rect.Contains(mc.inv.Apply(px))) { inMasks = false; break; }
     if (n.blocks && inMasks) {
       for (auto& c : n.obj->Components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
+        auto* g = ComponentAs<Graphic>(c.get());
         if (g && g->Enabled() && !g->IsDestroying() && g->raycastTarget && inside(n.toWindow, n.rect)) hit = g;
       }
     }
@@ -402,7 +402,11 @@ void Ui::ProcessEvents(float dt) {
   UiState& s = U();
   s.clock += dt;
   s.gameplayTap = false;
-  Collect();
+  // A frame with no pointer down or lifting, no wheel and no mouse over the window has nothing to
+  // hit test or click: the lists are gathered once, after the (empty) event work.
+  const bool pointerWork = !Input::Pointers().empty() || !s.captures.empty() || Input::MouseActive() ||
+                           Input::WheelDelta().x != 0 || Input::WheelDelta().y != 0;
+  if (pointerWork) Collect();
 
   // Pointers that vanished without a release (focus loss) drop what they held.
   for (size_t i = 0; i < s.captures.size();) {
@@ -455,7 +459,7 @@ void Ui::ProcessEvents(float dt) {
     Input::SetWantsTextInput(false);
   }
 
-  Collect();  // click handlers may have shown or hidden lists
+  Collect();  // click handlers may have shown or hidden lists; layouts and scrolling follow
   for (ScrollView* sv : s.scrolls) sv->Tick(dt);
 }
 
@@ -485,7 +489,7 @@ void Ui::BuildDrawList() {
       ctx.pixelScale = n.toWindow.UniformScale();
       ctx.time = float(s.clock);
       for (auto& c : n.obj->Components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
+        auto* g = ComponentAs<Graphic>(c.get());
         if (g && g->Enabled() && !g->IsDestroying()) g->Draw(ctx);
       }
     }

@@ -7,6 +7,9 @@
 //                     status, contact and exchange, eliminations, the player's loss, focus)
 //   ground_bomb.h     BomberScript, the ground bomb and balloon and their blast
 //   arena_anim.h      the timer's pop
+//   arena_props.h     the arenas' props: bouncy cones and rails, spike blocks, punching
+//                     machines, bobbing pipes, spinners, wiggling balloons
+//   arena_props_scene.h each arena's prop set as scene data, and the punching machine's swing
 //   arena_scene.h     BuildRoundOneArenas: the three arenas as scene data (a round's scene
 //                     builder lives beside its components; see game/scenes/scenes.h)
 //   arena_stage.h     one arena on a stage of its own (tests, benchmarks)
@@ -17,6 +20,8 @@
 #pragma once
 
 #include "game/arena/arena_anim.h"
+#include "game/arena/arena_props.h"
+#include "game/arena/arena_props_scene.h"
 #include "game/arena/arena_rules.h"
 #include "game/arena/arena_scene.h"
 #include "game/arena/arena_stage.h"

@@ -8,6 +8,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/effects.h"
 #include "engine/render/renderers.h"
+#include "game/arena/arena_props_scene.h"
 #include "game/arena/ground_bomb.h"
 #include "game/arena/level_manager.h"
 #include "game/arena/levels_script.h"
@@ -371,6 +372,9 @@ LevelManager* BuildRoundOneArena(Engine& e, GameManager& gm, Object* levels, int
   BuildFloor(arenaRoot, shape, look, lm);
   BuildWater(arenaRoot, shapeIndex, look);
   BuildFountains(arenaRoot, shape);
+  // The arena's own props (cones, rails, spike blocks, punching machines and their scenery); their
+  // solid parts go under the floor, whose navigation surface then routes the bots round them.
+  if (options.props) BuildArenaProps(arenaRoot, arenaRoot->Find("Floor"), lm, shapeIndex, look);
   BuildWavepoints(arenaRoot, shape, lm);
   PlayerController* player = BuildFighters(e, gm, arenaRoot, shape, lm);
   BuildLobbyStand(arenaRoot, shape, lm);

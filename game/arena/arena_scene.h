@@ -3,9 +3,10 @@
 // seven bots and the player, wavepoints, a ground-bomb template, the coin toss, the lobby stand
 // and the arena camera (CameraController, the win confetti as its first child).
 //
-//   arena 1  a round island with two fountains; the ordinary ground bomb
-//   arena 2  a cross of planks; the balloon ground bomb
-//   arena 3  a square with a hole in the middle; the ordinary ground bomb
+//   arena 1  a round island with two fountains and bouncy cones; the ordinary ground bomb
+//   arena 2  a cross of planks with bouncy rails and spike blocks; the balloon ground bomb
+//   arena 3  a square with a hole in the middle, two punching machines and spike blocks; the
+//            ordinary ground bomb
 //
 // BuildRoundOneArenas creates the arenas' parent (the game director's levelsGO) and the shared
 // templates the fighters reach through the director (stock avatars, effects) when the director
@@ -31,6 +32,7 @@ class LevelManager;
 
 struct RoundOneArenaOptions {
   bool useAvatarModels = true;  // read the generated avatar models when they exist
+  bool props = true;            // each arena's prop set (arena_props_scene.h)
   // Builds an arena's coin toss under the arena root (the game scene's own toss); without it the
   // arena builds a plain one. The arena places it in front of the player's start.
   std::function<Object*(Object* arena)> buildToss;

@@ -9,6 +9,7 @@
 #include "engine/ui/ui.h"
 #include "game/fighters/avatar_kit.h"
 #include "game/fighters/built_in_player.h"
+#include "game/arena/arena_props.h"
 #include "game/arena/ground_bomb.h"
 #include "game/arena/level_manager.h"
 #include "game/arena/player_controller.h"
@@ -29,9 +30,12 @@ struct State {
   bool holding = false;
   SteerChoice last;
   int sinceDecision = 0;
-  // The fountains of the arena last looked at (they never move).
-  Ref<LevelManager> fountainsOf;
-  std::vector<Vec2> fountains;
+  // What stands on the arena last looked at (none of it moves): fountains, hazards (spike
+  // blocks, a punching machine's reach) and bouncy cones.
+  Ref<LevelManager> fixturesOf;
+  struct Fixtures {
+    std::vector<Vec2> fountains, hazards, cones;
+  } fixtures;
 };
 
 State& S() {
@@ -254,15 +258,22 @@ void AvoidGroundBombs(const Self& me, Vec2* want) {
   }
 }
 
-// The fountains of the arena, looked up once per arena (they never move).
-const std::vector<Vec2>& FountainsOf(Engine& engine, LevelManager* lm) {
+using Fixtures = State::Fixtures;
+
+// The fountains, hazards and cones of the arena, looked up once per arena (they never move).
+const Fixtures& FixturesOf(Engine& engine, LevelManager* lm) {
   State& st = S();
-  if (st.fountainsOf.Get() != lm) {
-    st.fountainsOf = lm;
-    st.fountains.clear();
-    for (Object* f : engine.FindAllWithTag("Fountain")) st.fountains.push_back(Flat(f->Position()));
+  if (st.fixturesOf.Get() != lm) {
+    st.fixturesOf = lm;
+    st.fixtures = {};
+    auto read = [&engine](const char* tag, std::vector<Vec2>& out) {
+      for (Object* o : engine.FindAllWithTag(tag)) out.push_back(Flat(o->Position()));
+    };
+    read("Fountain", st.fixtures.fountains);
+    read(kHazardTag, st.fixtures.hazards);
+    read(kBouncyConeTag, st.fixtures.cones);
   }
-  return st.fountains;
+  return st.fixtures;
 }
 
 // Fountains throw a fighter out: near ones push hard.
@@ -271,6 +282,33 @@ void AvoidFountains(const std::vector<Vec2>& fountains, const Self& me, Vec2* wa
     Vec2 to = f - me.here;
     float d = to.Length();
     if (d < 4.5f && d > 1e-3f) *want -= to.Normalized() * (8.0f / std::max(d, 0.4f));
+  }
+}
+
+// Spike blocks and the ground a punching machine's bag sweeps end a fighter: kept at a shorter
+// distance than a fountain's wide throw.
+void AvoidHazards(const std::vector<Vec2>& hazards, const Self& me, Vec2* want) {
+  for (Vec2 h : hazards) {
+    Vec2 to = h - me.here;
+    float d = to.Length();
+    if (d < 3.0f && d > 1e-3f) *want -= to.Normalized() * (4.0f / std::max(d, 0.4f));
+  }
+}
+
+// A bouncy cone throws whoever runs into it far away from it: steer round one lying across the
+// way, and keep a step from it.
+void AvoidCones(const std::vector<Vec2>& cones, const Self& me, Vec2* want) {
+  for (Vec2 cone : cones) {
+    Vec2 to = cone - me.here;
+    float d = to.Length();
+    if (d < 1e-3f) continue;
+    if (d < 2.0f) *want -= to.Normalized() * (1.2f / std::max(d * 0.5f, 0.3f));
+    float ahead = Dot2(to, me.fwd);
+    float side = to.x * me.fwd.y - to.y * me.fwd.x;  // > 0: the cone lies to the right
+    if (ahead > 0 && ahead < 3.5f && std::fabs(side) < 1.6f) {
+      Vec2 right{me.fwd.y, -me.fwd.x};
+      *want += right * (side > 0 ? -1.0f : 1.0f) * (2.5f * (1.0f - ahead / 3.5f) + 0.8f);
+    }
   }
 }
 
@@ -297,16 +335,17 @@ void SeekPowerups(LevelManager& lm, const Self& me, const FloorPlan& floor, bool
   if (bestPickup < 8.0f) *want += pickup.Normalized() * (me.bombed && chasing ? 0.5f : 1.2f);
 }
 
-// The edge: look down ahead in a fan of directions; where the floor ends (or a fountain stands,
-// which counts as a hole), turn away. Returns how much danger was seen.
-float AvoidEdges(PhysicsWorld* world, const std::vector<Vec2>& fountains, const Self& me,
-                 const AutoplayConfig& config, Vec2* want) {
+// The edge: look down ahead in a fan of directions; where the floor ends (or a fountain or a
+// hazard stands, which counts as a hole), turn away. Returns how much danger was seen.
+float AvoidEdges(PhysicsWorld* world, const Fixtures& fixtures, const Self& me, const AutoplayConfig& config,
+                 Vec2* want) {
   // Up in the air (a high jump) the eye sees the floor far below: judge the landing, not the
   // ground under the feet.
   float lookDepth = 3.0f + std::max(0.0f, me.pos.y);
   auto safeFloor = [&](Vec3 p, float depth) {
-    for (Vec2 f : fountains)
-      if ((Flat(p) - f).Length() < 1.6f) return false;
+    for (const std::vector<Vec2>* holes : {&fixtures.fountains, &fixtures.hazards})
+      for (Vec2 f : *holes)
+        if ((Flat(p) - f).Length() < 1.6f) return false;
     return fighters::FloorBelow(world, p, depth);
   };
   float danger = 0;
@@ -362,13 +401,15 @@ SteerChoice Autoplay::Decide(Engine& engine, const AutoplayConfig& config) {
   Self me{pc->Obj().Position(), Flat(pc->Obj().Position()), Flat(pc->Obj().Forward()).Normalized(), pc->IsBombed(),
           pc->megaPunch};
   FloorPlan floor = ReadFloor(*lm, world, me.here);
-  const std::vector<Vec2>& fountains = FountainsOf(engine, lm);
+  const Fixtures& fixtures = FixturesOf(engine, lm);
   Vec2 want;
   bool chasing = WeighFighters(*lm, me, floor, &want);
   AvoidGroundBombs(me, &want);
-  AvoidFountains(fountains, me, &want);
+  AvoidFountains(fixtures.fountains, me, &want);
+  AvoidHazards(fixtures.hazards, me, &want);
+  AvoidCones(fixtures.cones, me, &want);
   SeekPowerups(*lm, me, floor, chasing, &want);
-  float danger = AvoidEdges(world, fountains, me, config, &want);
+  float danger = AvoidEdges(world, fixtures, me, config, &want);
   PullHome(me, floor, danger, &want);
   return Steer(want, me.fwd);
 }

@@ -6,7 +6,9 @@
 // where the ground bombs and power-ups lie and which kind each pickup is (each has its own look),
 // and where the floor ends (by looking down ahead, as an eye judges an edge; from up in a high
 // jump it looks for where it will land). While bombed it chases the nearest safe fighter; while
-// safe it keeps away from bombed fighters, ground bombs and the edge, and it takes power-ups.
+// safe it keeps away from bombed fighters, ground bombs and the edge, and it takes power-ups;
+// fountains, spike blocks and punching machines it treats as holes in the floor, and it steers
+// round the bouncy cones, which throw a fighter far.
 // What a sensible person learns about power-ups: a glowing fist wins every duel and throws far,
 // so keep clear of one without a mega punch of your own, and with one go and spend it; a high
 // jump keeps you running in the air for seconds, so leave the ones near the edge. It steers through the same virtual stick a keyboard or a script drives
@@ -25,7 +27,8 @@ struct AutoplayConfig {
   // Buttons pressed whenever one is active and interactable, in this order of preference.
   // A pop-up's close comes before what lies under it; a reward to claim or a chest to open
   // before the no-thanks that leaves it.
-  std::vector<std::string> buttons = {"TapToPlayButton",    "UnlockPopupCrossButton", "ContinueButton",
+  std::vector<std::string> buttons = {"NextButton",         "StartButton",            // the first-time slides
+                                      "TapToPlayButton",    "UnlockPopupCrossButton", "ContinueButton",
                                       "ContinueNewButton",  "OpenButton",             "ClaimButton",
                                       "ChestButton",        "GetKeyRVButton",         "ChestPanelNoThanks",
                                       "RewardNoThanks",     "SnapIncentiveCrossButton",

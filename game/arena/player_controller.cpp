@@ -311,6 +311,11 @@ void PlayerController::OnTriggerEnter(Object& other) {
 void PlayerController::Eliminate() {
   if (eliminated_) return;  // once: two water volumes in one step still count one elimination
   eliminated_ = true;
+  CreditAndLeave();
+  Obj().GetEngine().Destroy(GetObject());
+}
+
+void PlayerController::CreditAndLeave() {
   if (lastTouch && lastTouch.Get() != GetObject()) {
     if (auto* credit = lastTouch->Get<PlayerController>()) {
       if (credit->isAi) {
@@ -328,7 +333,35 @@ void PlayerController::Eliminate() {
     ListRemove(levelManager->safeList, GetObject());
     ListRemove(levelManager->bombList, GetObject());
   }
-  Obj().GetEngine().Destroy(GetObject());
+}
+
+bool PlayerController::CaughtByHazard(Component& hazard, const char* how) {
+  if (!levelManager) return false;
+  LevelManager& lm = *levelManager;
+  // Once the round is decided (the timer's end, or the player already out) a hazard only takes
+  // the fighter off the floor: no loss, no credit, no second failed panel.
+  if (lm.completed || lm.playerLost) {
+    Obj().SetActive(false);
+    return false;
+  }
+  if (isAi) {
+    if (eliminated_) return false;  // one elimination, one credit, however many hazards it touched
+    eliminated_ = true;
+    LogInfo("props", Obj().Name(), " was ", how);
+    CreditAndLeave();
+    // Switched off, not destroyed: the hazard keeps the fighter's figure on show.
+    Obj().SetActive(false);
+    return true;
+  }
+  if (lossStarted_) return false;
+  lossStarted_ = true;
+  LogInfo("props", "the player was ", how);
+  lm.PlayerLost(how);
+  if (GameManager* gm = Gm()) gm->PlaySound(sounds::Lose, 0.25f);
+  // The fighter is switched off, so the hazard hosts the rest of the loss.
+  Obj().SetActive(false);
+  Obj().GetEngine().StartTask(&hazard, GameLostCr());
+  return true;
 }
 
 void PlayerController::Dodge() {

@@ -11,8 +11,9 @@
 // the game director's exchange mode decides how the bomb passes, the puncher bounces back, the
 // punched one is stunned for 0.25 s and one collision counts once (a 0.35 s lock).
 //
-// One-shot guards: a bot is eliminated, and credits its eliminator, once; the player's loss
-// runs once and, from its first moment, the round stays lost (the director's playerLost).
+// One-shot guards: a bot is eliminated, and credits its eliminator, once (water and hazards
+// alike); the player's loss runs once and, from its first moment, the round stays lost (the
+// director's playerLost).
 #pragma once
 
 #include <string>
@@ -125,6 +126,12 @@ class PlayerController final : public ComponentOf<PlayerController>, public Name
   // ---- eliminations and the player's loss ----
   // The player's loss during play (`how` names it in the log); runs once.
   void StartGameLost(const char* how);
+  // An arena hazard (spike block, punching machine) caught this fighter: a bot credits its last
+  // puncher as the water does, leaves the director's lists and is switched off; the player is
+  // switched off and loses, the rest of the loss running on `hazard`. Once the round is decided
+  // the fighter is only switched off. True when it counted as an elimination (once per fighter,
+  // whatever else caught it in the same step). `how` goes to the log ("crushed", ...).
+  bool CaughtByHazard(Component& hazard, const char* how);
   void DistanceCheck();
   void Dodge();
   bool Eliminated() const { return eliminated_; }
@@ -157,6 +164,8 @@ class PlayerController final : public ComponentOf<PlayerController>, public Name
   void Grow(bool speedStep);
   void GrowthEffect();
   void Eliminate();
+  // The water's and the hazards' shared part: the credit to the last puncher and leaving the lists.
+  void CreditAndLeave();
   void ThrowBack();
   void ApplyExchange(PlayerController* other, const arena::ExchangeResult& r, bool playerPart);
   void GiveUpRound();

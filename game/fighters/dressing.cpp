@@ -54,13 +54,38 @@ void PlayerNameTextScript::LateUpdate() {
 }
 
 void RotateOnDrag::Update() {
-  float dt = GameTime().unscaledDeltaTime;
+  if (!rotateWithSpeed) {
+    FlickUpdate(GameTime().unscaledDeltaTime);
+    return;
+  }
+  float scale = GameTime().deltaTime * speedFactor;
+  Vec2 pointer = Input::PointerPosition();
+  bool overUi = Ui::PointerOverUi();
+  // 1. Exactly one finger on the screen, moving.
+  const PointerState* finger = nullptr;
+  int fingers = 0;
+  for (const PointerState& p : Input::Pointers())
+    if (p.id != 0 && p.held) {
+      ++fingers;
+      finger = &p;
+    }
+  if (fingers == 1 && finger->delta.x != 0 && !overUi) Obj().Rotate({0, -finger->delta.x * scale, 0});
+  // 2. The primary pointer held: its movement since the previous frame.
+  if (Input::PointerHeld() && !Input::PointerPressed() && !overUi) {
+    float dx = pointer.x - prevMousePosition.x;
+    if (dx != 0) Obj().Rotate({0, -dx * scale, 0});
+  }
+  // 3. Remember where the pointer is.
+  prevMousePosition = {pointer.x, pointer.y, 0};
+}
+
+void RotateOnDrag::FlickUpdate(float dt) {
   if (Input::PointerHeld() && !Ui::PointerOverUi()) {
     float dx = Input::PointerDelta().x;
     float turn = -dx * degreesPerPixel;
     Obj().Rotate({0, turn, 0});
-    if (rotateWithSpeed && dt > 0) spin_ = turn / dt;
-  } else if (rotateWithSpeed && spin_ != 0) {
+    if (dt > 0) spin_ = turn / dt;
+  } else if (spin_ != 0) {
     Obj().Rotate({0, spin_ * dt, 0});
     spin_ = MoveTowards(spin_, 0.0f, std::fabs(spin_) * damping * dt + 1.0f);
   }

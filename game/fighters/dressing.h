@@ -80,14 +80,25 @@ class PlayerNameTextScript final : public ComponentOf<PlayerNameTextScript> {
   std::string name_;
 };
 
+// Drag to spin, every frame: a single moving finger turns the object about its up axis by minus
+// its horizontal movement, and so does the primary pointer while held (by its movement since the
+// previous frame); with rotateWithSpeed each turn is scaled by the frame time and speedFactor.
+// A touch screen that reports the finger as the primary pointer too turns by both steps. A drag
+// over a button spins nothing, and the frame a pointer goes down turns nothing (its previous
+// position is from the last drag, wherever that ended).
+// Without rotateWithSpeed a drag turns degreesPerPixel a pixel and a flick keeps spinning,
+// dying down by `damping` a second.
 class RotateOnDrag final : public ComponentOf<RotateOnDrag> {
  public:
+  Vec3 prevMousePosition;
   bool rotateWithSpeed = false;
+  float speedFactor = 20;  // degrees per pixel per second when scaled
   float degreesPerPixel = 0.4f;
   float damping = 4.0f;  // how fast a flicked spin dies down, per second
   void Update() override;
 
  private:
+  void FlickUpdate(float dt);
   float spin_ = 0;  // degrees a second
 };
 

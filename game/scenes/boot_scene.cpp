@@ -1,4 +1,4 @@
-// Scene 0 (boot and splash) and scene 2 (the tutorial's place), and the service bring-up.
+// Scene 0 (boot and splash) and the service bring-up.
 #include <memory>
 
 #include "engine/platform/platform.h"
@@ -45,18 +45,6 @@ class Splash final : public ComponentOf<Splash> {
   }
 };
 
-// The tutorial scene's place until the tutorial itself is built: straight on to the game.
-class TutorialHandOver final : public ComponentOf<TutorialHandOver> {
- public:
-  void Start() override { StartTask(HandOverCr()); }
-
- private:
-  Task HandOverCr() {
-    co_await NextFrame();
-    Obj().GetEngine().LoadScene(kGameScene);
-  }
-};
-
 }  // namespace
 
 void BuildBootScene(Engine& e) {
@@ -69,12 +57,6 @@ void BuildBootScene(Engine& e) {
   kit::Label(panel, "Title", "Splash Brawl", 150, {0.5f, 0.4f}, {0, 0}, {1000, 220});
   kit::Label(panel, "Loading", "Loading...", 60, {0.5f, 0.8f}, {0, 0}, {800, 100});
   panel->Add<Splash>();
-}
-
-void BuildTutorialScene(Engine& e) {
-  Object* root = e.Create("Tutorial");
-  root->SetTraceName("tutorialScene");
-  root->Add<TutorialHandOver>();
 }
 
 void ShutdownGameServices() {
@@ -113,7 +95,7 @@ void RegisterGameScenes(Engine& engine, const GameStartOptions& options) {
   GameSceneOptions scene;
   scene.roundTwo = options.roundTwo;
   engine.RegisterScene(kGameScene, "game", [scene](Engine& e) { BuildGameScene(e, scene); });
-  engine.RegisterScene(kTutorialScene, "tutorial", BuildTutorialScene);
+  engine.RegisterScene(kTutorialScene, "tutorial", [](Engine& e) { BuildTutorialScene(e); });
 }
 
 }  // namespace sb::game

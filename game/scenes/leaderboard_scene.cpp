@@ -50,10 +50,16 @@ const BoardScene kBoards[boards::kBoards] = {
      {120, 10, 40, 20000}, 37},
 };
 
-Object* LeftLabel(Object* parent, const std::string& name, const std::string& text, float size, Vec2 pos, Vec2 box) {
+// One line that shrinks to fit rather than wrap (long ranks, long countdowns).
+Object* Line(Object* parent, const std::string& name, const std::string& text, float size, Vec2 pos, Vec2 box,
+             TextAnchor align = TextAnchor::MiddleCenter) {
   Object* o = Label(parent, name, text, size, kLeft, pos, box);
-  o->Get<Text>()->alignment = TextAnchor::MiddleLeft;
+  o->Get<Text>()->alignment = align;
+  o->Get<Text>()->wrap = false;
   return o;
+}
+Object* LeftLabel(Object* parent, const std::string& name, const std::string& text, float size, Vec2 pos, Vec2 box) {
+  return Line(parent, name, text, size, pos, box, TextAnchor::MiddleLeft);
 }
 
 // One row: rank, face, name, the crowns chip (hidden without crowns) and the points chip.
@@ -61,15 +67,16 @@ InternalLeaderboardPalletScript* Row(Object* parent, const std::string& name, Ve
                                      const std::string& face) {
   Object* row = Picture(parent, name, "panel_small", color, anchor, pos, {kRowWidth, kRowHeight});
   auto* pallet = row->Add<InternalLeaderboardPalletScript>();
-  pallet->rankText = Label(row, "Rank", "1.", 50, kLeft, {14, 0}, {120, 90});
+  pallet->rowColor = color;
+  pallet->rankText = Line(row, "Rank", "1.", 50, {10, 0}, {126, 90});
   pallet->faceImage = Picture(row, "Face", face, Color::White(), kLeft, {140, 0}, {96, 96});
   pallet->nameText = LeftLabel(row, "Name", "", 46, {252, 0}, {360, 90});
   Object* crowns = Picture(row, "Crowns", "pill", kChip, kLeft, {620, 0}, {180, 76});
   Picture(crowns, "CrownIcon", "crown", kGold, kLeft, {8, 0}, {58, 58});
-  pallet->crownsText = Label(crowns, "CrownsText", "", 40, kLeft, {68, 0}, {104, 66});
+  pallet->crownsText = Line(crowns, "CrownsText", "", 40, {68, 0}, {104, 66});
   Object* points = Picture(row, "Points", "pill", kChip, kLeft, {810, 0}, {176, 76});
   Picture(points, "TrophyIcon", "trophy", kGold, kLeft, {8, 0}, {56, 56});
-  pallet->pointsText = Label(points, "PointsText", "0", 40, kLeft, {66, 0}, {104, 66});
+  pallet->pointsText = Line(points, "PointsText", "0", 40, {66, 0}, {104, 66});
   return pallet;
 }
 
@@ -102,13 +109,13 @@ void BuildBoard(Object* p, InternalLeaderboardController* lb, int b, int rows,
 
   // Header: the countdown and the claim button.
   Object* header = Picture(panel, "Header", "panel", kNight, kTop, {0, 0}, {kRowWidth, 150});
-  lb->data[size_t(b)].timerText = LeftLabel(header, "TimerText", "", 48, {30, 0}, {580, 100});
+  lb->data[size_t(b)].timerText = LeftLabel(header, "TimerText", "", 48, {30, 0}, {600, 100});
   lb->data[size_t(b)].timerText->SetTraceName(s.timer);
   Ref<InternalLeaderboardController> ref(lb);
   void (InternalLeaderboardController::*claim)() = b == 0   ? &InternalLeaderboardController::ClaimButton_League
                                                    : b == 1 ? &InternalLeaderboardController::ClaimButton_Region
                                                             : &InternalLeaderboardController::ClaimButton_World;
-  Object* button = ButtonObj(header, s.claim, "CLAIM", kGreen, kRight, {-20, 0}, {340, 120}, [ref, claim] {
+  Object* button = ButtonObj(header, s.claim, "CLAIM", kGreen, kRight, {-20, 0}, {300, 120}, [ref, claim] {
     if (InternalLeaderboardController* c = ref.Get()) (c->*claim)();
   });
   (b == 0 ? lb->claimButton_League : b == 1 ? lb->claimButton_Region : lb->claimButton_World) = button;
@@ -156,7 +163,7 @@ LeaderboardPanel BuildLeaderboardPanel(Object* canvas, const LeaderboardSceneOpt
   out.controller = lb;
   const std::vector<std::string>& faces = EnsureFaceSprites();
 
-  Label(p, "Title", "LEADERBOARDS", 90, kTop, {0, 70}, {720, 120}, kGold);
+  Label(p, "Title", "LEADERBOARDS", 88, kTop, {-30, 70}, {700, 120}, kGold);
   Ref<InternalLeaderboardController> ref(lb);
   ButtonObj(p, "CrossButton", "X", kPink, kTopRight, {-40, 50}, {130, 130}, [ref] {
     if (InternalLeaderboardController* c = ref.Get()) c->CrossButton();
@@ -179,6 +186,7 @@ LeaderboardPanel BuildLeaderboardPanel(Object* canvas, const LeaderboardSceneOpt
   lb->namesOrderRegion = BoardBotNames(options.rows[1], kBoards[1].namesSeed);
   lb->namesOrderWorld = BoardBotNames(options.rows[2], kBoards[2].namesSeed);
   lb->facesSpriteLeague = lb->facesSpriteRegion = lb->facesSpriteWorld = faces;
+  lb->playerRowColor = kOwnRowColor;
   return out;
 }
 

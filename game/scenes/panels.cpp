@@ -10,6 +10,7 @@
 #include "game/scenes/powerup_panel_scene.h"
 #include "game/scenes/reward_panel_scene.h"
 #include "game/scenes/shop_scene.h"
+#include "game/scenes/tutorial_slides.h"
 #include "game/shell/game_manager.h"
 #include "engine/ui/ui.h"
 #include "game/ui/ui.h"
@@ -145,14 +146,8 @@ ShopController* BuildMainMenu(Object* canvas, GameManager& gm) {
   shine->shine = Picture(play, "Shine", "shine", Color{1, 1, 1, 0.55f}, kCenter, {0, 0}, {160, 260});
   shine->offset = 430;
   shine->shine->SetAsFirstSibling();  // under the label
-  // The first-time hint sits right over the menu and under every card the menu opens. It has a
-  // dark backing of its own, so it reads on the bright arenas (snow, candy) as on the dark ones.
-  gm.tutorialPanel = NewPanel(canvas, "tutorialPanel");
-  Object* hint = Picture(gm.tutorialPanel.Get(), "HintBacking", "panel", Color{0.05f, 0.05f, 0.2f, 0.72f}, kBottom,
-                         {0, -750}, {940, 220});
-  Object* hintText = Label(hint, "Hint", "First time? Tap PLAY and pass the bomb before time runs out!", 54, kCenter,
-                           {0, 0}, {880, 190}, Color::White());
-  if (auto* t = hintText->Get<Text>()) t->outlineColor = Color{0.02f, 0.02f, 0.1f, 0.9f};
+  // The first-time slides sit right over the menu and under every card the menu opens.
+  BuildTutorialSlides(canvas, gm);
   // The shop, and the menu buttons to the screens that come later.
   ShopController* shop = BuildShopPanel(canvas->GetEngine(), canvas, gm, StockAvatar(gm)).controller;
   ObjRef ranks = BuildLeaderboardPanel(canvas).panel;

@@ -1,5 +1,5 @@
 // The panels of the game scene: the main menu, the round-one matchmaking and in-game panels,
-// settings, the connectivity notice, the tutorial hint, the joysticks, and titled panels for the
+// settings, the connectivity notice, the tutorial slides, the joysticks, and titled panels for the
 // screens that are filled in later (level complete, level failed, wheel, chest, reward, shop,
 // leaderboards, league games). Every panel is a hidden root-level child of the UI canvas traced
 // by the director's field name; every button's object is named after the operation it calls.

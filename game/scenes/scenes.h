@@ -10,7 +10,9 @@
 //   scene 1: the game director with every panel of a match, three round-one arenas in the water,
 //            the coin toss, the lobby stand, the camera, the turning sky and the surviving audio
 //            manager
-//   scene 2: the tutorial (for now it hands over to the game scene at once)
+//   scene 2: the tutorial: the punch stage and the bomb stage in the water, their fighters and
+//            cameras, the prompts, the countdown and the completed panel; it ends by loading
+//            the game scene
 //
 // Where scene builders live: a round's own scene data (its arena, fighters, templates and
 // director) is built in a *_scene.{h,cpp} file beside its components in the round's folder
@@ -65,6 +67,9 @@ void ShutdownGameServices();
 // The builders on their own (tests build one scene without the others).
 void BuildBootScene(Engine& e);
 void BuildGameScene(Engine& e, const GameSceneOptions& options = {});
-void BuildTutorialScene(Engine& e);
+struct TutorialSceneOptions {
+  bool useAvatarModels = true;  // read the generated avatar models when they exist
+};
+void BuildTutorialScene(Engine& e, const TutorialSceneOptions& options = {});
 
 }  // namespace sb::game

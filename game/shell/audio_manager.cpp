@@ -1,5 +1,7 @@
 #include "game/shell/audio_manager.h"
 
+#include "game/shell/sound_list.h"
+
 namespace sb::game {
 namespace {
 Ref<AudioManager> g_instance;
@@ -19,15 +21,9 @@ Sound Row(std::string name, float volume, bool loop) {
 }  // namespace
 
 std::vector<Sound> DefaultSoundTable() {
-  return {
-      Row("BackgroundMusic1", 0.5f, true), Row("BackgroundMusic2", 0.5f, true), Row("BackgroundMusic3", 0.5f, true),
-      Row("Countdown", 0.9f, false),       Row("Run1", 0.6f, false),           Row("WaterSplash", 1.0f, false),
-      Row("Hit", 1.0f, false),             Row("Cash", 0.9f, false),           Row("Explosion", 1.0f, false),
-      Row("Explode", 1.0f, false),         Row("Bounce", 0.9f, false),         Row("SizeUp", 0.9f, false),
-      Row("Buy", 0.9f, false),             Row("win", 1.0f, false),            Row("Lose", 1.0f, false),
-      Row("Click", 0.6f, false),           Row("Tick", 0.6f, false),           Row("Fuse", 0.9f, false),
-      Row("Sting", 1.0f, false),
-  };
+  std::vector<Sound> rows;
+  for (const SoundListing& l : kSoundList) rows.push_back(Row(std::string(l.name), l.volume, l.loop));
+  return rows;
 }
 
 AudioManager::AudioManager(const AudioManager& o)

@@ -20,6 +20,8 @@
 //   functional_script.h FunctionalScript, the one receiver of animation events, and the hooks
 //                     its events reach above the shell
 //   widgets.h, device_link.h  the widget and device calls the components make
+//   level_shell.h     Game, the level shell over the publisher's level list (not in the
+//                     match flow)
 // All of it lives in namespace sb::game and reaches the store only through sb::Prefs.
 #pragma once
 
@@ -31,6 +33,7 @@
 #include "game/shell/flow_seams.h"
 #include "game/shell/functional_script.h"
 #include "game/shell/game_manager.h"
+#include "game/shell/level_shell.h"
 #include "game/shell/toss_coin.h"
 #include "game/shell/widgets.h"
 #include "game/shell/game_types.h"

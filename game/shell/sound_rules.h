@@ -32,7 +32,7 @@ class SoundOut {
   virtual void Vibrate(int milliseconds) = 0;
 };
 
-// The sound names the game asks for.
+// Names of the sounds the code asks for by constant (every sound is in sound_list.h).
 namespace sounds {
 inline constexpr std::string_view BackgroundMusic1 = "BackgroundMusic1";  // main menu
 inline constexpr std::string_view BackgroundMusic2 = "BackgroundMusic2";  // round one
@@ -44,9 +44,6 @@ inline constexpr std::string_view Tick = "Tick";    // one flick of the selectio
 inline constexpr std::string_view Fuse = "Fuse";    // each of the last five seconds of round one
 inline constexpr std::string_view Sting = "Sting";  // the player is handed the bomb
 inline constexpr std::string_view Lose = "Lose";    // the player fell in, or lost the round
-inline constexpr std::string_view kAll[] = {"BackgroundMusic1", "BackgroundMusic2", "BackgroundMusic3", "Countdown",
-                                            "Run1", "WaterSplash", "Hit", "Cash", "Explosion", "Explode", "Bounce",
-                                            "SizeUp", "Buy", "win", "Lose", "Click", "Tick", "Fuse", "Sting"};
 }  // namespace sounds
 
 // True for the four exclusive music names.

@@ -20,6 +20,10 @@ void SetText(Object* o, const std::string& text) {
 }
 void SetText(const ObjRef& o, const std::string& text) { SetText(o.Get(), text); }
 
+void Tint(InternalLeaderboardPalletScript& row, Color c) {
+  if (Graphic* g = row.Obj().Get<Graphic>()) g->color = c;
+}
+
 void SetFace(const ObjRef& o, const std::string& sprite) {
   if (Image* img = o ? o->Get<Image>() : nullptr) img->SetSprite(Sprites::Get(sprite));
 }
@@ -153,6 +157,7 @@ void InternalLeaderboardController::BuildBoard(Board board) {
   for (int i = 0; i < n; ++i) {
     SetText(rows[size_t(i)]->rankText, boards::RankText(i));
     ShowCrowns(*rows[size_t(i)], board, i);
+    Tint(*rows[size_t(i)], rows[size_t(i)]->rowColor);
   }
 
   const uint64_t now = Device::LocalTicks();
@@ -190,6 +195,7 @@ void InternalLeaderboardController::BuildBoard(Board board) {
     InternalLeaderboardPalletScript& row = *rows[size_t(r)];
     SetText(row.nameText, name);
     if (!facesSpriteLeague.empty()) SetFace(row.faceImage, facesSpriteLeague.front());
+    Tint(row, playerRowColor);
     row.points = p;
     SetText(row.pointsText, boards::ShortNumber(p));
   }

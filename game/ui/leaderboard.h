@@ -34,6 +34,7 @@ class InternalLeaderboardPalletScript final : public ComponentOf<InternalLeaderb
   ObjRef crownsText, pointsText, rankText, nameText;  // text widgets
   ObjRef faceImage;                                  // image widget
   int32_t points = 0;
+  Color rowColor = Color::White();  // the row's own tint; a row the player takes wears the player's
 };
 
 struct LeaderboardData {
@@ -60,6 +61,8 @@ class InternalLeaderboardController final : public ComponentOf<InternalLeaderboa
   // The tab buttons, board order: the shown board's tab is tinted `tabOnColor`.
   std::array<ObjRef, boards::kBoards> tabs;
   Color tabOnColor = Color::Hex(0xff9f1c), tabOffColor = Color::Hex(0x3a2f8f);
+  // The tint of the list row the player takes, so the player finds itself at a glance.
+  Color playerRowColor = Color::Hex(0xff7a1c);
 
   void LeagueButton() { ShowBoard(Board::League); }
   void RegionButton() { ShowBoard(Board::Region); }

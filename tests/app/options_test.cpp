@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/options.h"
+#include "engine/platform/platform.h"
 #include "game/minigames/registry.h"
 
 using sb::app::Options;
@@ -12,7 +13,8 @@ TEST(Options, AcceptsEveryDocumentedFlag) {
   ASSERT_TRUE(ParseOptions({"--headless", "--dt", "0.02", "--seconds", "3", "--seed", "7", "--script", "s.txt",
                             "--autoplay", "--trace", "-", "--profile-dir", "/tmp/p", "--screenshot", "a.png",
                             "--at", "2.5", "--offline", "--rewarded", "fail", "--interstitial", "never",
-                            "--model-service", "http://127.0.0.1:9", "--fullscreen", "--size", "720x1280"},
+                            "--model-service", "http://127.0.0.1:9", "--fullscreen", "--size", "720x1280",
+                            "--clock", "2026-12-25T10:00:30"},
                            &o, &err))
       << err;
   EXPECT_TRUE(o.headless);
@@ -28,6 +30,7 @@ TEST(Options, AcceptsEveryDocumentedFlag) {
   EXPECT_TRUE(o.offline);
   EXPECT_EQ(o.rewarded, "fail");
   EXPECT_EQ(o.interstitial, "never");
+  EXPECT_EQ(*o.clockTicks, sb::Device::TicksFromCivil(2026, 12, 25, 10, 0, 30));
   EXPECT_EQ(o.modelService, "http://127.0.0.1:9");
   EXPECT_TRUE(o.fullscreen);
   EXPECT_EQ(o.width, 720);
@@ -104,6 +107,11 @@ TEST(Options, RoundTwoAndPrefFlags) {
       {{"--pref", "Coins=99999999999"}, "whole number"},
       {{"--pref", "LastFillGames=abc"}, "a number"},
       {{"--pref", "LastFillGames=inf"}, "a number"},
+      {{"--clock", "2026-13-01T10:00:00"}, "YYYY-MM-DDTHH:MM:SS"},
+      {{"--clock", "2026-02-29T10:00"}, "YYYY-MM-DDTHH:MM:SS"},
+      {{"--clock", "2026-12-25 10:00:61"}, "YYYY-MM-DDTHH:MM:SS"},
+      {{"--clock", "2026-12-25T10"}, "YYYY-MM-DDTHH:MM:SS"},
+      {{"--clock", "0000-01-01T00:00:00"}, "YYYY-MM-DDTHH:MM:SS"},
   };
   for (const Bad& b : bad) {
     Options bo;

@@ -73,7 +73,7 @@ last_t=$(tail -n 1 "$tmp/d.jsonl" | sed 's/.*"t":\([0-9.]*\).*/\1/')
 awk -v t="$last_t" 'BEGIN { exit !(t <= 1.05) }' || fail "quit at 1 should end the run near 1 s (last t=$last_t)"
 # Esc on the main menu asks to quit; Enter takes the card's Quit: the run ends there, cleanly.
 printf 'at 2 key escape\nat 2.5 key enter\n' > "$tmp/k.txt"
-"$bin" --headless --seconds 30 --seed 1 --profile-dir "$tmp/p7" --script "$tmp/k.txt" --trace "$tmp/k.jsonl" 2>/dev/null || fail "quit card"
+"$bin" --headless --seconds 30 --seed 1 --profile-dir "$tmp/p7" --pref Tutorial=1 --script "$tmp/k.txt" --trace "$tmp/k.jsonl" 2>/dev/null || fail "quit card"
 grep -q '"obj":"quitPanel","on":true' "$tmp/k.jsonl" || fail "Esc on the main menu should show the quit card"
 last_t=$(tail -n 1 "$tmp/k.jsonl" | sed 's/.*"t":\([0-9.]*\).*/\1/')
 awk -v t="$last_t" 'BEGIN { exit !(t <= 2.6) }' || fail "the quit card's Quit should end the run (last t=$last_t)"
@@ -91,7 +91,7 @@ grep -q "punchall" "$tmp/rt_err" || fail "an unknown --round-two game should lis
 "$bin" --pref Nope=1 2>/dev/null >/dev/null; [ $? -eq 2 ] || fail "an unknown --pref key should exit 2"
 "$bin" --pref Coins=many 2>/dev/null >/dev/null; [ $? -eq 2 ] || fail "a --pref value of the wrong kind should exit 2"
 "$bin" --help | grep -q -- "--round-two GAME" || fail "--help should document --round-two"
-"$bin" --headless --autoplay --round-two punchall --seed 3 --seconds 150 --pref Coins=250 --pref "NameField=Al Bo" \
+"$bin" --headless --autoplay --round-two punchall --seed 3 --seconds 150 --pref Tutorial=1 --pref Coins=250 --pref "NameField=Al Bo" \
   --profile-dir "$tmp/p7" --trace "$tmp/rt.jsonl" 2>/dev/null || fail "--round-two run"
 first_scene=$(grep -n '"ev":"scene"' "$tmp/rt.jsonl" | head -n 1 | cut -d: -f1)
 coins_at=$(grep -n '"ev":"pref","key":"Coins","kind":"int","value":250' "$tmp/rt.jsonl" | head -n 1 | cut -d: -f1)
@@ -99,4 +99,29 @@ coins_at=$(grep -n '"ev":"pref","key":"Coins","kind":"int","value":250' "$tmp/rt
 grep -q '"ev":"pref","key":"NameField","kind":"string","value":"Al Bo"' "$tmp/rt.jsonl" || fail "--pref string"
 grep -q '"ev":"round","game":"punchall","op":"end"' "$tmp/rt.jsonl" || fail "--round-two punchall should reach punch-all's end"
 ! grep -q '"key":"GamesUnlockedRange"' "$tmp/rt.jsonl" || fail "--round-two should write no unlock to the profile"
+# A fresh profile plays the tutorial first (the built-in player goes through it), then a match;
+# the tutorial is written done once, and the next start on that profile opens the menu at once.
+# --pref Tutorial=1 starts at the menu on a fresh profile.
+scenes() { grep -o '"ev":"scene","index":[0-9]' "$1" | sed 's/.*://' | tr '\n' ' '; }
+"$bin" --headless --autoplay --seed 1 --seconds 70 --profile-dir "$tmp/pt" --trace "$tmp/tut.jsonl" 2>/dev/null || fail "tutorial run"
+[ "$(scenes "$tmp/tut.jsonl" | cut -d' ' -f1-3)" = "0 2 1" ] || fail "a fresh profile should go boot, tutorial, game: $(scenes "$tmp/tut.jsonl")"
+[ "$(grep -c '"ev":"pref","key":"Tutorial","kind":"int","value":1' "$tmp/tut.jsonl")" -eq 1 ] || fail "the tutorial should be written done once"
+grep -q '"ev":"round","game":"bombTag","op":"start"' "$tmp/tut.jsonl" || fail "a match should follow the tutorial"
+"$bin" --headless --seed 1 --seconds 2 --profile-dir "$tmp/pt" --trace "$tmp/again.jsonl" 2>/dev/null || fail "restart run"
+[ "$(scenes "$tmp/again.jsonl")" = "0 1 " ] || fail "a restart after the tutorial should open the game: $(scenes "$tmp/again.jsonl")"
+"$bin" --headless --seed 1 --seconds 2 --pref Tutorial=1 --profile-dir "$tmp/pm" --trace "$tmp/menu.jsonl" 2>/dev/null || fail "menu run"
+[ "$(scenes "$tmp/menu.jsonl")" = "0 1 " ] || fail "--pref Tutorial=1 should start at the menu: $(scenes "$tmp/menu.jsonl")"
+# --clock: the local clock starts where it is told and runs with the run time, so a leaderboard
+# claim that comes due 2 s into the run is taken by a script, the same way every run.
+"$bin" --clock 2026-02-30T10:00:00 2>/dev/null >/dev/null; [ $? -eq 2 ] || fail "a --clock that is no date should exit 2"
+printf 'at 1 tap LeaderboardButton\nat 3 tap ClaimButton_League\n' > "$tmp/claim.txt"
+for run in 1 2; do
+  # 2026-12-24 10:00:02 in ticks: the day's wait ends at 10:00:02 on the 25th.
+  "$bin" --headless --seconds 3.5 --seed 1 --clock 2026-12-25T10:00:00 --profile-dir "$tmp/pc$run" --script "$tmp/claim.txt" \
+    --pref Tutorial=1 --pref FirstPlayLeaderboard=1 --pref LastClaimLeague=639337032020000000 --pref PlayerPointsLeague=80 \
+    --trace "$tmp/claim$run.jsonl" 2>/dev/null || fail "a claim by script should run"
+done
+grep -q '"obj":"leagueTimerText","text":"Collect!"' "$tmp/claim1.jsonl" || fail "the league claim should come due"
+grep -q '"key":"PlayerPointsLeague","op":"delete"' "$tmp/claim1.jsonl" || fail "the claim should delete the league points"
+cmp -s <(grep -v '"ev":"log"' "$tmp/claim1.jsonl") <(grep -v '"ev":"log"' "$tmp/claim2.jsonl") || fail "runs with --clock should trace alike"
 echo "runner_cli: all checks passed"

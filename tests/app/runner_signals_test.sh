@@ -9,7 +9,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 for sig in TERM INT; do
   trace="$tmp/$sig.jsonl"
-  "$bin" --headless --dt 0.05 --seconds 100000 --seed 1 --profile-dir "$tmp/p$sig" --pref Coins=321 \
+  "$bin" --headless --dt 0.05 --seconds 100000 --seed 1 --profile-dir "$tmp/p$sig" --pref Tutorial=1 --pref Coins=321 \
     --trace "$trace" 2>"$tmp/$sig.err" &
   pid=$!
   # A run well under way (the trace may hold its lines until it closes, so it is read after).

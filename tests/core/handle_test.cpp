@@ -1,6 +1,8 @@
 // Weak handles and destruction: handles read as none once their target is gone, `Instance`
 // singletons held as handles clear with their object, destruction waits for the end of the
 // frame or for seconds of game time, and destroying twice is harmless.
+#include <utility>
+
 #include "tests/core/core_fixture.h"
 
 namespace sb::test {
@@ -230,6 +232,59 @@ TEST_F(Handles, ASequencesTweensStopWhenTheirOwnTargetDies) {
   engine.DestroyImmediate(o);
   RunFor(1.0);  // the setter would write into the destroyed component
   EXPECT_FALSE(seq.Active());
+}
+
+
+// Lookups by type answer as dynamic_cast does, also once the answer for a type is remembered: by
+// the exact type, by a base, by an interface that sits before the component base in memory (the
+// pointer moves), and not at all for an unrelated type.
+class Listener {
+ public:
+  virtual ~Listener() = default;
+  int heard = 0;
+};
+class Shape : public ComponentOf<Shape> {
+ public:
+  int sides = 3;
+};
+class Square : public ComponentOf<Square, Shape> {};
+class Ear : public Listener, public ComponentOf<Ear> {};
+template <int N>
+class Kind : public ComponentOf<Kind<N>> {};
+
+TEST_F(Handles, LookupsByTypeAnswerAsACastWould) {
+  Object* o = engine.Create("o");
+  Square* sq = o->Add<Square>();
+  Ear* ear = o->Add<Ear>();
+  for (int round = 0; round < 3; ++round) {  // the first round fills the cache, later ones read it
+    SCOPED_TRACE(round);
+    EXPECT_EQ(o->Get<Square>(), sq);
+    EXPECT_EQ(o->Get<Shape>(), static_cast<Shape*>(sq));
+    EXPECT_EQ(o->Get<Ear>(), ear);
+    EXPECT_EQ(o->Get<Listener>(), static_cast<Listener*>(ear));
+    EXPECT_NE(static_cast<void*>(o->Get<Listener>()), static_cast<void*>(static_cast<Component*>(ear)));
+    EXPECT_EQ(o->Get<Director>(), nullptr);
+    Component* asComponent = ear;
+    EXPECT_EQ(ComponentAs<Listener>(asComponent), dynamic_cast<Listener*>(asComponent));
+    EXPECT_EQ(ComponentAs<Shape>(asComponent), nullptr);
+    EXPECT_EQ(ComponentAs<Shape>(nullptr), nullptr);
+    Ref<Ear> earRef = ear;
+    EXPECT_EQ(earRef.Get(), ear);
+    std::vector<Listener*> all;
+    o->GetAllInChildren(all);
+    EXPECT_EQ(all, std::vector<Listener*>{ear});
+  }
+  // Many concrete types asked for one target type: the remembered answers outgrow their first
+  // table and stay right.
+  Object* many = engine.Create("many");
+  [&]<int... N>(std::integer_sequence<int, N...>) { (many->Add<Kind<N>>(), ...); }(std::make_integer_sequence<int, 24>{});
+  many->Add<Square>();
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(many->Get<Shape>(), static_cast<Shape*>(many->Get<Square>()));
+    EXPECT_EQ(many->Get<Kind<17>>(), ComponentAs<Kind<17>>(many->Components()[17].get()));
+    EXPECT_EQ(ComponentAs<Shape>(many->Components()[5].get()), nullptr);
+    EXPECT_EQ(o->Get<Shape>(), static_cast<Shape*>(sq));
+  }
 }
 
 }  // namespace

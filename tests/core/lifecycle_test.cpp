@@ -307,5 +307,51 @@ TEST_F(Lifecycle, DestroyDisablesThenDestroysOnlyWhatWasCreated) {
   EXPECT_EQ(ev.Joined(), "shown.disable shown.destroy");
 }
 
+
+// The frame loops visit only components whose class has the hook; a hook declared in a base class
+// counts for every class built on it, copies included, and a scene reload keeps the lists right.
+struct Hooks {
+  int updates = 0, lates = 0, fixeds = 0;
+};
+class Walker : public ComponentOf<Walker> {
+ public:
+  Hooks* hooks = nullptr;
+  void Update() override { ++hooks->updates; }
+};
+class Runner : public ComponentOf<Runner, Walker> {};  // updates through its base
+class Watcher : public ComponentOf<Watcher> {
+ public:
+  Hooks* hooks = nullptr;
+  void LateUpdate() override { ++hooks->lates; }
+  void FixedUpdate() override { ++hooks->fixeds; }
+};
+class Still : public ComponentOf<Still> {};
+
+TEST_F(Lifecycle, FrameHooksReachEveryClassThatHasThem) {
+  EXPECT_EQ(Still().FrameHookMask(), 0);
+  EXPECT_EQ(Runner().FrameHookMask(), Component::kUpdateHook);
+  EXPECT_EQ(Watcher().FrameHookMask(), Component::kLateUpdateHook | Component::kFixedUpdateHook);
+
+  Hooks h;
+  Object* a = engine.Create("a");
+  a->Add<Still>();
+  a->Add<Runner>()->hooks = &h;
+  a->Add<Watcher>()->hooks = &h;
+  Object* copy = engine.Clone(a);
+  Frames(2);
+  EXPECT_EQ(h.updates, 4);
+  EXPECT_EQ(h.lates, 4);
+  EXPECT_EQ(h.fixeds, 4);
+
+  engine.Destroy(copy);
+  Frames(1);  // gone at the end of this frame
+  int before = h.updates;
+  Frames(1);
+  EXPECT_EQ(h.updates, before + 1) << "the destroyed copy no longer updates";
+  a->SetActive(false);
+  Frames(1);
+  EXPECT_EQ(h.updates, before + 1) << "nor does a hidden one";
+}
+
 }  // namespace
 }  // namespace sb::test

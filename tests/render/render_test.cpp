@@ -2,6 +2,7 @@
 // targets, per-renderer colours and skinning.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -552,6 +553,44 @@ TEST(RenderInit, DrawOnlyForScreenshotsSkipsOtherFrames) {
   engine.Frame(1.0 / 60);
   EXPECT_EQ(r.Stats().cameras, 1);
   EXPECT_TRUE(r.LastScreenshotOk());
+  std::remove(path.c_str());
+}
+
+// Drawn when read: frames pass undrawn, and a read draws the scene as it stands then, with the UI
+// lists of the frame that just ran; a second read of the same frame does not draw again.
+TEST(RenderInit, DrawWhenReadDrawsTheFrameThatIsRead) {
+  Engine engine{1};
+  Renderer r;
+  RenderConfig cfg;
+  cfg.offscreen = true;
+  cfg.width = 32;
+  cfg.height = 32;
+  cfg.drawWhenRead = true;
+  std::string err;
+  ASSERT_TRUE(r.Init(cfg, &err)) << err;
+  Object* camObj = engine.Create("Camera");
+  Camera* cam = camObj->Add<Camera>();
+  cam->clear = CameraClear::Color;
+  cam->clearColor = Color::Blue();
+  r.Install(engine);
+  auto pixel = [&](int x, int y) {
+    std::vector<uint8_t> px;
+    EXPECT_TRUE(r.ReadPixels(x, y, 1, 1, &px));
+    return px.size() == 4 ? std::array<int, 3>{px[0], px[1], px[2]} : std::array<int, 3>{};
+  };
+  for (int i = 0; i < 5; ++i) engine.Frame(1.0 / 60);
+  EXPECT_EQ(r.Stats().cameras, 0) << "nothing drawn while nobody looks";
+  cam->clearColor = Color::Green();
+  FrameUiDrawList().AddQuad({0, 0}, {4, 4}, {0, 0}, {1, 1}, Color::Red(), 0);  // this frame's UI
+  EXPECT_EQ(pixel(20, 20), (std::array<int, 3>{0, 255, 0})) << "the scene as it is now";
+  EXPECT_EQ(pixel(1, 1), (std::array<int, 3>{255, 0, 0})) << "with the frame's UI";
+  EXPECT_EQ(r.Stats().cameras, 1);
+  cam->clearColor = Color::Blue();
+  EXPECT_EQ(pixel(20, 20), (std::array<int, 3>{0, 255, 0})) << "one frame is drawn once";
+  engine.Frame(1.0 / 60);
+  EXPECT_EQ(pixel(20, 20), (std::array<int, 3>{0, 0, 255})) << "the next frame is drawn afresh";
+  std::string path = ::testing::TempDir() + "read_shot.png";
+  EXPECT_TRUE(r.SaveScreenshot(path, &err)) << err;
   std::remove(path.c_str());
 }
 

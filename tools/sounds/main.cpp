@@ -1,9 +1,12 @@
-// The sound generator, run by the build: synthesizes every sound of the game and writes them as
-// 16-bit mono WAV files named after the sounds ("Hit.wav", ...) into the folder given.
+// The sound generator, run by the build: synthesizes the sounds named on its command line (the
+// build passes every name of game/shell/sound_list.h) and writes them as 16-bit mono WAV files
+// named after the sounds ("Hit.wav", ...) into the folder given. A name it has no recipe for
+// fails the build, so a sound added to the list cannot ship without its clip.
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "tools/sounds/sounds.h"
@@ -37,13 +40,14 @@ std::string Wav16(const Buffer& b) {
 
 int main(int argc, char** argv) {
   using namespace sb::synth;
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: %s OUTPUT_FOLDER NAME...\n", argv[0]);
     return 2;
   }
   std::string dir = argv[1];
   ::mkdir(dir.c_str(), 0755);
-  const std::pair<const char*, std::function<Buffer()>> sounds[] = {
+  // The recipe of each sound, by the name the game gives it.
+  const std::map<std::string, std::function<Buffer()>> recipes = {
       {"BackgroundMusic1", [] { return BackgroundMusic(1); }},
       {"BackgroundMusic2", [] { return BackgroundMusic(2); }},
       {"BackgroundMusic3", [] { return BackgroundMusic(3); }},
@@ -64,10 +68,16 @@ int main(int argc, char** argv) {
       {"Fuse", Fuse},
       {"Sting", Sting},
   };
-  for (const auto& [name, make] : sounds) {
+  for (int i = 2; i < argc; ++i) {
+    std::string name = argv[i];
+    auto recipe = recipes.find(name);
+    if (recipe == recipes.end()) {
+      std::fprintf(stderr, "sounds: no recipe for the sound '%s'\n", name.c_str());
+      return 1;
+    }
     std::string path = dir + "/" + name + ".wav";
     std::string tmp = path + ".tmp";
-    std::string bytes = Wav16(make());
+    std::string bytes = Wav16(recipe->second());
     FILE* f = std::fopen(tmp.c_str(), "wb");
     bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     ok = f && std::fclose(f) == 0 && ok;

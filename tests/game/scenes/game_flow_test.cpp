@@ -6,6 +6,8 @@
 #include "game/shell/audio_manager.h"
 #include "game/shell/flow_seams.h"
 #include "game/ui/ui.h"
+#include "game/tutorial/tutorial_script.h"
+#include "engine/ui/ui.h"
 
 namespace sb::game::test {
 namespace {
@@ -122,6 +124,45 @@ TEST_F(GameSceneTest, TheFirstTimeHintDrawsUnderEveryCardOverTheMenu) {
   }
 }
 
+// The slides: "next" on every slide but the last, "start" on the last; start marks the
+// tutorial done and leaves the menu free; a later showing starts again at the first slide.
+TEST_F(GameSceneTest, TheFirstTimeSlidesStepThroughToStartWhichMarksTheTutorialDone) {
+  prefs.SetInt("Tutorial", 0);
+  test::TraceCapture trace;
+  LoadGame();
+  RunFor(0.5);
+  Object* panel = gm()->tutorialPanel.Get();
+  ASSERT_TRUE(panel->ActiveSelf());
+  auto* slides = panel->Get<TutorialScript>();
+  ASSERT_NE(slides, nullptr);
+  ASSERT_EQ(slides->sequences.size(), 3u);
+  auto instruction = [&] { return slides->instructionText->Get<Text>()->GetText(); };
+  for (size_t i = 0; i < slides->sequences.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(slides->sequenceNumber, int(i));
+    EXPECT_EQ(instruction(), slides->sequences[i].referenceInstruction);
+    EXPECT_EQ(slides->displayImage->Get<Image>()->sprite.name, slides->sequences[i].displaySprite);
+    bool last = i + 1 == slides->sequences.size();
+    EXPECT_EQ(slides->nextBtn->ActiveSelf(), !last);
+    EXPECT_EQ(slides->startBtn->ActiveSelf(), last);
+    if (!last) {
+      InFrame([&] { EXPECT_TRUE(Tap("NextButton")); });
+    }
+  }
+  EXPECT_FALSE(Tap("NextButton")) << "no next on the last slide";
+  EXPECT_FALSE(prefs.GetInt("Tutorial", 0));
+  InFrame([&] { EXPECT_TRUE(Tap("StartButton")); });
+  EXPECT_EQ(prefs.GetInt("Tutorial", 0), 1);
+  EXPECT_FALSE(panel->ActiveSelf());
+  EXPECT_EQ(trace.Count({"\"ev\":\"vibrate\"", "\"ms\":15"}), 2u);
+  EXPECT_EQ(trace.Count({"\"ev\":\"vibrate\"", "\"ms\":25"}), 1u);
+
+  gm()->PanelActive(panel, true);
+  EXPECT_EQ(slides->sequenceNumber, 0) << "a new showing starts at the first slide";
+  EXPECT_EQ(instruction(), slides->sequences[0].referenceInstruction);
+  EXPECT_TRUE(slides->nextBtn->ActiveSelf());
+}
+
 TEST_F(GameSceneTest, BootOpensTheTutorialSceneOnAFreshProfileAndTheGameOtherwise) {
   for (int tutorial : {0, 1}) {
     SCOPED_TRACE(tutorial);
@@ -132,7 +173,7 @@ TEST_F(GameSceneTest, BootOpensTheTutorialSceneOnAFreshProfileAndTheGameOtherwis
     RunFor(0.5);
     ASSERT_GE(loaded.size(), 2u);
     EXPECT_EQ(loaded[1], tutorial == 0 ? kTutorialScene : kGameScene);
-    EXPECT_EQ(loaded.back(), kGameScene);  // the tutorial's place hands over to the game
+    EXPECT_EQ(loaded.back(), loaded[1]) << "the tutorial waits for its player";
     EXPECT_TRUE(GameApplication::Instance().IsBannerShown());
   }
 }

@@ -80,6 +80,43 @@ TEST(GameScreens, MenuTossAndCountdownDrawTheArenaAndTheirPanels) {
   if (!std::getenv("SB_SCREENSHOT_DIR")) std::filesystem::remove_all(dir);
 }
 
+// A profile that has not done the tutorial sees the "How to play" slides over the menu, and the
+// tutorial scene draws its island with the start card.
+TEST(GameScreens, TheFirstTimeSlidesAndTheTutorialsStartDraw) {
+  LogCapture quiet;
+  TestPrefs prefs;
+  Prefs::Set(&prefs);
+  std::string dir = ScreenshotDir("sb_tutorial_screens");
+  {
+    Engine engine(7);
+    Renderer renderer;
+    std::string err;
+    ASSERT_TRUE(InitPhoneRenderer(renderer, &err)) << err;
+    InstallForDrawing(engine, renderer);
+    RegisterGameScenes(engine, GameStartOptions{});
+    for (auto [scene, name] : {std::pair{kGameScene, "first_time_slides"}, {kTutorialScene, "tutorial_start_card"}}) {
+      engine.LoadScene(scene);
+      double until = engine.GetTime().unscaledTime + 1.0;
+      while (engine.GetTime().unscaledTime < until) engine.Frame(1.0 / 60.0);
+      EXPECT_TRUE(renderer.SaveScreenshot(dir + "/" + name + ".png", &err)) << err;
+      std::vector<uint8_t> px;
+      ASSERT_TRUE(renderer.ReadPixels(0, 0, 540, 960, &px));
+      // The card's dark navy lies over the lower middle of the screen in both.
+      size_t card = 0, n = 0;
+      for (int y = 660; y < 760; y += 10)
+        for (int x = 120; x < 420; x += 10, ++n) {
+          size_t i = (size_t(y) * 540 + size_t(x)) * 4;
+          card += px[i] < 80 && px[i + 1] < 80 && px[i + 2] > 60 && px[i + 2] < 160;
+        }
+      EXPECT_GT(card, n / 2) << name << ": the card on " << card << " of " << n << " samples";
+    }
+    renderer.Uninstall();
+    ShutdownGameServices();
+  }
+  Prefs::Set(nullptr);
+  if (!std::getenv("SB_SCREENSHOT_DIR")) std::filesystem::remove_all(dir);
+}
+
 // The first frame the game draws is the splash (the window shows with that frame).
 TEST(GameScreens, TheFirstFrameIsTheSplash) {
   LogCapture quiet;

@@ -20,6 +20,16 @@
 
 namespace sb::game::test {
 
+// "Tutorial" = 1: a run that means to test the menu and the matches starts past the tutorial, as
+// the runner's --pref Tutorial=1 does.
+inline PrefWrite TutorialDonePref() {
+  PrefWrite w;
+  w.key = "Tutorial";
+  w.kind = PrefKind::Int;
+  w.intValue = 1;
+  return w;
+}
+
 struct HeadlessGameConfig {
   GameStartOptions options;
   bool autoplay = false;

@@ -27,6 +27,7 @@ TEST(HeadlessMatch, TapAtTwoSecondsLeadsIntoRoundOne) {
     bool tapped = false;
     std::string reason;
     HeadlessGameConfig config;
+    config.options.prefs.push_back(TutorialDonePref());
     Engine* engine = nullptr;
     config.onInput = [&] {
       if (!tapped && engine->GetTime().unscaledTime >= 2.0) {

@@ -130,6 +130,7 @@ TEST_F(LeaderboardTest, ThePlayerTakesTheRowOfItsPlaceOrStandsOffTheListWithoutC
   for (Board b : kAll) Claimed(b, 3 * 24 * 3600.0);  // long enough for every top bot to reach its cap
   p.SetPlayerPoints(Board::League, 0);
   p.SetPlayerPoints(Board::Region, std::numeric_limits<int32_t>::max());
+  p.SetPlayerPoints(Board::World, std::numeric_limits<int32_t>::max());
   Open();
   // League: nothing is no more than the last bot, so off the list (ranks 22. to 50.).
   const int league = lb->PlayerPlace(Board::League);
@@ -158,6 +159,9 @@ TEST_F(LeaderboardTest, ThePlayerTakesTheRowOfItsPlaceOrStandsOffTheListWithoutC
   EXPECT_EQ(Row(Board::World, place).points, 19800);
   EXPECT_EQ(TextOf(Row(Board::World, place).nameText), "You");
   EXPECT_EQ(TextOf(Row(Board::World, place).rankText), std::to_string(place + 1) + ".");
+  // The player's row stands out; the one it took the first time (row 0) is a bot's again.
+  EXPECT_EQ(Row(Board::World, place).Obj().Get<Graphic>()->color, lb->playerRowColor);
+  EXPECT_EQ(Row(Board::World, 0).Obj().Get<Graphic>()->color, Row(Board::World, 0).rowColor);
   EXPECT_EQ(TextOf(Own(Board::World).rankText), std::to_string(place + 1) + ".");
   EXPECT_EQ(CrownsShown(Own(Board::World)), place <= 9);
   if (place + 1 < 21) {
@@ -248,6 +252,18 @@ TEST_F(LeaderboardTest, ShortNameListsAndAnEmptyFaceListAreLoggedAndLeaveTheRows
   std::set<std::string> worn;
   for (int i = 0; i < 21; ++i) worn.insert(Row(Board::World, i).faceImage->Get<Image>()->sprite.name);
   EXPECT_EQ(worn.count(lb->facesSpriteWorld.back()), 0u);
+}
+
+TEST_F(LeaderboardTest, TheDeveloperSwitchesWriteTheirBoardsPointsWhenTheScreenIsCreated) {
+  Build();
+  profile().SetPlayerPoints(Board::League, 9);
+  lb->deleteRegionPoints = true;
+  lb->setRegionPoints = 77;
+  Open();
+  EXPECT_EQ(profile().GetPlayerPoints(Board::Region), 77);
+  EXPECT_EQ(profile().GetPlayerPoints(Board::League), 9);
+  EXPECT_FALSE(prefs.HasKey(keys::PlayerPointsWorld));
+  EXPECT_EQ(TextOf(Own(Board::Region).pointsText), "77");
 }
 
 TEST_F(LeaderboardTest, TheTabsShowOneBoardAtATimeAndTheCrossClosesTheScreen) {

@@ -24,12 +24,14 @@ inline std::string ScreenshotDir(const std::string& stem) {
   return dir;
 }
 
-// Opens `renderer` offscreen at 540x960 and gives the UI that screen size.
+// Opens `renderer` offscreen at 540x960 and gives the UI that screen size. Frames are drawn only
+// when the test reads them (pixels or a screenshot): the rest of the play is not drawn.
 inline bool InitPhoneRenderer(Renderer& renderer, std::string* err) {
   RenderConfig cfg;
   cfg.width = 540;
   cfg.height = 960;
   cfg.offscreen = true;
+  cfg.drawWhenRead = true;
   if (!renderer.Init(cfg, err)) return false;
   SetScreenSize({540, 960});
   return true;

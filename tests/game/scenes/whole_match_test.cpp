@@ -34,6 +34,7 @@ Played PlayMatches(uint64_t seed, int matches, RewardedMode rewarded) {
   {
     HeadlessGameConfig config;
     config.autoplay = true;
+    config.options.prefs.push_back(TutorialDonePref());
     config.options.rewarded = rewarded;
     HeadlessGame game(seed, "sb_whole_match_" + std::to_string(int(rewarded)), config);
     int gameLoads = 0;
@@ -98,7 +99,7 @@ TEST(WholeMatch, WithVideosReadyEveryStepOfTheRoadRunsAndTheProfileKeepsIt) {
 
 TEST(WholeMatch, WithNoVideoTheSameRoadRunsWithoutTheRewardedSteps) {
   LogCapture quiet;
-  Played p = PlayMatches(5, 2, RewardedMode::never);
+  Played p = PlayMatches(6, 2, RewardedMode::never);
   ASSERT_EQ(p.matchesEnded, 2);
   ExpectTheRoadOfEveryWin(p);
   EXPECT_TRUE(p.hats.empty());

@@ -4,6 +4,7 @@
 
 #include "engine/core/core.h"
 #include "game/shell/audio_manager.h"
+#include "game/shell/sound_list.h"
 #include "game/shell/sound_rules.h"
 #include "tests/game/test_support.h"
 
@@ -167,7 +168,8 @@ TEST_F(GameAudio, PlaysAndStopsByNameAndTracesIt) {
 
 TEST_F(GameAudio, EverySoundNameHasARowAndAMissingTableWarns) {
   AudioManager* am = AudioManager::instance();
-  for (auto name : sounds::kAll) {
+  for (const SoundListing& l : kSoundList) {
+    std::string_view name = l.name;
     am->Play(name);
     EXPECT_TRUE(am->IsPlaying(name)) << name;
   }

@@ -17,6 +17,7 @@ class KeysTest : public GameSceneTest {
  protected:
   void SetUp() override {
     GameSceneTest::SetUp();
+    prefs.SetInt("Tutorial", 1);  // the menu itself; the first-time slides have their own case
     SetScreenSize({540, 960});
     Ui::Install(*engine);
   }
@@ -165,6 +166,22 @@ TEST_F(KeysTest, ThePadsAPressesTheMainButtonButNotWhileANameIsTyped) {
   PressPad(0);
   EXPECT_FALSE(gm()->PlayPressed());
   PressKey(Key::Escape);
+  PressPad(0);
+  EXPECT_TRUE(gm()->PlayPressed());
+}
+
+// The first-time slides cover the menu: A steps through them, and reaches PLAY once they go.
+TEST_F(KeysTest, ThePadsAStepsThroughTheFirstTimeSlidesBeforePlay) {
+  prefs.SetInt("Tutorial", 0);
+  Menu();
+  ASSERT_TRUE(gm()->tutorialPanel->ActiveSelf());
+  for (int press = 0; press < 3; ++press) {
+    SCOPED_TRACE(press);
+    PressPad(0);
+    EXPECT_FALSE(gm()->PlayPressed());
+  }
+  EXPECT_FALSE(gm()->tutorialPanel->ActiveSelf()) << "NEXT, NEXT, START";
+  EXPECT_EQ(prefs.GetInt("Tutorial", 0), 1);
   PressPad(0);
   EXPECT_TRUE(gm()->PlayPressed());
 }
