@@ -90,7 +90,13 @@ void Vibrate(int ms) {
 #endif
 }
 
-bool Reachable() { return !g_offline.load(); }
+bool Reachable() {
+#ifdef __EMSCRIPTEN__
+  // The browser knows when the phone has no network at all.
+  if (!EM_ASM_INT({ return navigator.onLine ? 1 : 0; })) return false;
+#endif
+  return !g_offline.load();
+}
 void SetOffline(bool offline) { g_offline.store(offline); }
 
 void OpenUrl(std::string_view url) {
