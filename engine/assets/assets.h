@@ -13,9 +13,10 @@
 // - Space: glTF is right-handed with +x on the model's left; the engine is left-handed with +x
 //   on the right (engine/core/math.h). The importer mirrors x on positions, normals,
 //   translations, rotations and bind matrices, so a model that faces +z in its file faces +z in
-//   the scene. Mirroring both the data and the frame keeps the on-screen winding: triangles stay
-//   counter-clockwise seen from their front (in engine space Cross(b - a, c - a) points into the
-//   surface). Texture coordinate (0, 0) is the image's first row, as in glTF.
+//   the scene. The mirror turns every triangle over, so the importer swaps two corners of each:
+//   imported triangles follow the engine's winding (mesh_data.h: Cross(b - a, c - a) points out
+//   of the front) and draw right side out. Texture coordinate (0, 0) is the image's first row,
+//   as in glTF.
 // - `InstantiateModel` builds the node hierarchy as objects under one model object and gives
 //   mesh nodes a MeshRenderer or SkinnedMeshRenderer per primitive; the model object carries a
 //   `ModelClips` with the imported clips.

@@ -446,13 +446,18 @@ bool Importer::Primitive(const tinygltf::Primitive& p, const std::string& name, 
     for (size_t i = 0; i < mesh->indices.size(); ++i) mesh->indices[i] = uint32_t(i);
   }
 
+  // Mirroring x turns each triangle over: Cross(b - a, c - a), which points out of a glTF front
+  // face, points into the surface once mirrored. Swapping two corners turns it back, so the
+  // front is clockwise seen from outside, as every engine mesh is drawn (mesh_data.h).
+  for (size_t t = 0; t + 2 < mesh->indices.size(); t += 3) std::swap(mesh->indices[t + 1], mesh->indices[t + 2]);
+
   if (mesh->normals.empty()) {
-    // Area-weighted vertex normals; front faces wind so that Cross(b - a, c - a) points inwards.
+    // Area-weighted vertex normals, out of the front faces.
     mesh->normals.assign(n, Vec3{});
     for (size_t t = 0; t + 2 < mesh->indices.size(); t += 3) {
       Vec3 a = mesh->positions[mesh->indices[t]], b = mesh->positions[mesh->indices[t + 1]],
            c = mesh->positions[mesh->indices[t + 2]];
-      Vec3 fn = -Cross(b - a, c - a);
+      Vec3 fn = Cross(b - a, c - a);
       for (int k = 0; k < 3; ++k) mesh->normals[mesh->indices[t + size_t(k)]] += fn;
     }
     for (Vec3& nn : mesh->normals) {

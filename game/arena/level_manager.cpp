@@ -374,6 +374,10 @@ void LevelManager::SetGround() {
   groundIns = fighters::BuildScenery(Obj().GetEngine(), gmc.GetGameObjectByLevel(roundIndex, listIndex), Obj().Parent());
 }
 
+void LevelManager::GrowPlayer() {
+  if (auto* pc = playerObj ? playerObj->Get<PlayerController>() : nullptr) pc->IncreaseSize();
+}
+
 // ---- the lobby avatar ----
 
 Task LevelManager::LobbyAvatarCr() {

@@ -86,7 +86,8 @@ class LevelManager final : public ComponentOf<LevelManager, RoundOneDirector> {
   int GetRandomAliveBotInt();
   Object* GetUniqueWavepoint();
   Object* GetPowerupGO();
-  void SetGround();
+  void SetGround() override;
+  void GrowPlayer() override;
   void UpdateDance() override;
 
   // The player lost during play (called once, by the fighter, at the first moment of a loss).

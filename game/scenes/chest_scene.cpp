@@ -123,6 +123,7 @@ Object* BuildChestPanel(Engine& e, Object* canvas, ObjRef* coinsText) {
   // Title and the line under it.
   Object* title = Label(p, "Title", "OPEN A CHEST!", 124, kTop, {0, 250}, {1020, 180}, kGold);
   auto* pulse = title->Add<UIScale>();
+  pulse->callOnStart = true;
   pulse->distance = 0.025f;
   pulse->speed = 2.6f;
   Label(p, "Line", "Use your key to open one chest", 54, kTop, {0, 430}, {960, 90}, Color::White());
@@ -135,10 +136,12 @@ Object* BuildChestPanel(Engine& e, Object* canvas, ObjRef* coinsText) {
   Picture(key, "Glow", "glow", Color{1, 0.9f, 0.4f, 0.55f}, kCenter, {0, 0}, {300, 300});
   Object* keyPicture = Picture(key, "KeyPicture", "key_color", Color::White(), kCenter, {0, 0}, {230, 230});
   auto* bob = keyPicture->Add<UIScale>();
+  bob->callOnStart = true;
   bob->distance = 0.06f;
   bob->speed = 3.4f;
   Object* hint = Label(keyGroup, "TapHint", "TAP A CHEST!", 80, kBottom, {0, -260}, {900, 130}, Color::White());
   auto* hintPulse = hint->Add<UIScale>();
+  hintPulse->callOnStart = true;
   hintPulse->distance = 0.05f;
   hintPulse->speed = 4.0f;
   cpc->keyGO = keyGroup;

@@ -7,6 +7,7 @@
 #include "game/scenes/chest_scene.h"
 #include "game/scenes/kit.h"
 #include "game/scenes/leaderboard_scene.h"
+#include "game/scenes/main_menu_parts.h"
 #include "game/scenes/powerup_panel_scene.h"
 #include "game/scenes/reward_panel_scene.h"
 #include "game/scenes/shop_scene.h"
@@ -25,6 +26,7 @@
 #include "game/ui/panel_keys.h"
 #include "game/ui/pause_menu.h"
 #include "game/ui/shop.h"
+#include "game/ui/start_panel.h"
 
 namespace sb::game {
 namespace {
@@ -67,17 +69,6 @@ Object* TitledPanel(Object* canvas, GameManager& gm, const std::string& field, c
   return p;
 }
 
-// Shows `panel`, or hides it.
-std::function<void()> Switch(ObjRef panel, bool on) {
-  return [panel, on] { if (panel) panel->SetActive(on); };
-}
-
-// A screen of the main menu that comes later: a titled card that can be left again.
-Object* LaterPanel(Object* canvas, GameManager& gm, const std::string& field, const std::string& title) {
-  Object* p = TitledPanel(canvas, gm, field, title, "Coming soon!", "", "", nullptr);
-  ButtonObj(p->Child(0), "ClosePanel", "Back", kPink, kBottom, {0, -150}, {560, 170}, Switch(p, false));
-  return p;
-}
 
 // The stock avatar the player's figure starts as (the first of the avatar holder's templates).
 Object* StockAvatar(GameManager& gm) {
@@ -85,24 +76,39 @@ Object* StockAvatar(GameManager& gm) {
   return holder && !holder->avatarPrefabs.empty() ? holder->avatarPrefabs[0].Get() : nullptr;
 }
 
-// The main menu's shop button, with its "new" badge; `press` gets the button.
+// The main menu's shop button, with its "new" badge.
 Object* ShopButtonOn(Object* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size,
-                     std::function<void(Object* button)> press) {
-  Object* b = ButtonObj(parent, name, "Shop", kOrange, anchor, pos, size, nullptr);
+                     std::function<void()> press) {
+  Object* b = ButtonObj(parent, name, "Shop", kOrange, anchor, pos, size, std::move(press));
   Object* badge = Picture(b, "NewBadge", "pill", kPink, kTopRight, {10, -24}, {130, 64});
   Label(badge, "New", "NEW", 40, kCenter, {0, 0}, {120, 56});
   badge->SetActive(false);
   b->Add<ShopNewBadge>()->badge = badge;
-  ObjRef self(b);
-  b->Get<Button>()->AddListener([self, press] {
-    if (self) press(self.Get());
+  return b;
+}
+
+// The League Games button: the unlock fill of the next game along its foot and the number of
+// games unlocked in a corner badge.
+Object* LeagueGamesButtonOn(Object* parent, StartPanelController& spc, Vec2 anchor, Vec2 pos, Vec2 size) {
+  Ref<StartPanelController> ref(&spc);
+  Object* b = ButtonObj(parent, "LeagueGamesButtonClick", "Games", kPurple, anchor, pos, size, [ref] {
+    if (ref) ref->LeagueGamesButtonClick();
   });
+  Object* track = Picture(b, "UnlockBack", "pill", Color{0, 0, 0, 0.35f}, kBottom, {0, -14}, {size.x - 50, 24});
+  spc.gamesFillImage = Picture(track, "UnlockFill", "pill", kGold, kCenter, {0, 0}, {size.x - 50, 24});
+  if (auto* img = spc.gamesFillImage->Get<Image>()) {
+    img->type = ImageType::Filled;
+    img->fillMethod = FillMethod::Horizontal;
+  }
+  Object* counter = Picture(b, "CounterBack", "circle", kPink, kTopRight, {16, -26}, {84, 84});
+  spc.leagueIntTxt = Label(counter, "LeagueIntText", "2", 46, kCenter, {0, 0}, {80, 80}, Color::White(), "leagueIntTxt");
   return b;
 }
 
 ShopController* BuildMainMenu(Object* canvas, GameManager& gm) {
   Object* p = NewPanel(canvas, "startPanel");
   gm.startPanel = p;
+  auto* spc = p->Add<StartPanelController>();
   // Balances: coin and points badges across the top.
   Object* coins = Picture(p, "CoinsBadge", "pill", Color{0, 0, 0, 0.35f}, kTopLeft, {40, 60}, {380, 110});
   Picture(coins, "CoinIcon", "coin", kGold, {0, 0.5f}, {10, 0}, {100, 100});
@@ -123,22 +129,32 @@ ShopController* BuildMainMenu(Object* canvas, GameManager& gm) {
   Object* gear = ButtonObj(p, "SettingsButtonClick", "", kPurple, kTopRight, {-40, 200}, {140, 140},
                            Call(gm, &GameManager::SettingsButtonClick));
   Picture(gear, "Gear", "gear", Color::White(), kCenter, {0, -4}, {90, 90});
-  // Title, season and league bar.
-  Label(p, "Title", "SPLASH BRAWL", 130, kTop, {0, 300}, {1000, 200}, Color::White());
-  auto* badges = p->Add<StartPanelBadges>();
-  badges->seasonText = Label(p, "SeasonText", "Season 0", 56, kTop, {0, 440}, {600, 90}, kGold, "seasonText");
-  Object* leagueBar = Picture(p, "LeagueBar", "pill", Color{0, 0, 0, 0.35f}, kTop, {0, 540}, {760, 70});
-  badges->leagueFill = Picture(leagueBar, "LeagueFill", "pill", kPurple, {0, 0.5f}, {0, 0}, {760, 70});
-  badges->leagueText = Label(leagueBar, "LeagueName", "Amethyst League", 44, kCenter, {0, 0}, {740, 70},
-                             Color::White(), "leagueText");
-  // Name field and the big play button.
-  Object* field = kit::Field(p, "NameField", "Enter Your Name..", kBottom, {0, -560}, {760, 130}, 20);
+  // The rewarded coins and the Snap login share the place under the coin badge.
+  menu::CoinsAndSnapButtons(p, *spc, kTopLeft, {40, 200});
+  // Title, season, the league bar and the arena-theme road.
+  Label(p, "Title", "SPLASH BRAWL", 130, kTop, {0, 330}, {1000, 180}, Color::White());
+  spc->levelText = Label(p, "SeasonText", "SEASON 0", 56, kTop, {0, 470}, {600, 80}, kGold, "seasonText");
+  menu::LeagueBar(p, *spc, gm, 560);
+  menu::ThemeRoad(p, *spc, gm, 1010);
+  // Name field, the start-bigger boost and the big play button.
+  Object* field = kit::Field(p, "NameField", "Enter Your Name..", kBottom, {-150, -560}, {640, 130}, 20);
   gm.nameField = field;
-  badges->nameField = field;
+  spc->nameField = field;
+  auto* fieldAnim = field->Add<Animator>();
+  {
+    AnimatorControllerBuilder b("NameField");
+    b.State("Idle");
+    b.State("InputFieldStartAnimation", Clips::Pop(0.45f, 1.1f));
+    b.DefaultState("Idle");
+    fieldAnim->SetController(b.Build());
+    fieldAnim->unscaled = true;
+  }
+  menu::StartBiggerButton(p, *spc, kBottom, {355, -560});
   Object* play = ButtonObj(p, "TapToPlayButton", "PLAY", kGreen, kBottom, {0, -330}, {700, 220},
                            Call(gm, &GameManager::TapToPlayButton));
   // The play button breathes and a shine sweeps across it now and then.
   auto* pulse = play->Add<UIScale>();
+  pulse->callOnStart = true;
   pulse->distance = 0.035f;
   pulse->speed = 3.2f;
   play->Add<Mask>();
@@ -146,28 +162,28 @@ ShopController* BuildMainMenu(Object* canvas, GameManager& gm) {
   shine->shine = Picture(play, "Shine", "shine", Color{1, 1, 1, 0.55f}, kCenter, {0, 0}, {160, 260});
   shine->offset = 430;
   shine->shine->SetAsFirstSibling();  // under the label
+  spc->comingSoonGO = menu::NoticeTemplate(canvas->GetEngine(), "ComingSoonNotice", "Coming soon!", {0, 240});
   // The first-time slides sit right over the menu and under every card the menu opens.
   BuildTutorialSlides(canvas, gm);
-  // The shop, and the menu buttons to the screens that come later.
+  // The shop, the leaderboards and the menu's other cards.
   ShopController* shop = BuildShopPanel(canvas->GetEngine(), canvas, gm, StockAvatar(gm)).controller;
+  spc->shopGO = shop;
   ObjRef ranks = BuildLeaderboardPanel(canvas).panel;
-  ObjRef league = LaterPanel(canvas, gm, "leagueGamesPanel", "League Games");
   Ref<GameManager> gmRef(&gm);
-  Ref<ShopController> shopRef(shop);
-  ShopButtonOn(p, "ShopButtonClick", kBottom, {-340, -110}, {300, 150}, [gmRef, shopRef](Object* button) {
-    // The main menu's shop: vibrate, then the shop over the menu (the coming-soon card while the
-    // shop is switched off).
-    GameManager* g = gmRef.Get();
-    if (!g) return;
-    g->VibrateWithAmountAs(15);
-    if (!g->hatShopActive || !shopRef) return;
-    shopRef->Open(g->startPanel.Get(), button);
+  Ref<StartPanelController> spcRef(spc);
+  spc->shopButtonGO = ShopButtonOn(p, "ShopButtonClick", kBottom, {-340, -110}, {300, 150}, [spcRef] {
+    if (spcRef) spcRef->ShopButtonClick();
   });
+  spc->shopNewBtn = spc->shopButtonGO->Find("NewBadge");
   ButtonObj(p, "LeaderboardButton", "Ranks", kPink, kBottom, {0, -110}, {300, 150}, [gmRef, ranks] {
     if (GameManager* g = gmRef.Get()) g->VibrateWithAmountAs(15);
     if (ranks) ranks->SetActive(true);
   });
-  ButtonObj(p, "LeagueGamesButton", "League", kPurple, kBottom, {340, -110}, {300, 150}, Switch(league, true));
+  LeagueGamesButtonOn(p, *spc, kBottom, {340, -110}, {300, 150});
+  menu::LeaguePanel(canvas, *spc, gm);
+  menu::LeagueGamesPanel(canvas, *spc, gm);
+  menu::LeaguePopups(canvas, *spc);
+  menu::ThemeUnlockedPopup(canvas, *spc);
   return shop;
 }
 

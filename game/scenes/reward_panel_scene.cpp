@@ -264,6 +264,7 @@ RewardPanel BuildRewardPanel(Engine& e, Object* canvas, const RewardPanelConfig&
   Object* open = ButtonObj(p, "OpenButton", "OPEN", kGreen, kBottom, {0, -245}, {640, 210},
                            [ref] { if (ref) ref->OpenButton(); });
   auto* pulse = open->Add<UIScale>();
+  pulse->callOnStart = true;
   pulse->distance = 0.045f;
   pulse->speed = 3.6f;
   rsc->openBtn = open;
@@ -274,6 +275,7 @@ RewardPanel BuildRewardPanel(Engine& e, Object* canvas, const RewardPanelConfig&
   Object* badge = Picture(claim, "AdBadge", "circle", Color{0, 0, 0, 0.25f}, kCenter, {200, 0}, {140, 140});
   Picture(badge, "AdIcon", "video", Color::White(), kCenter, {0, 0}, {96, 96});
   auto* claimPulse = claim->Add<UIScale>();
+  claimPulse->callOnStart = true;
   claimPulse->distance = 0.035f;
   claimPulse->speed = 3.2f;
   claim->Add<Mask>();

@@ -8,6 +8,7 @@
 // Materials, pictures and scenery are asset names here; the scene builders resolve them.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,11 +52,13 @@ class GroundMaterialController {
   // Fields of a drawn theme, or of theme `index` (an index past the end is lowered to the last).
   std::string GetLevelName() { return Theme(GetListIndex()).levelName; }
   std::string GetDisplaySprite() { return Theme(GetListIndex()).displaySprite; }
-  int GetRoundsToUnlock() { return Theme(GetListIndex()).roundsToUnlock; }
+  int GetRoundsToUnlock() { return GetRoundsToUnlock(GetListIndex()); }
   std::string GetStickerPath() { return Theme(GetListIndex()).sharePath; }
   std::string GetLevelName(int index) const { return Theme(index).levelName; }
   std::string GetDisplaySprite(int index) const { return Theme(index).displaySprite; }
-  int GetRoundsToUnlock(int index) const { return Theme(index).roundsToUnlock; }
+  // Below 1 counts as 1: a theme never unlocks on no wins (the menu's progression would unlock
+  // theme after theme in one showing).
+  int GetRoundsToUnlock(int index) const { return std::max(1, Theme(index).roundsToUnlock); }
 
   // Won matches since the last theme unlock, and themes unlocked so far.
   int GetUnlockedRanage() const { return profile_.GetLastUnlockedGroundRange(); }

@@ -43,6 +43,9 @@ struct UnlockGameData {
   std::string grayscaleSprite;
   std::string path;
   GameType gameType = GameType::none;
+
+  // No mini-game yet: the entry is shown as coming soon wherever a player meets it.
+  bool ComingSoon() const { return gameType == GameType::none; }
 };
 
 // The game's unlock list: 11 entries (punch-all, bumper, jump-up, just-survive, snowball, circle

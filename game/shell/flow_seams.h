@@ -38,6 +38,10 @@ class RoundOneDirector : public Component {
   virtual void RebuildNavigation() {}
   // The stored dance changed (the shop): the lobby avatar dances the new one.
   virtual void UpdateDance() {}
+  // Lays the arena's ground and scenery again (a new theme was unlocked on the main menu).
+  virtual void SetGround() {}
+  // One growth step of the player's fighter (the main menu's start-bigger boost).
+  virtual void GrowPlayer() {}
 };
 
 class MiniGameDirector : public Component {

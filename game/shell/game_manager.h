@@ -152,6 +152,12 @@ class GameManager final : public ComponentOf<GameManager>, public SoundOut {
   void SkipLevel() { Hooks().SkipLevel(); }
   void GetKey(std::function<void()> onReward) { Hooks().GetKey(std::move(onReward)); }
   void GetCoinsShopRV(std::function<void()> onReward) { Hooks().GetCoinsShopRV(std::move(onReward)); }
+  // A rewarded button of a panel: the video when one is ready; on success `eventName` (when not
+  // empty) and the RV event (unless `sendRVEvent` is false) are sent, then `onReward` runs.
+  // False when no video was ready.
+  bool RewardedButton(std::string_view eventName, std::function<void()> onReward, bool sendRVEvent = true) {
+    return Hooks().RewardedButton(eventName, sendRVEvent, std::move(onReward));
+  }
   bool HasRewardedAds() { return Hooks().HasRewardedAds(); }
   void CheckRewardedAds() { Hooks().CheckRewardedAds(); }
   void RegisterRewardedAds() { Hooks().RegisterRewardedAds(); }

@@ -110,28 +110,7 @@ bool Shade(const FaceStyle& s, float x, float y, Color& out) {
 }
 
 ImageData DrawFace(const FaceStyle& s) {
-  ImageData img;
-  img.width = img.height = kSize;
-  img.rgba.assign(size_t(kSize * kSize * 4), 0);
-  const int ss = 3;
-  for (int py = 0; py < kSize; ++py)
-    for (int px = 0; px < kSize; ++px) {
-      float r = 0, g = 0, b = 0, hits = 0;
-      for (int sy = 0; sy < ss; ++sy)
-        for (int sx = 0; sx < ss; ++sx) {
-          float x = (float(px) + (float(sx) + 0.5f) / ss) / kSize, y = (float(py) + (float(sy) + 0.5f) / ss) / kSize;
-          Color c;
-          if (!Shade(s, x, y, c)) continue;
-          r += c.r; g += c.g; b += c.b; hits += 1;
-        }
-      uint8_t* p = &img.rgba[size_t((py * kSize + px) * 4)];
-      auto to8 = [&](float v) { return uint8_t(std::clamp(hits > 0 ? v / hits : 0.0f, 0.0f, 1.0f) * 255.0f + 0.5f); };
-      p[0] = to8(r);
-      p[1] = to8(g);
-      p[2] = to8(b);
-      p[3] = uint8_t(std::clamp(hits / float(ss * ss), 0.0f, 1.0f) * 255.0f + 0.5f);
-    }
-  return img;
+  return SupersampledPicture(kSize, [&s](float x, float y, Color& c) { return Shade(s, x, y, c); });
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/ui/ui.h"
 #include "game/ui/result_widgets.h"
 #include "game/ui/results_host.h"
+#include "game/ui/ui_effects.h"
 #include "game/shell/sound_rules.h"
 
 namespace sb::game {
@@ -52,19 +53,27 @@ void GameSelectionPanelController::StartSelection(float initialWaitTime) {
   StartTask(SelectionCr(initialWaitTime));
 }
 
+bool GameSelectionPanelController::ComingSoon(int index) const {
+  return index >= 0 && size_t(index) < gameImages.size() && gameImages[size_t(index)].gameType == GameType::none;
+}
+
 std::string GameSelectionPanelController::PictureOf(int index) const {
-  bool open = index >= 0 && size_t(index) < isAllowed_Internal.size() && isAllowed_Internal[size_t(index)];
+  // An entry that is no game yet stays grey even when unlocked: it cannot be played.
+  bool open = index >= 0 && size_t(index) < isAllowed_Internal.size() && isAllowed_Internal[size_t(index)] &&
+              !ComingSoon(index);
   const auto& list = open ? rgbSprites : graySprites;
   return index >= 0 && size_t(index) < list.size() ? list[size_t(index)] : std::string();
 }
 
 void GameSelectionPanelController::ShowEntry(int index) {
   if (index < 0 || size_t(index) >= gameImages.size()) return;
-  bool open = size_t(index) < isAllowed_Internal.size() && isAllowed_Internal[size_t(index)];
+  bool soon = ComingSoon(index);
+  bool open = size_t(index) < isAllowed_Internal.size() && isAllowed_Internal[size_t(index)] && !soon;
   shownPicture_ = PictureOf(index);
   SetSprite(gameImg.Get(), shownPicture_);
   SetColor(gameImg.Get(), open ? Color::White() : imageGreyShade);
-  SetActive(lockGO.Get(), !open);
+  SetActive(lockGO.Get(), !open && !soon);
+  SetActive(comingSoonGO.Get(), soon);
   lastIndex = index;
   SetText(gameNameTxt.Get(), gameImages[size_t(index)].associatedGameName);
   type = gameImages[size_t(index)].gameType;
@@ -105,11 +114,7 @@ void GameSelectionPanelController::Pop() {
       Tweens::Scale(target, 1.0f, 0.45f).SetEase(Ease::OutElastic);
     }
   }
-  if (Object* shine = shineGO.Get()) {
-    Vec3 p = shine->LocalPosition();
-    shine->SetLocalPosition({-500, p.y, p.z});
-    Tweens::MoveLocal(shine, {500, p.y, p.z}, 0.6f).SetEase(Ease::InOutQuad);
-  }
+  if (UIShine* shine = Obj().Get<UIShine>()) shine->AnimateButtonShineUI();
 }
 
 Task GameSelectionPanelController::SelectionCr(float initialWaitTime) {

@@ -1,7 +1,8 @@
 // GameSelectionPanelController: the round-selection wheel shown after the elimination show.
 //
 // It flicks through every entry of the game unlock list, 21 flicks with growing waits (7 s in
-// all), locked entries greyed with a lock. When the last flick is not an unlocked, built
+// all), locked entries greyed with a lock, entries that are no game yet greyed under "COMING
+// SOON". When the last flick is not an unlocked, built
 // mini-game it moves once more to one that is (0.7 s later). Then the picture pops and, 1.5 s
 // later, the director starts that mini-game. The wheel starts by itself when its panel is first
 // shown (the director's 0.5 s initial wait) and runs once per scene.
@@ -33,7 +34,8 @@ class GameSelectionPanelController final : public ComponentOf<GameSelectionPanel
   GameType forcedType = GameType::none;
   // The colour and grey picture of each entry (sprite names, the unlock list's).
   std::vector<std::string> rgbSprites, graySprites;
-  ObjRef shineGO;   // the panel's button shine, swept at the pop
+  ObjRef shineGO;   // the highlight the panel's UIShine sweeps at the pop
+  ObjRef comingSoonGO;  // "COMING SOON" over an entry that is no game yet (grey, no lock)
   ObjRef spinGO;    // the wheel's face: turns fast at the first flicks and slows to a stop
   ObjRef subtitleText;  // "Spinning the wheel..." until the pick, then "Next game!"
   float startWait = 0.5f;
@@ -53,6 +55,7 @@ class GameSelectionPanelController final : public ComponentOf<GameSelectionPanel
  private:
   void LoadUnlockState();
   bool Selectable(int index) const;
+  bool ComingSoon(int index) const;
   std::string PictureOf(int index) const;
   void ShowEntry(int index);
   void GetRandomUniqueSprite();

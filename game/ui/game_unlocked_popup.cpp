@@ -9,11 +9,14 @@ void GameUnlockedPopupController::SetUp() {
   ResultsHost* host = ResultsHost::Current();
   if (!host) return;
   Economy& econ = host->GetEconomy();
-  // The entry just unlocked. The result panels show the popup after the unlock, so the
-  // "current" entry is the new one there too.
-  (void)isLeagueGamesPanel;
-  results::SetSprite(displayImage.Get(), econ.GetCurrentGameToUnlockImage());
-  results::SetText(gameNameText.Get(), econ.GetCurrentGameToUnlockName());
+  // The entry just unlocked: the league games panel and the result panels both show the popup
+  // after the unlock, so the "current" entry is the new one.
+  const UnlockGameData& game = econ.GetCurrentGameToUnlock();
+  bool soon = game.ComingSoon();
+  results::SetSprite(displayImage.Get(), game.rgbSprite);
+  results::SetText(gameNameText.Get(), game.gameName);
+  results::SetText(titleText.Get(), soon ? "COMING SOON!" : "UNLOCKED!");
+  results::SetText(noteText.Get(), soon ? "Not playable yet: it joins the wheel in an update." : "Now on the wheel!");
   if (Object* img = displayImage.Get()) {
     img->SetLocalScale(Vec3::One() * 0.6f);
     Tweens::Scale(img, 1.0f, 0.45f).SetEase(Ease::OutBack).SetUnscaled();

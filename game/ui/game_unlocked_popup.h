@@ -1,6 +1,7 @@
 // GameUnlockedPopupController: the small popup shown when an entry of the game unlock list was
-// just unlocked. On the league games panel it shows the entry just unlocked; elsewhere it keeps
-// its scene content (the result panels fill it before showing). Its claim button hides it and,
+// just unlocked, on the league games panel and after the result panels' unlocks alike. An entry
+// that is no game yet is announced as coming soon, never as a game to play. Its claim button
+// hides it and,
 // when the unlock came from an advert on the level-complete panel, continues the match 0.5 s
 // later.
 #pragma once
@@ -13,6 +14,7 @@ class GameUnlockedPopupController final : public ComponentOf<GameUnlockedPopupCo
  public:
   bool isLeagueGamesPanel = false;
   ObjRef displayImage, gameNameText;
+  ObjRef titleText, noteText;  // "UNLOCKED!" or "COMING SOON!", and a line under the name
   ObjRef toSetInactiveOnClaim;
   bool continueAfterClaim = false;
 

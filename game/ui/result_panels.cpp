@@ -7,6 +7,7 @@
 #include "game/ui/coins_reward.h"
 #include "game/ui/game_selection_panel.h"
 #include "game/ui/game_unlocked_popup.h"
+#include "game/ui/ui_effects.h"
 #include "game/ui/lc_panel.h"
 #include "game/ui/shop.h"
 #include "game/ui/lf_panel.h"
@@ -109,15 +110,6 @@ ControllerPtr Looping(const std::string& name, ClipPtr clip) {
   return b.Build();
 }
 
-// A panel's opening: it drops in with a pop, on real time so a paused game still shows it.
-void Opening(Object* target) {
-  auto* anim = target->Add<Animator>();
-  AnimatorControllerBuilder b("Opening");
-  b.State("Open", Clips::Pop(0.4f, 1.08f));
-  b.DefaultState("Open");
-  anim->SetController(b.Build());
-  anim->unscaled = true;
-}
 
 // Five rank rows under `card`, `top` units down. Fills the panel's lists.
 void RankRows(LCPanelController* lc, Object* card, float top) {
@@ -317,16 +309,17 @@ Object* LevelFailed(Object* canvas, const ResultPanelsConfig& cfg) {
   return p;
 }
 
-Object* Popup(Object* canvas) {
-  Object* p = Panel(canvas, "gameUnlockedPopup", Color{0.05f, 0.02f, 0.18f, 0.8f});
+Object* Popup(Object* canvas, const std::string& traceName) {
+  Object* p = Panel(canvas, traceName, Color{0.05f, 0.02f, 0.18f, 0.8f});
   auto* pop = p->Add<GameUnlockedPopupController>();
   Object* card = Card(p, "Card", kCenter, {0, 0}, {820, 980});
   Opening(card);
-  Txt(card, "Title", "UNLOCKED!", 90, kGold, kTop, {0, 50}, {760, 120});
+  pop->titleText = Txt(card, "Title", "UNLOCKED!", 90, kGold, kTop, {0, 50}, {760, 120});
   Img(card, "Glow", "glow", Color{1, 0.85f, 0.3f, 0.8f}, kTop, {0, 380}, {640, 640})->Get<Image>()->raycastTarget = false;
   pop->displayImage = Img(card, "DisplayImage", "circle", Color::White(), kTop, {0, 200}, {400, 400});
-  pop->gameNameText = Txt(card, "GameNameText", "", 66, kViolet, kTop, {0, 640}, {760, 100}, "unlockedGameName", false);
-  Btn(card, "ClaimButton", "CLAIM", kGreen, kBottom, {0, -80}, {480, 150}, On(pop, &GameUnlockedPopupController::ClaimButton));
+  pop->gameNameText = Txt(card, "GameNameText", "", 66, kViolet, kTop, {0, 630}, {760, 90}, "unlockedGameName", false);
+  pop->noteText = Txt(card, "NoteText", "", 42, kViolet, kTop, {0, 720}, {740, 70}, "", false);
+  Btn(card, "ClaimButton", "CLAIM", kGreen, kBottom, {0, -70}, {480, 140}, On(pop, &GameUnlockedPopupController::ClaimButton));
   return p;
 }
 
@@ -366,7 +359,17 @@ Object* Wheel(Object* canvas, const ResultPanelsConfig& cfg) {
                    {0, 0}, {500, 500});
   w->shineGO = Img(frame, "Shine", "shine", Color{1, 1, 1, 0.6f}, kCenter, {-500, 0}, {200, 700});
   w->shineGO->Get<Image>()->raycastTarget = false;
+  auto* shine = p->Add<UIShine>();  // one sweep at the pop, none in between
+  shine->shine = w->shineGO;
+  shine->offset = 500;
+  shine->speed = 0.6f;
+  shine->callAtStart = false;
   w->lockGO = Img(ring, "Lock", "lock", Color::White(), kCenter, {0, 0}, {200, 200});
+  Object* soon = Img(ring, "ComingSoon", "pill", kPink, kCenter, {0, 0}, {460, 110});
+  soon->Get<Image>()->borderScale = 2;
+  Txt(soon, "Text", "COMING SOON", 56, Color::White(), kCenter, {0, -2}, {430, 100});
+  soon->SetActive(false);
+  w->comingSoonGO = soon;
   // The pointer at the top of the wheel.
   Img(ring, "Pointer", "arrow", kPink, kTop, {0, -70}, {120, 120})->SetLocalEuler({0, 0, 90});
   Object* namePill = Img(p, "NamePill", "pill", kPink, kBottom, {0, -300}, {820, 160});
@@ -404,6 +407,17 @@ Object* BuildMatchmakingRoundTwo(Engine& e, Object* canvas, ObjRef* countdownTex
   return p;
 }
 
+void Opening(Object* target) {
+  auto* anim = target->Add<Animator>();
+  AnimatorControllerBuilder b("Opening");
+  b.State("Open", Clips::Pop(0.4f, 1.08f));
+  b.DefaultState("Open");
+  anim->SetController(b.Build());
+  anim->unscaled = true;
+}
+
+Object* BuildGameUnlockedPopup(Object* parent, const std::string& traceName) { return Popup(parent, traceName); }
+
 ResultPanels BuildResultPanels(Engine& e, Object* canvas, const ResultPanelsConfig& config) {
   ResultPanelsConfig cfg = config;
   if (cfg.botNames.empty())
@@ -418,7 +432,7 @@ ResultPanels BuildResultPanels(Engine& e, Object* canvas, const ResultPanelsConf
   out.levelCompletePanelCircleOfImmunity = CircleComplete(canvas, fly, out);
   out.levelFailedPanel = LevelFailed(canvas, cfg);
   out.roundSelectionPanel = Wheel(canvas, cfg);
-  out.gameUnlockedPopup = Popup(canvas);
+  out.gameUnlockedPopup = Popup(canvas, "gameUnlockedPopup");
   auto* popup = out.gameUnlockedPopup->Get<GameUnlockedPopupController>();
   out.levelCompletePanelRoundTwo->Get<LCPanelController>()->gameUnlockedPopup = popup;
   return out;

@@ -43,6 +43,12 @@ struct ResultPanelsConfig {
 
 ResultPanels BuildResultPanels(Engine& e, Object* canvas, const ResultPanelsConfig& config);
 
+// A card's opening: it drops in with a pop, on real time so a paused game still shows it.
+void Opening(Object* card);
+
+// A game-unlocked popup (hidden, full-screen under `parent`, traced by `traceName`).
+Object* BuildGameUnlockedPopup(Object* parent, const std::string& traceName);
+
 // The second-round matchmaking panel (traced "matchmakingPanelRoundTwo"), with its countdown
 // text returned in `countdownText` for the director.
 Object* BuildMatchmakingRoundTwo(Engine& e, Object* canvas, ObjRef* countdownText);

@@ -98,36 +98,28 @@ Shape Pictogram(int i) {
 const uint32_t kTileColors[11] = {0xff4f6d, 0x2fb8ff, 0x8bd346, 0xffa21f, 0x6fd6ff, 0xb06bff,
                                   0xff7a3d, 0x3cc9a0, 0xf25fb1, 0xffcf3a, 0x5b7cff};
 
+// One opaque pixel of a kSize picture.
+void PutOpaque(ImageData& img, int px, int py, Color c) {
+  uint8_t* p = &img.rgba[size_t((py * kSize + px) * 4)];
+  p[0] = uint8_t(std::clamp(c.r, 0.0f, 1.0f) * 255);
+  p[1] = uint8_t(std::clamp(c.g, 0.0f, 1.0f) * 255);
+  p[2] = uint8_t(std::clamp(c.b, 0.0f, 1.0f) * 255);
+  p[3] = 255;
+}
+
 // A rounded tile: vertical gradient of `base`, a soft top highlight, the pictogram in white with
 // a darker drop shadow.
 ImageData Tile(Color base, const Shape& pic) {
-  ImageData img;
-  img.width = img.height = kSize;
-  img.rgba.assign(size_t(kSize * kSize * 4), 0);
-  const int ss = 3;
-  for (int py = 0; py < kSize; ++py)
-    for (int px = 0; px < kSize; ++px) {
-      float r = 0, g = 0, b = 0, a = 0;
-      for (int sy = 0; sy < ss; ++sy)
-        for (int sx = 0; sx < ss; ++sx) {
-          float x = (float(px) + (float(sx) + 0.5f) / ss) / kSize, y = (float(py) + (float(sy) + 0.5f) / ss) / kSize;
-          if (!InRoundRect(x, y, 0.02f, 0.02f, 0.98f, 0.98f, 0.2f)) continue;
-          float shade = 1.12f - 0.35f * y;
-          Color c{base.r * shade, base.g * shade, base.b * shade, 1};
-          if (!InRoundRect(x, y, 0.07f, 0.07f, 0.93f, 0.93f, 0.16f)) c = Color{base.r * 0.7f, base.g * 0.7f, base.b * 0.7f, 1};
-          if (y < 0.4f && InCircle(x, y, 0.5f, -0.55f, 0.95f)) c = Color{c.r + 0.12f, c.g + 0.12f, c.b + 0.12f, 1};
-          if (pic(x - 0.02f, y - 0.03f)) c = Color{base.r * 0.45f, base.g * 0.45f, base.b * 0.5f, 1};
-          if (pic(x, y)) c = Color::White();
-          r += c.r; g += c.g; b += c.b; a += 1;
-        }
-      float n = float(ss * ss);
-      uint8_t* p = &img.rgba[size_t((py * kSize + px) * 4)];
-      float cov = a / n;
-      auto to8 = [&](float v) { return uint8_t(std::clamp(a > 0 ? v / a : 0.0f, 0.0f, 1.0f) * 255.0f + 0.5f); };
-      p[0] = to8(r); p[1] = to8(g); p[2] = to8(b);
-      p[3] = uint8_t(std::clamp(cov, 0.0f, 1.0f) * 255.0f + 0.5f);
-    }
-  return img;
+  return SupersampledPicture(kSize, [&](float x, float y, Color& c) {
+    if (!InRoundRect(x, y, 0.02f, 0.02f, 0.98f, 0.98f, 0.2f)) return false;
+    float shade = 1.12f - 0.35f * y;
+    c = Color{base.r * shade, base.g * shade, base.b * shade, 1};
+    if (!InRoundRect(x, y, 0.07f, 0.07f, 0.93f, 0.93f, 0.16f)) c = Color{base.r * 0.7f, base.g * 0.7f, base.b * 0.7f, 1};
+    if (y < 0.4f && InCircle(x, y, 0.5f, -0.55f, 0.95f)) c = Color{c.r + 0.12f, c.g + 0.12f, c.b + 0.12f, 1};
+    if (pic(x - 0.02f, y - 0.03f)) c = Color{base.r * 0.45f, base.g * 0.45f, base.b * 0.5f, 1};
+    if (pic(x, y)) c = Color::White();
+    return true;
+  });
 }
 
 ImageData Grey(const ImageData& src) {
@@ -157,11 +149,7 @@ ImageData Badge(Color base) {
                       : Color::Hex(0xffd23f);
       if (InTri(x, y, 0.5f, 0.24f, 0.68f, 0.44f, 0.32f, 0.44f) || InTri(x, y, 0.32f, 0.44f, 0.68f, 0.44f, 0.5f, 0.72f))
         c = InTri(x, y, 0.5f, 0.24f, 0.68f, 0.44f, 0.5f, 0.72f) ? Color{1, 1, 1, 1} : Color{0.85f, 0.9f, 1, 1};
-      uint8_t* p = &img.rgba[size_t((py * kSize + px) * 4)];
-      p[0] = uint8_t(std::clamp(c.r, 0.0f, 1.0f) * 255);
-      p[1] = uint8_t(std::clamp(c.g, 0.0f, 1.0f) * 255);
-      p[2] = uint8_t(std::clamp(c.b, 0.0f, 1.0f) * 255);
-      p[3] = 255;
+      PutOpaque(img, px, py, c);
     }
   return img;
 }
@@ -214,10 +202,64 @@ ImageData WheelFace() {
   return img;
 }
 
+// An arena theme's picture: sky over the sea, and an island of the theme's ground with a
+// landmark (a palm, a fir, a lollipop), so the menu's theme road reads at a glance.
+ImageData ThemePicture(int theme) {
+  struct Look { uint32_t sky, sea, ground, edge, mark; };
+  static const Look kLooks[3] = {{0x7fd6ff, 0x2f9be8, 0x5fd35a, 0xf3d98b, 0x2e8b3a},
+                                 {0xcfe8ff, 0x4d8fd6, 0xf4fbff, 0xb9d6ee, 0x3f7f6a},
+                                 {0xffd1ec, 0x5fb8ff, 0xff8fc8, 0xfff0a8, 0xff4f6d}};
+  const Look& l = kLooks[theme % 3];
+  ImageData img;
+  img.width = img.height = kSize;
+  img.rgba.assign(size_t(kSize * kSize * 4), 0);
+  for (int py = 0; py < kSize; ++py)
+    for (int px = 0; px < kSize; ++px) {
+      float x = (float(px) + 0.5f) / kSize, y = (float(py) + 0.5f) / kSize;
+      if (!InRoundRect(x, y, 0.02f, 0.02f, 0.98f, 0.98f, 0.14f)) continue;
+      Color c = y < 0.58f ? Color::Hex(l.sky) : Color::Hex(l.sea);
+      if (y < 0.58f) c = Color{c.r * (0.9f + 0.2f * y), c.g * (0.9f + 0.2f * y), c.b, 1};
+      float ix = (x - 0.5f) / 0.38f, iy = (y - 0.64f) / 0.13f;
+      if (ix * ix + iy * iy <= 1) c = iy < 0.15f ? Color::Hex(l.ground) : Color::Hex(l.edge);
+      bool mark = false;
+      if (theme % 3 == 0) mark = InRect(x, y, 0.48f, 0.3f, 0.53f, 0.6f) || InStar(x, y, 0.505f, 0.3f, 0.16f, 0.05f, 5);
+      else if (theme % 3 == 1) mark = InTri(x, y, 0.5f, 0.2f, 0.64f, 0.58f, 0.36f, 0.58f);
+      else mark = InRect(x, y, 0.49f, 0.38f, 0.52f, 0.6f) || InCircle(x, y, 0.505f, 0.32f, 0.1f);
+      if (mark) c = Color::Hex(l.mark);
+      if (theme % 3 == 2 && InCircle(x, y, 0.505f, 0.32f, 0.055f)) c = Color::White();
+      PutOpaque(img, px, py, c);
+    }
+  return img;
+}
+
 }  // namespace
 
 void RegisterDrawnSprite(const std::string& name, int size, std::function<ImageData()> make) {
   Register(name, size, std::move(make));
+}
+
+ImageData SupersampledPicture(int size, const std::function<bool(float x, float y, Color& out)>& shade) {
+  ImageData img;
+  img.width = img.height = size;
+  img.rgba.assign(size_t(size * size * 4), 0);
+  const int ss = 3;
+  for (int py = 0; py < size; ++py)
+    for (int px = 0; px < size; ++px) {
+      float r = 0, g = 0, b = 0, a = 0;
+      for (int sy = 0; sy < ss; ++sy)
+        for (int sx = 0; sx < ss; ++sx) {
+          float x = (float(px) + (float(sx) + 0.5f) / ss) / float(size);
+          float y = (float(py) + (float(sy) + 0.5f) / ss) / float(size);
+          Color c;
+          if (!shade(x, y, c)) continue;
+          r += c.r; g += c.g; b += c.b; a += 1;
+        }
+      uint8_t* p = &img.rgba[size_t((py * size + px) * 4)];
+      auto to8 = [&](float v) { return uint8_t(std::clamp(a > 0 ? v / a : 0.0f, 0.0f, 1.0f) * 255.0f + 0.5f); };
+      p[0] = to8(r); p[1] = to8(g); p[2] = to8(b);
+      p[3] = uint8_t(std::clamp(a / float(ss * ss), 0.0f, 1.0f) * 255.0f + 0.5f);
+    }
+  return img;
 }
 
 namespace {
@@ -243,6 +285,11 @@ void EnsureResultSprites(const std::vector<UnlockGameData>& games) {
   auto badges = LeagueBadgeSprites();
   for (size_t i = 0; i < badges.size(); ++i) Register(badges[i], kSize, [i] { return Badge(LeagueColor(int(i))); });
   Register("Sprites/Wheel/Face", kWheelSize, WheelFace);
+}
+
+void EnsureThemeSprites(const std::vector<std::string>& displaySprites) {
+  for (size_t i = 0; i < displaySprites.size(); ++i)
+    if (!displaySprites[i].empty()) Register(displaySprites[i], kSize, [i] { return ThemePicture(int(i)); });
 }
 
 }  // namespace sb::game

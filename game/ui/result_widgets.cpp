@@ -41,7 +41,9 @@ void SetInteractable(Object* o, bool on) {
 void UnlockFillView::Refresh(Economy& economy) {
   results::SetSprite(fillImg.Get(), economy.GetNextGameToUnlockImage());
   results::SetSprite(grayscaleImg.Get(), economy.GetNextGameToUnlockGrayscaleImage());
-  results::SetText(gameNameText.Get(), economy.GetNextGameToUnlockName());
+  // An entry that is no game yet fills all the same, but says it is still coming.
+  const UnlockGameData& next = economy.GetNextGameToUnlock();
+  results::SetText(gameNameText.Get(), next.ComingSoon() ? next.gameName + " (coming soon)" : next.gameName);
   float f = economy.GetProfile().GetLastFillGames();
   Show(f);
   results::SetText(unlockRVButtonTxt.Get(), rule.Caption(f));

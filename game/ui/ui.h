@@ -13,6 +13,9 @@
 //   reward_scene_controller.h RewardSceneController, RewardSceneObjectScript: the gift after a won match
 //   coins_reward.h        CoinsReward: coins burst from a widget and fly to a balance badge
 //   chest_panel.h         ChestPanelController and its chests: open a chest with the key
+//   start_panel.h         StartPanelController: the main menu (league bar, popups, theme road)
+//   league_games_panel.h  LeagueGamesPanelController: the cards of the game unlock list
+//   league_rules.h        the league bar's and popups' rules without a scene
 //   leaderboard.h         InternalLeaderboardController: the league, region and world boards
 //   leaderboard_rules.h   their rules without a scene; face_sprites.h the rows' faces
 #pragma once
@@ -33,6 +36,7 @@
 #include "game/ui/results_host_gm.h"
 #include "game/ui/reward_scene_controller.h"
 #include "game/ui/settings_panel.h"
-#include "game/ui/start_panel_badges.h"
+#include "game/ui/league_games_panel.h"
+#include "game/ui/start_panel.h"
 #include "game/ui/ui_effects.h"
 #include "game/ui/wheel_rules.h"

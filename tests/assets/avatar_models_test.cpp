@@ -250,14 +250,15 @@ TEST(AvatarModels, SkinMatchesTheBonesAndTheBodyStandsOnTheGround) {
     ASSERT_GT(footVerts, 0);
     EXPECT_GT(footZ / float(footVerts), 0.02f);
     EXPECT_GT(hi.z, 0.25f);
-    // Front faces wind counter-clockwise seen from outside: in this left-handed frame the
-    // cross product of the edges points into the body, away from the vertex normals.
+    // Imported, front faces follow the engine's winding: the cross product of the edges points
+    // out of the body, along the vertex normals (drawn inside out, the neck showed through the
+    // chin and the arms through the shirt).
     int agree = 0, tris = int(mesh.indices.size() / 3);
     for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
       Vec3 a = mesh.positions[mesh.indices[t]], b = mesh.positions[mesh.indices[t + 1]],
            c = mesh.positions[mesh.indices[t + 2]];
       Vec3 n = mesh.normals[mesh.indices[t]] + mesh.normals[mesh.indices[t + 1]] + mesh.normals[mesh.indices[t + 2]];
-      if (Dot(Cross(b - a, c - a), n) <= 0) ++agree;
+      if (Dot(Cross(b - a, c - a), n) >= 0) ++agree;
     }
     EXPECT_EQ(agree, tris);
   }

@@ -36,7 +36,10 @@ TEST(GlbImport, FixtureYieldsHierarchyMeshSkinMaterialAndClip) {
   const MeshData& mesh = *m->meshes[0].primitives[0].mesh;
   ASSERT_EQ(mesh.positions.size(), 3u);
   EXPECT_TRUE(Approx(mesh.positions[1], Vec3{-1, 0, 0}));
-  EXPECT_EQ(mesh.indices, (std::vector<uint32_t>{0, 1, 2}));
+  // The mirror turns the triangle over; two corners swap so its front stays the front, the side
+  // the engine's renderer draws (Cross(b - a, c - a) out of the front).
+  EXPECT_EQ(mesh.indices, (std::vector<uint32_t>{0, 2, 1}));
+  EXPECT_GT(Dot(Cross(mesh.positions[2] - mesh.positions[0], mesh.positions[1] - mesh.positions[0]), Vec3{0, 0, 1}), 0);
   ASSERT_TRUE(mesh.IsSkinned());
   EXPECT_FLOAT_EQ(mesh.weights[1][0] + mesh.weights[1][1], 1.0f);
   EXPECT_EQ(mesh.joints[1][1], 1);

@@ -1,6 +1,7 @@
 // Writes the generated avatars and hats as binary glTF through tinygltf's writer. Engine space
 // is mirrored on x into glTF's right-handed frame here (positions, normals, translations,
-// rotations, bind matrices); triangle order is kept, as the mirror maps the viewer too.
+// rotations, bind matrices); triangle order is kept, as the mesh builder winds its triangles for
+// the mirrored file.
 #include <cstring>
 #include <fstream>
 #include <sstream>

@@ -106,7 +106,8 @@ void MeshBuilder::Tri(uint32_t a, uint32_t b, uint32_t c) {
   if (a == b || b == c || a == c) return;
   const Vertex &va = m_->verts[a], &vb = m_->verts[b], &vc = m_->verts[c];
   Vec3 n = va.normal + vb.normal + vc.normal;
-  // Counter-clockwise from outside in this left-handed frame: Cross(b - a, c - a) points inwards.
+  // Wound for the file: Cross(b - a, c - a) points inwards here, so once the writer mirrors x it
+  // points out of the front, glTF's counter-clockwise rule.
   if (Dot(Cross(vb.pos - va.pos, vc.pos - va.pos), n) > 0) std::swap(b, c);
   m_->indices.insert(m_->indices.end(), {a, b, c});
 }

@@ -1,7 +1,8 @@
 // avatar_preview OUT.png TILE...: a small software renderer for looking at the generated models
 // without the game's renderer. Each TILE is FILE[:CLIP[:SECONDS[:YAW[:HAT]]]]; the model is imported
 // through engine/assets, posed by the clip (linear keys), skinned on the CPU and drawn with
-// back faces culled the way OpenGL's default front face does, so a wrong winding shows at once.
+// back faces culled the way the game's renderer culls them (clockwise on screen is the front), so
+// a wrong winding shows at once.
 // A fifth field names a hat model to wear on the head anchor.
 #include <algorithm>
 #include <cmath>
@@ -127,9 +128,9 @@ void DrawModel(Image& img, int ox, int oy, const ModelData& model, const std::ve
           z[k] = c.z / c.w;
         }
         if (clip) continue;
-        // Counter-clockwise in normalised device space (y up) is a front face; pixel y runs down.
+        // Clockwise in normalised device space (y up) is a front face; pixel y runs down.
         float area = (s[1].x - s[0].x) * (s[2].y - s[0].y) - (s[2].x - s[0].x) * (s[1].y - s[0].y);
-        if (area >= 0) continue;
+        if (area <= 0) continue;
         int x0 = std::max(0, int(std::floor(std::min({s[0].x, s[1].x, s[2].x}))));
         int x1 = std::min(kTileW - 1, int(std::ceil(std::max({s[0].x, s[1].x, s[2].x}))));
         int y0 = std::max(0, int(std::floor(std::min({s[0].y, s[1].y, s[2].y}))));
@@ -140,7 +141,7 @@ void DrawModel(Image& img, int ox, int oy, const ModelData& model, const std::ve
             float w0 = (s[1].x - px) * (s[2].y - py) - (s[2].x - px) * (s[1].y - py);
             float w1 = (s[2].x - px) * (s[0].y - py) - (s[0].x - px) * (s[2].y - py);
             float w2 = (s[0].x - px) * (s[1].y - py) - (s[1].x - px) * (s[0].y - py);
-            if (w0 > 0 || w1 > 0 || w2 > 0) continue;
+            if (w0 < 0 || w1 < 0 || w2 < 0) continue;
             w0 /= area, w1 /= area, w2 /= area;
             float d = w0 * z[0] + w1 * z[1] + w2 * z[2];
             size_t at = size_t(oy + y) * size_t(img.w) + size_t(ox + x);

@@ -102,15 +102,19 @@ TEST_F(GameSceneTest, SettingsTogglesAllOffDrawGrey) {
   EXPECT_EQ(Count({"\"ev\":\"url\"", std::string_view(kDefaultCommunityChatLink)}), 1u);
 }
 
-TEST_F(GameSceneTest, MainMenuShowsSeasonAndLeague) {
+TEST_F(GameSceneTest, MainMenuShowsSeasonLeagueBarAndUnlockCounter) {
   prefs.SetInt("Points", 150);
+  prefs.SetString("LastLeague", "ruby");
+  prefs.SetInt("GamesUnlockedRange", 1);
   LoadGame();
   RunFor(0.5);
-  auto* badges = gm()->startPanel->Get<StartPanelBadges>();
-  ASSERT_NE(badges, nullptr);
-  EXPECT_EQ(widgets::GetText(badges->seasonText.Get()), "Season 0");
-  EXPECT_EQ(widgets::GetText(badges->leagueText.Get()), "Ruby League");
-  EXPECT_NEAR(badges->LeagueProgress(), 0.5f, 1e-4);
+  auto* spc = gm()->startPanel->Get<StartPanelController>();
+  ASSERT_NE(spc, nullptr);
+  EXPECT_EQ(widgets::GetText(spc->levelText.Get()), "SEASON 0");
+  EXPECT_EQ(widgets::GetText(spc->pointsProgressImgText.Get()), "150 / 200");
+  EXPECT_EQ(widgets::GetText(spc->leagueNumberTxt.Get()), "2");
+  EXPECT_EQ(widgets::GetText(spc->leagueIntTxt.Get()), "2");  // "GamesUnlockedRange" + 1
+  EXPECT_NEAR(spc->LeagueTargetFill(), 50.0f / 99.0f, 1e-4);
   EXPECT_EQ(widgets::GetText(gm()->pointsTexts[0].Get()), "150");
 }
 

@@ -81,6 +81,21 @@ TEST(GameArenaCatalogue, WonMatchesUnlockTheNextTheme) {
   EXPECT_EQ(c.GetUnlockedRanage(), 0);
 }
 
+TEST(GameArenaCatalogue, AThemeNeedingNoWinsStillNeedsOne) {
+  TestPrefs store;
+  Random random(1);
+  std::vector<GroundData> themes = DefaultGroundData();
+  themes[0].roundsToUnlock = 0;
+  themes[1].roundsToUnlock = -3;
+  GroundMaterialController c(random, Profile(store), themes);
+  EXPECT_EQ(c.GetRoundsToUnlock(0), 1);
+  EXPECT_EQ(c.GetRoundsToUnlock(1), 1);
+  EXPECT_FALSE(c.CheckThemeUnlock(0));  // no win yet: nothing unlocks
+  c.RecordWonMatch();
+  EXPECT_TRUE(c.CheckThemeUnlock(0));
+  EXPECT_FALSE(c.CheckThemeUnlock(1));
+}
+
 TEST(GameArenaCatalogue, SkyTurnsOneDegreeEverySpeedSeconds) {
   Engine engine{1};
   Object* sky = engine.Create("Sky");

@@ -109,7 +109,7 @@ TEST_F(KeysTest, BackClosesTheTopmostCardOfTheMenuWithEscOrThePadsB) {
   };
   const Case cases[] = {
       {"SettingsButtonClick", "settingsPanelGO", false}, {"ShopButtonClick", "shopPanel", true},
-      {"LeaderboardButton", "leaderboardPanel", false},  {"LeagueGamesButton", "leagueGamesPanel", true},
+      {"LeaderboardButton", "leaderboardPanel", false},  {"LeagueGamesButtonClick", "leagueGamesPanel", true},
       {"", "rateUsPanel", false},                        {"", "snapIncentive", true},
   };
   Menu();

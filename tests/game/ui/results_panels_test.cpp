@@ -259,7 +259,7 @@ TEST(LevelCompleteRoundTwo, TheLastUnlockStopsAtTheEndOfTheList) {
   s.prefs.SetFloat("LastFillGames", 0.9f);
   s.panels.levelCompletePanelRoundTwo->SetActive(true);
   s.Run(0.2);
-  EXPECT_EQ(ResultsScene::TextOf(lc->fill.gameNameText.Get()), DefaultUnlockGames()[10].gameName);
+  EXPECT_EQ(ResultsScene::TextOf(lc->fill.gameNameText.Get()), DefaultUnlockGames()[10].gameName + " (coming soon)");
   ASSERT_TRUE(s.Tap("ContinueButton"));
   s.Run(1.0);
   EXPECT_EQ(s.prefs.GetInt("GamesUnlockedRange", 0), 10);
@@ -268,7 +268,7 @@ TEST(LevelCompleteRoundTwo, TheLastUnlockStopsAtTheEndOfTheList) {
   lc->GetExtraAmountRV();
   EXPECT_TRUE(s.host.rewardedEvents.empty());
   EXPECT_EQ(s.prefs.GetInt("GamesUnlockedRange", 0), 10);
-  EXPECT_EQ(ResultsScene::TextOf(lc->fill.gameNameText.Get()), DefaultUnlockGames()[10].gameName);
+  EXPECT_EQ(ResultsScene::TextOf(lc->fill.gameNameText.Get()), DefaultUnlockGames()[10].gameName + " (coming soon)");
   ASSERT_TRUE(s.Tap("ClaimButton"));
   ASSERT_TRUE(s.Tap("ContinueButton"));
   EXPECT_EQ(s.host.Count("ContinueNewButton"), 1);

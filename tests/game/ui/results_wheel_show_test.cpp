@@ -72,6 +72,31 @@ TEST(RoundSelection, UnlockedBuiltGamesAreAllThatCanBeStarted) {
   EXPECT_EQ(started, (std::set<GameType>{GameType::punchall, GameType::bumper}));
 }
 
+// Entries that are no game yet are greyed under "COMING SOON" even when unlocked (no lock:
+// they are not waiting for the player, they are waiting for an update), and never settled on.
+TEST(RoundSelection, GamesStillToComeSpinGreyUnderComingSoon) {
+  ResultsScene s(7);
+  s.prefs.SetInt("GamesUnlockedRange", 10);
+  auto* w = s.panels.roundSelectionPanel->Get<GameSelectionPanelController>();
+  const std::vector<UnlockGameData> games = DefaultUnlockGames();
+  s.panels.roundSelectionPanel->SetActive(true);
+  int soonSeen = 0;
+  while (s.host.Count("StartRoundTwo") == 0 && s.engine.GetTime().unscaledTime < 12) {
+    s.engine.Frame(1.0 / 60.0);
+    if (w->lastIndex < 0) continue;
+    bool soon = games[size_t(w->lastIndex)].ComingSoon();
+    soonSeen += soon;
+    ASSERT_EQ(w->comingSoonGO->ActiveSelf(), soon) << w->lastIndex;
+    if (soon) {
+      EXPECT_FALSE(w->lockGO->ActiveSelf());
+      EXPECT_EQ(w->gameImg->Get<Image>()->sprite.name, games[size_t(w->lastIndex)].grayscaleSprite);
+    }
+  }
+  EXPECT_GT(soonSeen, 0);
+  EXPECT_FALSE(w->comingSoonGO->ActiveSelf());
+  EXPECT_EQ(s.host.startedRoundTwo, GameType::punchall);
+}
+
 TEST(MatchmakingRoundTwo, ShowsATipOfTheChosenGameAndHandsOverWhenLoaded) {
   ResultsScene s;
   ObjRef countdown;
