@@ -186,6 +186,7 @@ void RegisterScenes(Engine& engine, const Options& opt) {
   g.unlockPowerups = opt.unlockPowerups;
   g.roundTwo = opt.roundTwo;
   g.prefs = opt.prefs;
+  g.modelService = opt.modelService;
   game::RegisterGameScenes(engine, g);
 }
 

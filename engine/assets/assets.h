@@ -136,6 +136,17 @@ class ModelClips : public ComponentOf<ModelClips> {
 // node is model->Find("RootNode/AVATAR")). Returns the model object, or null with *err set.
 Object* InstantiateModel(Engine& engine, const ModelData& model, Object* parent, std::string* err);
 
+// Low-detail copies for far-away drawing (a downloaded avatar gets one at import; the stock
+// avatars ship theirs). Vertices close together merge on a grid refined until the count fits;
+// a skinned vertex merges only with vertices led by the same bone, so posed limbs keep apart;
+// each merged group keeps one of its own vertices (position, normal, colour, uv, weights) and
+// the surviving triangles keep their winding. A mesh or model already within the budget is
+// returned as it is.
+std::shared_ptr<const MeshData> DecimateMesh(const std::shared_ptr<const MeshData>& mesh, size_t maxTriangles);
+// The model with its primitives decimated to share `maxTriangles` by their size; the nodes,
+// skins, materials and clips are the model's own.
+ModelPtr DecimateModel(const ModelPtr& model, size_t maxTriangles);
+
 // Parses each distinct file content once. The reader fills `bytes` from a path (at most
 // `maxBytes`) or returns false with an error; the platform layer supplies it.
 class ModelCache {

@@ -177,6 +177,34 @@ void Shutdown();
 std::string MaskedUrl(std::string_view url);
 }  // namespace Http
 
+// ---- JSON ------------------------------------------------------------------------------------
+// Replies of outside services read by member name, without the parser showing through. Parsing
+// is capped (size and nesting); a member that is missing or of another kind reads as nothing, so
+// a reply with missing or mistyped members is told apart from a good one without exceptions.
+class JsonReader {
+ public:
+  // Nothing (and *err in plain words) when the text is not JSON, is larger than maxBytes or nests
+  // deeper than 32 levels.
+  static std::optional<JsonReader> Parse(std::string_view text, std::string* err = nullptr,
+                                         size_t maxBytes = size_t(1) << 20);
+  // The string found by following `path` through objects; nothing when a step is missing or the
+  // value there is not a string.
+  std::optional<std::string> String(std::initializer_list<std::string_view> path) const;
+  // True when `path` leads to an object (an empty path: the root).
+  bool IsObject(std::initializer_list<std::string_view> path) const;
+
+  struct Doc;
+
+ private:
+  explicit JsonReader(std::shared_ptr<const Doc> doc) : doc_(std::move(doc)) {}
+  std::shared_ptr<const Doc> doc_;
+};
+
+namespace Json {
+// `text` as a JSON string literal, quotes included (control characters escaped, UTF-8 kept).
+std::string Quote(std::string_view text);
+}  // namespace Json
+
 // ---- device services ---------------------------------------------------------------------------
 namespace Device {
 // Headless runs open nothing outside the process: links are only traced.

@@ -434,4 +434,44 @@ void Text::Draw(const UiDrawContext& ctx) {
   DrawTextBlock(ctx, text_, Style(), ctx.rect, wrap);
 }
 
+// ---- text on a CPU picture ----
+
+void RasterImage::DrawText(std::string_view text, float size, Color c, Vec2 centre, float maxWidth, float maxHeight,
+                           FontStyle style) {
+  Face& f = GetFace(style);
+  if (!f.ok || size <= 0) return;
+  TextLayout lay = LayoutText(text, style, size, maxWidth);
+  while (size > 8 && (lay.lines.size() * lay.lineHeight > maxHeight || lay.width > maxWidth)) {
+    size *= 0.9f;
+    lay = LayoutText(text, style, size, maxWidth);
+  }
+  float scale = stbtt_ScaleForMappingEmToPixels(&f.info, size);
+  float top = centre.y - float(lay.lines.size()) * lay.lineHeight * 0.5f;
+  for (size_t li = 0; li < lay.lines.size(); ++li) {
+    const TextLine& line = lay.lines[li];
+    float penX = centre.x - line.width * 0.5f;
+    float baseline = top + float(li) * lay.lineHeight + lay.ascent;
+    uint32_t prev = 0;
+    for (size_t i = line.begin; i < line.end;) {
+      uint32_t cp = utf8::Next(text, i);
+      if (cp == '\n') break;
+      penX += KernEm(f, prev, cp) * size;
+      int gi = GlyphIndex(f, cp);
+      int x0, y0, x1, y1;
+      stbtt_GetGlyphBitmapBox(&f.info, gi, scale, scale, &x0, &y0, &x1, &y1);
+      int gw = x1 - x0, gh = y1 - y0;
+      if (gw > 0 && gh > 0) {
+        std::vector<uint8_t> bmp(size_t(gw) * size_t(gh));
+        stbtt_MakeGlyphBitmap(&f.info, bmp.data(), gw, gh, gw, scale, scale, gi);
+        int ox = int(std::lround(penX)) + x0, oy = int(std::lround(baseline)) + y0;
+        for (int y = 0; y < gh; ++y)
+          for (int x = 0; x < gw; ++x)
+            if (uint8_t a = bmp[size_t(y) * size_t(gw) + size_t(x)]) Blend(ox + x, oy + y, c, float(a) / 255.0f);
+      }
+      penX += AdvanceEm(f, cp) * size;
+      prev = cp;
+    }
+  }
+}
+
 }  // namespace sb

@@ -295,6 +295,31 @@ TextLayout LayoutText(std::string_view text, FontStyle style, float size, float 
                       float lineSpacing = 1);
 // Width of one line of text in canvas units.
 float MeasureText(std::string_view text, FontStyle style, float size);
+// A picture drawn on the CPU, for images the game writes to files (share stickers): filled
+// shapes and text in straight-alpha RGBA, encoded as PNG. Text uses the UI's fonts; without the
+// font files it is left out.
+class RasterImage {
+ public:
+  RasterImage(int width, int height, Color fill = Color{0, 0, 0, 0});
+  int Width() const { return w_; }
+  int Height() const { return h_; }
+  const std::vector<uint8_t>& Pixels() const { return px_; }
+  Color At(int x, int y) const;
+  void FillRoundedRect(Vec2 min, Vec2 max, float radius, Color c);
+  void FillCircle(Vec2 centre, float radius, Color c);
+  // Text centred on `centre`, wrapped at maxWidth pixels, shrunk until it fits maxHeight.
+  void DrawText(std::string_view text, float size, Color c, Vec2 centre, float maxWidth, float maxHeight,
+                FontStyle style = FontStyle::Bold);
+  // Blends `c` into pixel (x, y) with `coverage` 0..1.
+  void Blend(int x, int y, Color c, float coverage);
+  // The PNG file's bytes (empty on failure).
+  std::string EncodePng() const;
+
+ private:
+  int w_, h_;
+  std::vector<uint8_t> px_;
+};
+
 // True when the font files were found (an error was logged once when they were not).
 bool FontsAvailable();
 
@@ -534,8 +559,12 @@ class WorldText : public ComponentOf<WorldText> {
     style.fontSize = 40;
     style.outline = true;
   }
-  // Where it would draw now (false when hidden).
+  // Where it would draw now (false when hidden): the followed point, slid in from a side of the
+  // screen so the whole text shows; hidden once that point is past a side.
   bool ScreenPosition(Vec2* px, float* depth) const;
+  // Canvas units to window pixels at `depth` from the camera.
+  float DrawScale(float depth) const;
+  static constexpr float kScreenMargin = 4;  // window pixels kept clear at either side
   void OnEnable() override;
   void OnDisable() override;
 };

@@ -286,12 +286,9 @@ void DrawWorldTexts(UiDrawList& list) {
     if (a.wt->sortOrder != b.wt->sortOrder) return a.wt->sortOrder < b.wt->sortOrder;
     return a.depth > b.depth;
   });
-  float base = std::min(ScreenSize().x / 1080.0f, ScreenSize().y / 1920.0f);
   for (const Item& it : items) {
     const WorldText& w = *it.wt;
-    float k = base;
-    if (w.scaleWithDistance && it.depth > 0)
-      k *= Clamp(w.referenceDistance / it.depth, w.minScale, w.maxScale);
+    float k = w.DrawScale(it.depth);
     UiDrawContext ctx;
     ctx.list = &list;
     ctx.toWindow = Affine2::Translate(it.px) * Affine2::Scale({k, k});
@@ -329,9 +326,25 @@ bool WorldText::ScreenPosition(Vec2* px, float* depth) const {
   float d = 0;
   Vec2 p;
   if (!WorldToScreen(t->Position() + offset, &p, &d) || d <= 0) return false;
+  // A tag never hangs off a side of the screen: while the point it follows is on screen the
+  // tag slides in just far enough to show whole; once the point is past a side, the tag goes
+  // with it rather than showing a cut-off stub of a name.
+  float screenW = ScreenSize().x;
+  if (p.x < 0 || p.x > screenW) return false;
+  float half = MeasureText(text, style.style, style.fontSize) * DrawScale(d) * 0.5f + kScreenMargin;
+  if (half * 2 >= screenW)
+    p.x = screenW * 0.5f;
+  else
+    p.x = Clamp(p.x, half, screenW - half);
   if (px) *px = p;
   if (depth) *depth = d;
   return true;
+}
+
+float WorldText::DrawScale(float depth) const {
+  float k = std::min(ScreenSize().x / 1080.0f, ScreenSize().y / 1920.0f);
+  if (scaleWithDistance && depth > 0) k *= Clamp(referenceDistance / depth, minScale, maxScale);
+  return k;
 }
 
 // ---- Ui ----------------------------------------------------------------------------------------

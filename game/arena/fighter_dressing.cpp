@@ -11,32 +11,6 @@
 
 namespace sb::game {
 
-namespace {
-
-// The last child of `o` that has children of its own (active ones only when asked).
-Object* LastWithChildren(Object* o, bool activeOnly) {
-  if (!o) return nullptr;
-  Object* found = nullptr;
-  for (Object* c : o->Children())
-    if (c->ChildCount() > 0 && (!activeOnly || c->ActiveSelf())) found = c;
-  return found;
-}
-
-Object* LastStartingWith(Object* o, char letter) {
-  if (!o) return nullptr;
-  Object* found = nullptr;
-  for (Object* c : o->Children())
-    if (!c->Name().empty() && c->Name()[0] == letter) found = c;
-  return found;
-}
-
-Object* Path(Object* o, std::initializer_list<size_t> steps) {
-  for (size_t s : steps) o = o ? o->Child(s) : nullptr;
-  return o;
-}
-
-}  // namespace
-
 void PlayerController::LoadRandomAvatar() {
   if (avatarAssigned && anim) return;  // dressed once (the field set-up and the start both ask)
   GameManager* gm = Gm();
@@ -72,80 +46,46 @@ void PlayerController::BitmojiL() {
     if (!hatGO) hatGO = ac->hatGO;
     if (!megaPunchParticles) megaPunchParticles = ac->megaPunchParticlesGO;
   }
-  if (Profile().IsAvatarLinked()) {
-    // The downloaded avatar's store is the game director's avatar holder unless the scene says.
-    if (!Bitmoji)
-      if (GameManager* gm = Gm()) Bitmoji = gm->BitmojiGO;
-    StartTask(SwapInDownloadedAvatarCr());
-  } else if (planeGO) {
+  // The stock avatar until the downloaded one is in (it may never come: the fighter keeps it).
+  if (planeGO) {
     anim = planeGO->GetInChildren<Animator>(true);
     if (anim) anim->SetEnabled(true);
+  }
+  if (Profile().IsAvatarLinked()) {
+    // The downloaded avatar's holder is the game director's unless the scene says.
+    if (!Bitmoji)
+      if (GameManager* gm = Gm()) Bitmoji = gm->BitmojiGO;
+    if (!Bitmoji) LogWarn("arena", "the player has no avatar holder; keeping the stock avatar");
+    else SwapInDownloadedAvatar();
   }
   if (bombGO) bombGO->SetActive(playerState == PlayersState::bombed);
   animType = IsBombed() ? PlayerAnimationType::IdleB : PlayerAnimationType::Idle;
   PlayState(animType);
 }
 
-Task PlayerController::SwapInDownloadedAvatarCr() {
-  while (!Bitmoji || Bitmoji->ChildCount() == 0) {
-    if (!Bitmoji) {
-      LogWarn("arena", "the player has no avatar store; keeping the stock avatar");
-      if (planeGO) anim = planeGO->GetInChildren<Animator>(true);
-      co_return;
-    }
-    co_await Wait{3.0f};
-  }
-  Engine& e = Obj().GetEngine();
+bool PlayerController::SwapInDownloadedAvatar() {
   GameManager* gm = Gm();
-  if (auto* own = Get<Animator>()) own->SetEnabled(false);
-  if (Animation) Animation->SetEnabled(false);
-  if (planeGO) planeGO->SetActive(false);
-  Object* model = e.CloneUnder(Bitmoji->Child(0), avatarsGO ? avatarsGO.Get() : GetObject(), true);
-  model->SetActive(true);
-  Object* animObj = model;
-  if (auto* holder = model->Get<AnimHolder>(); holder && holder->animGO) animObj = holder->animGO.Get();
-  Animator* a = animObj->GetOrAdd<Animator>();
-  // The downloaded model shares the stock avatars' skeleton, so the fighter controller drives it.
-  a->SetController(fighters::FighterController(&fighters::ClipsOf(model)));
-  anim = a;
-  if (avatarsGO) {
-    avatarsGO->SetLocalPosition({});
-    if (Object* first = avatarsGO->Child(0)) first->SetLocalPosition({});
+  fighters::SwapInParts parts;
+  parts.avatars = avatarsGO;
+  parts.plane = planeGO;
+  parts.own = Get<Animator>();
+  parts.hat = hatGO;
+  parts.megaPunchOn = megaPunch;
+  parts.bombOnBone = true;
+  if (gm) {
+    parts.hatPos = gm->hatPosCharNew;
+    parts.punchTemplate = gm->punchAvatarPrefab;
+    parts.bombPos = gm->bombPosAvatar;
+    parts.bombAngles = gm->bombAnglesAvatar;
+    parts.bombScale = gm->bombScaleAvatar;
   }
-  // Bomb: planeGO's second-to-last child is its bomb model.
-  Object* root = LastWithChildren(animObj, true);
-  Object* chest = LastStartingWith(root, 'C');
-  Object* shoulder = LastStartingWith(chest, 'L');
-  Object* bombBone = Path(shoulder, {0, 0, 0});
-  if (bombBone && planeGO && planeGO->ChildCount() >= 2) {
-    Object* plainBomb = planeGO->Child(planeGO->ChildCount() - 2);
-    Object* nb = e.CloneUnder(plainBomb, bombBone, false);
-    plainBomb->SetActive(false);
-    if (gm) {
-      nb->SetLocalPosition(gm->bombPosAvatar);
-      nb->SetLocalEuler(gm->bombAnglesAvatar);
-      nb->SetLocalScale(gm->bombScaleAvatar);
-    }
-    bombGO = nb;
-  }
-  // Hat: an empty holder on the head bone.
-  Object* hatBone = Path(root, {0, 1, 0});
-  if (hatBone && hatGO) {
-    Object* holder = e.Create("HatHolder", hatBone);
-    holder->SetLocalPose(gm ? gm->hatPosCharNew : Vec3{}, Quat::Identity(), Vec3::One());
-    hatGO->SetParent(holder, false);
-    hatGO->SetLocalPosition({});
-  }
-  // Punch effect on the hand bone.
-  Object* hand = Path(LastWithChildren(animObj, false), {0, 2, 0, 0, 0});
-  if (hand && gm && gm->punchAvatarPrefab) {
-    Object* tmpl = gm->punchAvatarPrefab.Get();
-    Object* fx = e.CloneUnder(tmpl, hand, false);
-    fx->SetLocalPose(tmpl->LocalPosition(), tmpl->LocalRotation(), tmpl->LocalScale());
-    fx->SetActive(megaPunch);
-    megaPunchParticles = fx;
-  }
-  SetThisBomber(playerState == PlayersState::bombed);
+  return fighters::StartAvatarSwapIn(*this, Bitmoji.Get(), parts, [this](const fighters::SwappedAvatar& s) {
+    if (Animation) Animation->SetEnabled(false);
+    anim = s.anim;
+    if (s.bomb) bombGO = s.bomb;
+    if (s.punchFx) megaPunchParticles = s.punchFx;
+    SetThisBomber(playerState == PlayersState::bombed);
+  });
 }
 
 }  // namespace sb::game

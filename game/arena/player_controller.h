@@ -182,7 +182,7 @@ class PlayerController final : public ComponentOf<PlayerController>, public Name
   Task GameLostCr();
   Task DodgeCr();
   Task CatchUpCr(float seconds);
-  Task SwapInDownloadedAvatarCr();
+  bool SwapInDownloadedAvatar();  // false when the profile is not avatar-linked
 
   fighters::AbsenceRule absence_;
   bool eliminated_ = false;

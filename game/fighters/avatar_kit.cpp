@@ -10,6 +10,8 @@
 #include "game/fighters/arena_theme.h"
 #include "game/fighters/dressing.h"
 #include "game/fighters/fighter_anim.h"
+#include "game/shell/game_manager.h"
+#include "game/shell/profile.h"
 
 namespace sb::game::fighters {
 
@@ -302,6 +304,134 @@ WornAvatar WearPlayerStockAvatar(Object* plane, Animator* own) {
   w.anim = plane->GetInChildren<Animator>(true);
   if (w.anim) w.anim->SetEnabled(true);
   return TakeParts(plane, w);
+}
+
+
+// ---- the downloaded avatar swap-in ----
+
+namespace {
+
+// The last child of `o` that has children of its own (active ones only when asked).
+Object* LastWithChildren(Object* o, bool activeOnly) {
+  if (!o) return nullptr;
+  Object* found = nullptr;
+  for (Object* c : o->Children())
+    if (c->ChildCount() > 0 && (!activeOnly || c->ActiveSelf())) found = c;
+  return found;
+}
+
+Object* LastStartingWith(Object* o, char letter) {
+  if (!o) return nullptr;
+  Object* found = nullptr;
+  for (Object* c : o->Children())
+    if (!c->Name().empty() && c->Name()[0] == letter) found = c;
+  return found;
+}
+
+Object* BonePath(Object* o, std::initializer_list<size_t> steps) {
+  for (size_t s : steps) o = o ? o->Child(s) : nullptr;
+  return o;
+}
+
+Task SwapInWhenReadyCr(ObjRef holder, SwapInParts parts, std::function<void(const SwappedAvatar&)> done) {
+  while (holder && holder->ChildCount() == 0) co_await Wait{3.0f};
+  if (!holder) co_return;
+  SwappedAvatar s = SwapInDownloadedAvatar(holder->GetEngine(), holder.Get(), parts);
+  if (done) done(s);
+}
+
+}  // namespace
+
+SwappedAvatar SwapInDownloadedAvatar(Engine& e, Object* holder, const SwapInParts& p) {
+  SwappedAvatar s;
+  if (!holder || holder->ChildCount() == 0) return s;
+  if (p.own) p.own->SetEnabled(false);
+  if (p.plane) p.plane->SetActive(false);
+  Object* under = p.avatars ? p.avatars.Get() : holder;
+  Object* model = e.CloneUnder(holder->Child(0), under, true);
+  model->SetActive(true);
+  s.model = model;
+  Object* animObj = model;
+  if (auto* ah = model->Get<AnimHolder>(); ah && ah->animGO) animObj = ah->animGO.Get();
+  Animator* a = animObj->GetOrAdd<Animator>();
+  // The downloaded models share the stock avatars' skeleton and clip names, so the fighters'
+  // controller drives them.
+  a->SetController(FighterController(&ClipsOf(model)));
+  a->SetEnabled(true);
+  s.anim = a;
+  if (p.avatars) {
+    p.avatars->SetLocalPosition({});
+    if (Object* first = p.avatars->Child(0)) first->SetLocalPosition({});
+  }
+  Object* skeleton = LastWithChildren(animObj, true);
+  // Bomb (round one): a copy of the stock avatar's bomb (its second-to-last child) on the bomb bone.
+  if (p.bombOnBone) {
+    Object* bombBone = BonePath(LastStartingWith(LastStartingWith(skeleton, 'C'), 'L'), {0, 0, 0});
+    if (!bombBone) {
+      LogWarn("avatars", "the downloaded avatar has no bomb bone; the bomb stays off it");
+    } else if (p.plane && p.plane->ChildCount() >= 2) {
+      Object* plainBomb = p.plane->Child(p.plane->ChildCount() - 2);
+      Object* nb = e.CloneUnder(plainBomb, bombBone, false);
+      plainBomb->SetActive(false);
+      nb->SetLocalPosition(p.bombPos);
+      nb->SetLocalEuler(p.bombAngles);
+      nb->SetLocalScale(p.bombScale);
+      s.bomb = nb;
+    }
+  }
+  // Hat: an empty anchor on the head bone.
+  if (Object* head = BonePath(skeleton, {0, 1, 0})) {
+    Object* anchor = e.Create("HatHolder", head);
+    anchor->SetLocalPose(p.hatPos, Quat::Identity(), Vec3::One());
+    s.hatAnchor = anchor;
+    if (p.hat) {
+      p.hat->SetParent(anchor, false);
+      p.hat->SetLocalPosition({});
+    }
+  } else {
+    LogWarn("avatars", "the downloaded avatar has no head bone; the hat stays where it was");
+  }
+  // Punch effect on the hand bone.
+  if (p.punchTemplate) {
+    if (Object* hand = BonePath(LastWithChildren(animObj, false), {0, 2, 0, 0, 0})) {
+      Object* tmpl = p.punchTemplate.Get();
+      Object* fx = e.CloneUnder(tmpl, hand, false);
+      fx->SetLocalPose(tmpl->LocalPosition(), tmpl->LocalRotation(), tmpl->LocalScale());
+      fx->SetActive(p.megaPunchOn);
+      s.punchFx = fx;
+    } else {
+      LogWarn("avatars", "the downloaded avatar has no hand bone; no punch effect on it");
+    }
+  }
+  return s;
+}
+
+bool StartAvatarSwapIn(Component& fighter, Object* holder, SwapInParts parts,
+                       std::function<void(const SwappedAvatar&)> done) {
+  if (!holder || !Profile().IsAvatarLinked()) return false;
+  fighter.StartTask(SwapInWhenReadyCr(ObjRef(holder), std::move(parts), std::move(done)));
+  return true;
+}
+
+bool SwapInPlayerAvatar(Component& fighter, ObjRef& bitmoji, Object* avatars, Object* plane, Object* hat,
+                        bool handEffect, std::function<void(const SwappedAvatar&)> done) {
+  if (!Profile().IsAvatarLinked()) return false;
+  GameManager* gm = GameManager::Instance();
+  if (!bitmoji && gm) bitmoji = gm->BitmojiGO;
+  if (!bitmoji) {
+    LogWarn("avatars", "the player has no avatar holder; keeping the stock avatar");
+    return false;
+  }
+  SwapInParts parts;
+  parts.avatars = avatars;
+  parts.plane = plane;
+  parts.own = fighter.Get<Animator>();
+  parts.hat = hat;
+  if (gm) {
+    parts.hatPos = gm->hatPosCharNew;
+    if (handEffect) parts.punchTemplate = gm->punchAvatarPrefab;
+  }
+  return StartAvatarSwapIn(fighter, bitmoji.Get(), std::move(parts), std::move(done));
 }
 
 }  // namespace sb::game::fighters

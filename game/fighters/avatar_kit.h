@@ -8,6 +8,7 @@
 // run or a test never depends on files.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -103,5 +104,54 @@ WornAvatar WearRandomStockAvatar(Engine& e, Object* holder, Object* avatars, con
 // The player's fighter wears its stock avatar copy `plane`: its animator is the one enabled (the
 // fighter's own root animator, `own`, is switched off).
 WornAvatar WearPlayerStockAvatar(Object* plane, Animator* own);
+
+// ---- the downloaded avatar swap-in ----
+// The player's fighter of every round, the lobby and the show wear the downloaded avatar by
+// copying the avatar holder's model (the game director's BitmojiGO: its first child). For a
+// fighter this is the one place it happens:
+//   the fighter's own animator is switched off and its stock avatar (planeGO) hidden; the model
+//   is copied under the avatar parent (avatarsGO) with its local pose reset, and the animator on
+//   the copy's AnimHolder.animGO (with the fighters' controller) becomes the fighter's; the
+//   avatar parent and its first child go back to local position zero;
+//   the hat holder moves onto the head bone (in an anchor at hatPos), the bomb (round one) onto
+//   the bomb bone, the punch effect (when a template is given) onto the hand bone.
+// Bones are found from the animated node: the last child with children of its own is the
+// skeleton root; head = child 0, 1, 0; hand = child 0, 2, 0, 0, 0; bomb = the last child whose
+// name starts with "C", in it the last starting with "L", then child 0, 0, 0. A bone a model
+// lacks skips its attachment (logged); it never fails the swap-in.
+struct SwapInParts {
+  ObjRef avatars;        // the fighter's avatar parent
+  ObjRef plane;          // the stock avatar to hide, and the source of the bomb copy
+  Ref<Animator> own;     // the fighter's own animator, switched off
+  ObjRef hat;            // the hat holder (may be none)
+  Vec3 hatPos;           // the anchor's local position on the head bone
+  ObjRef punchTemplate;  // the hand effect template; none: no hand step (snowball, bumper)
+  bool megaPunchOn = false;  // the hand effect starts shown
+  bool bombOnBone = false;   // round one: the stock avatar's bomb is copied onto the bomb bone
+  Vec3 bombPos, bombAngles, bombScale = Vec3::One();
+};
+
+struct SwappedAvatar {
+  Object* model = nullptr;
+  Animator* anim = nullptr;
+  Object* hatAnchor = nullptr;  // null when the head bone is missing
+  Object* punchFx = nullptr;    // null when there was no hand step or no hand bone
+  Object* bomb = nullptr;       // null unless the bomb went onto its bone
+};
+
+// Swaps the holder's model in now (the holder must have one).
+SwappedAvatar SwapInDownloadedAvatar(Engine& e, Object* holder, const SwapInParts& parts);
+
+// For the player's fighter: when the profile is avatar-linked, waits until `holder` has a model
+// (looking again every 3 s), swaps it in and hands the result to `done`; starts nothing and
+// returns false when the profile is not linked or there is no holder.
+bool StartAvatarSwapIn(Component& fighter, Object* holder, SwapInParts parts,
+                       std::function<void(const SwappedAvatar&)> done);
+
+// The same for a second-round fighter: the holder is `bitmoji` (set to the game director's
+// BitmojiGO when none), the hat anchor's position and the hand effect (when `handEffect`) come
+// from the game director.
+bool SwapInPlayerAvatar(Component& fighter, ObjRef& bitmoji, Object* avatars, Object* plane, Object* hat,
+                        bool handEffect, std::function<void(const SwappedAvatar&)> done);
 
 }  // namespace sb::game::fighters

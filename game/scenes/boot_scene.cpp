@@ -3,6 +3,7 @@
 
 #include "engine/platform/platform.h"
 #include "engine/ui/ui.h"
+#include "game/avatars/bitmoji_api.h"
 #include "game/shell/game_manager.h"
 #include "game/scenes/kit.h"
 #include "game/scenes/scenes.h"
@@ -82,6 +83,7 @@ void RegisterGameScenes(Engine& engine, const GameStartOptions& options) {
   TrackingManager::SetInstance(s->tracking.get());
   InstalledServices() = std::move(s);
   if (options.offline) Device::SetOffline(true);
+  avatars::AvatarSettings::Configure(options.modelService);
   AudioManager::SetBankFactory(MakeGameSoundBank);
   // Every button press clicks, whichever screen it is on (the sound-effects switch decides).
   Ui::SetClickObserver([](Button&) {

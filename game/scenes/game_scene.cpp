@@ -9,6 +9,7 @@
 #include "game/powerups/arena_powerups.h"
 #include "game/powerups/powerup_scene.h"
 #include "game/scenes/arenas.h"
+#include "game/scenes/avatar_panels.h"
 #include "game/scenes/kit.h"
 #include "game/scenes/panels.h"
 #include "game/scenes/scenes.h"
@@ -31,6 +32,11 @@ void BuildGameScene(Engine& e, const GameSceneOptions& options) {
   director->SetActive(false);
   GameManager* gm = director->Add<GameManager>();
   gm->audioManager = AudioManager::instance();
+  // Downloaded avatars share the generated skeleton: on it the carried bomb sits between the
+  // raised hands, in the left hand's frame (the avatar generator prints this offset).
+  gm->bombPosAvatar = {0.057f, -0.239f, -0.061f};
+  gm->bombAnglesAvatar = {};
+  gm->bombScaleAvatar = Vec3::One() * 0.9f;
 
   BuildSky(e);
 
@@ -62,6 +68,8 @@ void BuildGameScene(Engine& e, const GameSceneOptions& options) {
     gm->roundTwoDirectors[size_t(i)] = root->GetInChildren<MiniGameDirector>(true);
   }
 
+  // The avatar holder before the panels: the shop and the show hand it on as they are built.
+  gm->BitmojiGO = BuildBitmojiHolder(e);
   BuildPanels(e, *gm, options.roundTwo);
   director->SetActive(true);
 }

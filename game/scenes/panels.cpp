@@ -4,6 +4,7 @@
 
 #include "engine/anim/anim.h"
 #include "game/arena/arena_anim.h"
+#include "game/scenes/avatar_panels.h"
 #include "game/scenes/chest_scene.h"
 #include "game/scenes/kit.h"
 #include "game/scenes/leaderboard_scene.h"
@@ -401,10 +402,9 @@ void BuildPanels(Engine& e, GameManager& gm, GameType roundTwo) {
   gm.snapIncentive = TitledPanel(canvas, gm, "snapIncentive", "Play as your Bitmoji!",
                                  "Log in with Snapchat and get 500 coins.", "SnapIncentiveCrossButton", "Later",
                                  Call(gm, &GameManager::SnapIncentiveCrossButton));
-  gm.bitmojiLoadedPanel = TitledPanel(canvas, gm, "bitmojiLoadedPanel", "Welcome!", "Your avatar is ready.",
-                                      "BitmojiLoadedPanelContinueButton", "Continue",
-                                      Call(gm, &GameManager::BitmojiLoadedPanelContinueButton));
   gm.loadingPanel = TitledPanel(canvas, gm, "loadingPanel", "Loading...", "", "", "", nullptr);
+  // Sign-in, the welcome panel and scene, the avatar notice.
+  BuildAvatarPanels(e, canvas, gm, StockAvatar(gm));
 
   BuildPausePanel(canvas, gm);
   BuildSettings(canvas, gm);

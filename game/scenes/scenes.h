@@ -42,6 +42,8 @@ struct GameStartOptions {
   // The second round of every match of the run (none: the wheel's own pick). It counts as
   // unlocked for the run only; nothing is written to the profile.
   GameType roundTwo = GameType::none;
+  // The avatar model service's base address (--model-service); empty: none, the shipped avatar.
+  std::string modelService;
   // Profile writes made before the game starts (after the power-up unlocks, so they win).
   std::vector<PrefWrite> prefs;
 };

@@ -311,7 +311,7 @@ void BuildTutorialScene(Engine& e, const TutorialSceneOptions& options) {
   texts.push_back(Txt(canvas, "HandOverText", "The bomb is theirs now!", 66, Color::White(), kTop, {0, 330},
                       {1000, 120}, "text4"));
 
-  Object* countdown = Txt(canvas, "CountdownText", "3", 260, kGold, kCenter, {0, -120}, {600, 360}, "countdownTxt");
+  Object* countdown = Txt(canvas, "CountdownText", "3", 260, kGold, kCenter, {0, -440}, {600, 360}, "countdownTxt");
   Animate(countdown, CountdownController(), director);
 
   Object* completed = kit::Panel(canvas, "tutorialCompletedPanel", Color{0, 0, 0, 0.45f});

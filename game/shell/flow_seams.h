@@ -9,6 +9,7 @@
 //   MatchmakingPanelBase the objects a matchmaking panel hands to the director's countdown swap
 //   SettingsPanelBase   the settings panel's RefreshButtons
 //   LevelFailedPanelBase the level-failed panel's roundTwo flag
+//   WelcomeSceneBase    the avatar welcome scene's continue (BitmojiLoadingSceneController)
 #pragma once
 
 #include <vector>
@@ -94,6 +95,12 @@ class SettingsPanelBase : public Component {
 class LevelFailedPanelBase : public Component {
  public:
   bool roundTwo = false;
+};
+
+class WelcomeSceneBase : public Component {
+ public:
+  // The welcome panel's continue button, passed on by the director.
+  virtual void ContinueBtn() = 0;
 };
 
 }  // namespace sb::game

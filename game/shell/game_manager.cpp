@@ -504,6 +504,10 @@ void GameManager::FirstTimeBitmojiLoaded() {
 
 void GameManager::BitmojiLoadedPanelContinueButton() {
   VibrateWithAmountAs(kButtonVibration);
+  if (auto* welcome = bitmojiLoadingScene_Internal ? bitmojiLoadingScene_Internal->GetInChildren<WelcomeSceneBase>(true) : nullptr) {
+    welcome->ContinueBtn();
+    return;
+  }
   if (bitmojiLoadingScene_Internal) Obj().GetEngine().Destroy(bitmojiLoadingScene_Internal.Get());
   PanelActive(bitmojiLoadedPanel.Get(), false);
   PanelActive(levelsGO.Get(), true);

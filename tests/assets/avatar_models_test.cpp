@@ -17,10 +17,23 @@ namespace {
 const char* kClips[] = {"Idle",  "IdleB",  "Run",    "RunB",   "Attack", "AttackB", "Won",       "WonB",
                         "Dance", "Dance0", "Dance1", "Dance2", "Dance3", "Dance4",  "CarSitting"};
 
+// Every avatar at full and at low detail: the low-detail models must rig, pose and stand as the
+// full ones do.
 std::vector<std::string> AvatarFiles() {
-  std::vector<std::string> files = {test::AssetDir() + "/Models/NpcBitmoji.glb"};
-  for (int i = 0; i < 8; ++i) files.push_back(test::AssetDir() + "/Models/Avatars/Avatar" + std::to_string(i) + ".glb");
+  std::vector<std::string> files;
+  for (const char* detail : {"", "_low"}) {
+    files.push_back(test::AssetDir() + "/Models/NpcBitmoji" + detail + ".glb");
+    for (int i = 0; i < 8; ++i)
+      files.push_back(test::AssetDir() + "/Models/Avatars/Avatar" + std::to_string(i) + detail + ".glb");
+  }
   return files;
+}
+
+size_t BodyTriangles(const ModelData& m) {
+  size_t n = 0;
+  for (const ModelMesh& mesh : m.meshes)
+    for (const auto& p : mesh.primitives) n += p.mesh->indices.size() / 3;
+  return n;
 }
 
 ModelPtr Load(const std::string& path) {
@@ -261,6 +274,21 @@ TEST(AvatarModels, SkinMatchesTheBonesAndTheBodyStandsOnTheGround) {
       if (Dot(Cross(b - a, c - a), n) >= 0) ++agree;
     }
     EXPECT_EQ(agree, tris);
+  }
+}
+
+// Far fighters wear the low-detail model: about 1,500 triangles (a few hundred more where glasses
+// or curls add many small parts), a good deal fewer than the full model's, with the same clips.
+TEST(AvatarModels, EachAvatarHasALowDetailTwin) {
+  for (const std::string& stem : {std::string("/Models/NpcBitmoji"), std::string("/Models/Avatars/Avatar0"),
+                                  std::string("/Models/Avatars/Avatar7")}) {
+    SCOPED_TRACE(stem);
+    ModelPtr full = Load(test::AssetDir() + stem + ".glb"), low = Load(test::AssetDir() + stem + "_low.glb");
+    if (!full || !low) continue;
+    EXPECT_LE(BodyTriangles(*low), stem.back() == '7' ? 2000u : 1500u);
+    EXPECT_GT(BodyTriangles(*low), 800u) << "still a figure, not a few boxes";
+    EXPECT_GT(BodyTriangles(*full), 3 * BodyTriangles(*low));
+    EXPECT_EQ(low->clips.size(), full->clips.size());
   }
 }
 

@@ -233,5 +233,42 @@ TEST_F(UiTest, WorldTextsDrawFarToNearWithinTheirSortOrder) {
   (void)near;
 }
 
+// A name tag whose fighter stands at a side of the screen slides in to show whole; past the side
+// it hides instead of showing a stub of the name.
+TEST_F(UiTest, WorldTextsStayWholeOnScreen) {
+  Camera* cam = engine.Create("Camera")->Add<Camera>();  // at the origin, looking along +z
+  Object* o = engine.Create("Fighter");
+  auto* w = o->Add<WorldText>();
+  w->text = "Captain Splash";
+  w->offset = {};
+  const float screenW = ScreenSize().x;
+  const float halfText = MeasureText(w->text, w->style.style, w->style.fontSize) * w->DrawScale(10) * 0.5f;
+  ASSERT_GT(halfText, 40) << "the text must be wide enough to stick out";
+  struct Case {
+    float anchorX;  // where the followed point falls, window pixels
+    bool shown;
+  };
+  const Case cases[] = {{6, true}, {screenW * 0.5f, true}, {screenW - 6, true}, {-20, false}, {screenW + 20, false}};
+  for (const Case& c : cases) {
+    // The world point that falls at anchorX, 10 units ahead.
+    Vec3 origin, dir;
+    cam->ScreenPointToRay({c.anchorX, ScreenSize().y * 0.5f}, ScreenSize(), &origin, &dir);
+    o->SetPosition(origin + dir * (10 / dir.z));
+    Vec2 px;
+    float depth = 0;
+    ASSERT_EQ(w->ScreenPosition(&px, &depth), c.shown) << c.anchorX;
+    if (!c.shown) continue;
+    EXPECT_GE(px.x - halfText, 0) << c.anchorX;
+    EXPECT_LE(px.x + halfText, screenW) << c.anchorX;
+    if (c.anchorX == screenW * 0.5f) {
+      EXPECT_NEAR(px.x, c.anchorX, 0.5f) << "a tag with room stays centred";
+    }
+    // What is drawn is where ScreenPosition says.
+    UiRect b = Bounds(Draw().Vertices());
+    EXPECT_GE(b.x, 0) << c.anchorX;
+    EXPECT_LE(b.x + b.w, screenW) << c.anchorX;
+  }
+}
+
 }  // namespace
 }  // namespace sb

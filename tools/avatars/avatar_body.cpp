@@ -49,7 +49,7 @@ void Head(MeshBuilder& b, const AvatarStyle& s) {
   // Nose and smile.
   b.Blob(HeadPoint({0, -0.12f, 1.0f}, -0.01f), {0.028f, 0.022f, 0.026f}, 2.0f, Flat(Darker(s.skin, 0.93f)), head, 8, 6);
   Color mouth = Color::Hex(0x7a2e2e);
-  const int kSmile = 5;
+  const int kSmile = b.Seg(5, 2);
   Vec3 prev;
   for (int i = 0; i <= kSmile; ++i) {
     float a = -0.55f + 1.1f * float(i) / float(kSmile);
@@ -63,7 +63,7 @@ void Head(MeshBuilder& b, const AvatarStyle& s) {
       Vec3 d{side * 0.36f, 0.05f, 1.0f};
       Quat face = Quat::LookRotation(d.Normalized());
       Vec3 c = HeadPoint(d, 0.012f);
-      const int n = 10;
+      const int n = b.Seg(10, 4);
       Vec3 first, last;
       for (int i = 0; i <= n; ++i) {
         float a = 2 * kPi * float(i) / float(n);
@@ -202,9 +202,10 @@ void Leg(MeshBuilder& b, const AvatarStyle& s, bool right) {
 
 }  // namespace
 
-Mesh BuildAvatarMesh(const AvatarStyle& s) {
+Mesh BuildAvatarMesh(const AvatarStyle& s, float detail) {
   Mesh m;
   MeshBuilder b(&m);
+  b.SetDetail(detail);
   Head(b, s);
   HairPart(b, s);
   Torso(b, s);
@@ -212,6 +213,17 @@ Mesh BuildAvatarMesh(const AvatarStyle& s) {
   Arm(b, s, false);
   Leg(b, s, true);
   Leg(b, s, false);
+  return m;
+}
+
+Mesh BuildLowDetailAvatarMesh(const AvatarStyle& s, size_t maxTriangles) {
+  Mesh m;
+  // Below about a third of the segments the head and body lose their round shapes; an avatar with
+  // many small parts (glasses, curls) then keeps a few more triangles instead.
+  for (float detail = 0.8f; detail > 0.35f; detail -= 0.02f) {
+    m = BuildAvatarMesh(s, detail);
+    if (m.indices.size() / 3 <= maxTriangles) break;
+  }
   return m;
 }
 

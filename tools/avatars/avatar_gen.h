@@ -82,6 +82,10 @@ ColorFn Flat(Color c);
 class MeshBuilder {
  public:
   explicit MeshBuilder(Mesh* out) : m_(out) {}
+  // Scales every shape's segment counts (1 = full detail); the low-detail avatars use less.
+  void SetDetail(float detail) { detail_ = detail; }
+  // `n` pieces scaled by the detail, at least `least` (chains of small shapes: smile, glasses).
+  int Seg(int n, int least) const;
   // Superellipsoid: power 2 is an ellipsoid, higher powers get boxier. `rot` turns the shape.
   void Blob(Vec3 centre, Vec3 radii, float power, const ColorFn& color, const WeightFn& weights,
             int segU = 14, int segV = 9, Quat rot = Quat::Identity());
@@ -101,6 +105,7 @@ class MeshBuilder {
   // Adds a triangle wound counter-clockwise seen from outside (outward is the normal side).
   void Tri(uint32_t a, uint32_t b, uint32_t c);
   Mesh* m_;
+  float detail_ = 1.0f;
 };
 
 // ---- avatars ---------------------------------------------------------------------------------
@@ -125,7 +130,10 @@ struct AvatarStyle {
   bool belt = false;
   float bodyWidth = 1.0f;  // torso width factor
 };
-Mesh BuildAvatarMesh(const AvatarStyle& style);
+// `detail` scales the shapes' segment counts (1 = the full model).
+Mesh BuildAvatarMesh(const AvatarStyle& style, float detail = 1.0f);
+// The same avatar at the most detail that stays within `maxTriangles` (the far fighters' model).
+Mesh BuildLowDetailAvatarMesh(const AvatarStyle& style, size_t maxTriangles);
 
 // ---- clips -----------------------------------------------------------------------------------
 

@@ -1,6 +1,8 @@
 // avatar_gen OUT_DIR: writes the built-in models under OUT_DIR/Models:
 //   NpcBitmoji.glb                 the fallback avatar the player wears without a downloaded one
 //   Avatars/Avatar0..7.glb         the stock avatars bots draw from (list.txt names them in order)
+//   NpcBitmoji_low.glb, Avatars/Avatar0..7_low.glb   the same at low detail (at most
+//                                  kLowDetailTriangles), same skeleton and clips, for far fighters
 //   Hats/<Name>.glb                the hats (list.txt names them in order)
 //   Cars/BumperCar.glb             the bumper car every fighter drives in the bumper round
 #include <cstdio>
@@ -13,6 +15,8 @@ using namespace sb;
 using namespace sb::avatars;
 
 namespace {
+
+constexpr size_t kLowDetailTriangles = 1500;
 
 std::vector<AvatarStyle> StockStyles() {
   auto hex = [](uint32_t c) { return Color::Hex(c); };
@@ -98,11 +102,17 @@ int main(int argc, char** argv) {
   AvatarStyle fb = Fallback();
   if (!WriteAvatarGlb((out / "NpcBitmoji.glb").string(), fb.name, BuildAvatarMesh(fb), clips, &err))
     return fail("NpcBitmoji");
+  if (!WriteAvatarGlb((out / "NpcBitmoji_low.glb").string(), fb.name, BuildLowDetailAvatarMesh(fb, kLowDetailTriangles),
+                      clips, &err))
+    return fail("NpcBitmoji_low");
 
   std::ofstream avatarList(out / "Avatars" / "list.txt");
   for (const AvatarStyle& s : StockStyles()) {
     if (!WriteAvatarGlb((out / "Avatars" / (s.name + ".glb")).string(), s.name, BuildAvatarMesh(s), clips, &err))
       return fail(s.name);
+    if (!WriteAvatarGlb((out / "Avatars" / (s.name + "_low.glb")).string(), s.name,
+                        BuildLowDetailAvatarMesh(s, kLowDetailTriangles), clips, &err))
+      return fail(s.name + "_low");
     avatarList << s.name << ".glb\n";
   }
   std::ofstream hatList(out / "Hats" / "list.txt");

@@ -112,12 +112,18 @@ void MeshBuilder::Tri(uint32_t a, uint32_t b, uint32_t c) {
   m_->indices.insert(m_->indices.end(), {a, b, c});
 }
 
+int MeshBuilder::Seg(int n, int least) const {
+  return detail_ >= 1.0f ? n : std::max(least, int(std::lround(float(n) * detail_)));
+}
+
 namespace {
 float SignPow(float v, float e) { return (v < 0 ? -1.0f : 1.0f) * std::pow(std::fabs(v), e); }
 }  // namespace
 
 void MeshBuilder::Blob(Vec3 centre, Vec3 radii, float power, const ColorFn& color, const WeightFn& weights,
                        int segU, int segV, Quat rot) {
+  segU = Seg(segU, 4);
+  segV = Seg(segV, 2);
   // Rays from the centre meet the surface |x/rx|^p + |y/ry|^p + |z/rz|^p = 1.
   std::vector<uint32_t> grid;
   uint32_t top = 0, bottom = 0;
@@ -157,6 +163,8 @@ void MeshBuilder::Blob(Vec3 centre, Vec3 radii, float power, const ColorFn& colo
 
 void MeshBuilder::Capsule(Vec3 a, Vec3 b, float ra, float rb, const ColorFn& color, const WeightFn& weights,
                           int seg, int rings) {
+  seg = Seg(seg, 3);  // thin ones (brows, smile, glasses) read as lines even as prisms
+  rings = Seg(rings, 1);
   Vec3 axis = (b - a).Normalized();
   Vec3 side = std::fabs(axis.y) < 0.9f ? Cross(axis, Vec3::Up()).Normalized() : Cross(axis, Vec3::Right()).Normalized();
   Vec3 up = Cross(side, axis).Normalized();
@@ -200,6 +208,7 @@ void MeshBuilder::Capsule(Vec3 a, Vec3 b, float ra, float rb, const ColorFn& col
 
 void MeshBuilder::Cone(Vec3 base, float r0, float height, float r1, const ColorFn& color, const WeightFn& weights,
                        int seg, Quat rot) {
+  seg = Seg(seg, 4);
   float slope = (r0 - r1) / height;
   std::vector<uint32_t> lo, hi, loCap, hiCap;
   for (int u = 0; u < seg; ++u) {
@@ -224,6 +233,8 @@ void MeshBuilder::Cone(Vec3 base, float r0, float height, float r1, const ColorF
 
 void MeshBuilder::Shell(Vec3 centre, Vec3 radii, float grow, const std::function<bool(Vec3)>& keep,
                         const ColorFn& color, const WeightFn& weights, int segU, int segV) {
+  segU = Seg(segU, 6);
+  segV = Seg(segV, 3);
   for (int side = 0; side < 2; ++side) {
     float g = side == 0 ? grow : grow - 0.03f;
     std::vector<int64_t> grid(size_t((segV + 1) * segU), -1);

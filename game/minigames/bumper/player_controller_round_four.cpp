@@ -98,6 +98,11 @@ void PlayerControllerRoundFour::BitmojiL() {
   if (planeGO) anim = w.anim;
   if (!hatGO) hatGO = w.hat;
   if (w.megaPunch) w.megaPunch->SetActive(false);  // no mega punch in a car
+  fighters::SwapInPlayerAvatar(*this, Bitmoji, avatarsGO.Get(), planeGO.Get(), hatGO.Get(), false,
+                               [this](const fighters::SwappedAvatar& s) {
+                                 anim = s.anim;
+                                 SitInCar();
+                               });
 }
 
 // ---- movement ----

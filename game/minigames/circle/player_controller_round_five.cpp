@@ -91,6 +91,11 @@ void PlayerControllerRoundFive::BitmojiL() {
   if (!hatGO) hatGO = w.hat;
   if (!megaPunchParticles) megaPunchParticles = w.megaPunch;
   if (megaPunchParticles) megaPunchParticles->SetActive(false);
+  fighters::SwapInPlayerAvatar(*this, Bitmoji, avatarsGO.Get(), planeGO.Get(), hatGO.Get(), true,
+                               [this](const fighters::SwappedAvatar& s) {
+                                 anim = s.anim;
+                                 if (s.punchFx) megaPunchParticles = s.punchFx;
+                               });
 }
 
 // ---- movement ----

@@ -84,6 +84,11 @@ void SurvivalFighter::BitmojiL() {
   if (!hatGO) hatGO = w.hat;
   if (!megaPunchParticles) megaPunchParticles = w.megaPunch;
   if (megaPunchParticles) megaPunchParticles->SetActive(false);
+  fighters::SwapInPlayerAvatar(*this, Bitmoji, avatarsGO.Get(), planeGO.Get(), hatGO.Get(), true,
+                               [this](const fighters::SwappedAvatar& s) {
+                                 anim = s.anim;
+                                 if (s.punchFx) megaPunchParticles = s.punchFx;
+                               });
 }
 
 // ---- movement ----

@@ -97,6 +97,12 @@ void PlayerControllerRoundTwo::BitmojiL() {
   if (!hatGO) hatGO = w.hat;
   if (!megaPunchParticles) megaPunchParticles = w.megaPunch;
   if (megaPunchParticles) megaPunchParticles->SetActive(false);
+  fighters::SwapInPlayerAvatar(*this, Bitmoji, avatarsGO.Get(), planeGO.Get(), hatGO.Get(), true,
+                               [this](const fighters::SwappedAvatar& s) {
+                                 anim = s.anim;
+                                 if (s.punchFx) megaPunchParticles = s.punchFx;
+                                 if (megaPunchParticles) megaPunchParticles->SetActive(megaPunch);
+                               });
 }
 
 // ---- movement ----

@@ -86,6 +86,8 @@ void PlayerControllerRoundThree::BitmojiL() {
   fighters::WornAvatar w = fighters::WearPlayerStockAvatar(planeGO.Get(), Get<Animator>());
   if (w.anim) anim = w.anim;
   if (!hatGO) hatGO = w.hat;
+  fighters::SwapInPlayerAvatar(*this, Bitmoji, avatarsGO.Get(), planeGO.Get(), hatGO.Get(), false,
+                               [this](const fighters::SwappedAvatar& s) { anim = s.anim; });
 }
 
 // ---- snowballs ----

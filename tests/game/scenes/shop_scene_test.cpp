@@ -131,6 +131,9 @@ TEST_F(ShopSceneTest, TheShowcaseTakesThePlayersOwnAvatarWhenItArrives) {
   prefs.SetString("BitString", Paths::Cache() + "/ghostBitmoji.glb");
   Object* holder = gm()->BitmojiGO.Get();
   if (!holder) gm()->BitmojiGO = holder = Create("BitmojiGO");
+  // The loader filled the holder for the unlinked profile the menu started with; empty it, as a
+  // linked profile's holder is until its model is in.
+  for (Object* c : std::vector<Object*>(holder->Children())) engine->DestroyImmediate(c);
   ASSERT_EQ(holder->ChildCount(), 0u);
   Object* stock = shop()->skinShowcaseChar.Get();
   ASSERT_NE(stock, nullptr);
