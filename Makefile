@@ -9,7 +9,7 @@ else
   CMAKE_FLAGS += -DCMAKE_BUILD_TYPE=Release
 endif
 
-.PHONY: setup configure build play test demo soak bench fuzz clean web web-serve web-test web-shot web-bench
+.PHONY: setup configure build play avatars test demo soak bench fuzz clean web web-serve web-test web-shot web-bench
 
 setup:
 	@bash scripts/setup.sh
@@ -24,6 +24,10 @@ build: configure
 
 play: build
 	./$(BUILD)/splashbrawl
+
+# The game with the avatar model service running on 127.0.0.1 (sign-in and downloaded avatars).
+avatars: build
+	@bash scripts/avatars.sh ./$(BUILD) $(ARGS)
 
 test: build
 	cd $(BUILD) && ctest --no-tests=error --output-on-failure -j $(JOBS)

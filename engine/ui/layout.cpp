@@ -80,10 +80,20 @@ float ScaleFor(CanvasScaleMode mode, Vec2 ref, float match) {
 }
 }  // namespace
 
+namespace {
+float g_reservedBottom = 0;
+}  // namespace
+
+void Canvas::SetReservedBottom(float pixels) { g_reservedBottom = std::max(0.0f, pixels); }
+float Canvas::ReservedBottom() { return g_reservedBottom; }
+
 float Canvas::Scale() const { return ScaleFor(scaleMode, referenceResolution, matchWidthOrHeight); }
 Vec2 Canvas::Size() const {
   float s = Scale();
-  return ScreenSize() / s;
+  Vec2 screen = ScreenSize();
+  // Never less than a quarter of the window, whatever strip is asked for.
+  if (clearOfReservedBottom) screen.y -= std::min(g_reservedBottom, screen.y * 0.75f);
+  return screen / s;
 }
 
 // ---- rect transform ------------------------------------------------------------------------------

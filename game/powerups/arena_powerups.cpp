@@ -7,6 +7,7 @@
 #include "game/powerups/powerup_manager.h"
 #include "game/powerups/powerup_script.h"
 #include "game/powerups/round_one_powerups.h"
+#include "game/shell/game_manager.h"
 
 namespace sb::game {
 
@@ -37,6 +38,22 @@ void DressArenaPowerups(Engine& e, LevelManager& lm) {
   ShapeBox(model, "Shaft", {0, -0.05f, 0}, {0.09f, 0.6f, 0.09f}, gold, false);
   ShapeBox(model, "Bit1", {0.1f, -0.25f, 0}, {0.16f, 0.07f, 0.09f}, gold, false);
   ShapeBox(model, "Bit2", {0.1f, -0.12f, 0}, {0.12f, 0.07f, 0.09f}, gold, false);
+}
+
+Object* BuildFreeGift(Engine& e, GameManager& gm) {
+  Object* gift = e.Create("FreeGift");
+  gift->SetTraceName("freeGiftGO");
+  // Beside the lobby stand, where the arenas put it (every arena's stand is at the same place).
+  gift->SetPosition({1.9f, 0.9f, -0.4f});
+  Object* box = Create("GiftBox", gift);
+  box->Add<GiftBoxScript>()->amount = 0.18f;
+  const Color pink = Color::Hex(0xff6fae), ribbon = Color::Hex(0xffe066);
+  ShapeBox(box, "Box", {0, 0, 0}, {0.7f, 0.6f, 0.7f}, pink, false);
+  ShapeBox(box, "RibbonA", {0, 0, 0}, {0.14f, 0.62f, 0.72f}, ribbon, false);
+  ShapeBox(box, "RibbonB", {0, 0, 0}, {0.72f, 0.62f, 0.14f}, ribbon, false);
+  ShapeBox(box, "Lid", {0, 0.36f, 0}, {0.8f, 0.16f, 0.8f}, pink, false);
+  gm.freeGiftGO = gift;
+  return gift;
 }
 
 }  // namespace sb::game

@@ -21,6 +21,7 @@ using kit::Picture;
 
 const Color kSnapYellow = Color::Hex(0xfffc00);
 const Color kInk = Color::Hex(0x1b1b2f);
+Color kPurple2() { return Color::Hex(0x8e5cff); }
 
 template <class C>
 std::function<void()> On(C* c, void (C::*op)()) {
@@ -168,6 +169,40 @@ void BuildAvatarPanels(Engine& e, Object* canvas, GameManager& gm, Object* stock
   Label(notice, "NoticeText", "", 42, kCenter, {0, 0}, {940, 150}, Color::White(), "avatarNotice");
   notice->SetActive(false);
   loader->noticeGO = notice;
+
+  // Sharing: the menu's share button opens a card of the four shares; its line says where the
+  // sticker went.
+  Object* shareObj = e.Create("Sharing");
+  auto* share = shareObj->Add<SnapShareScript>();
+  auto* camera = shareObj->Add<CameraShareHandler>();
+  Object* sp = kit::Panel(canvas, "sharePanel", Color{0, 0, 0, 0.6f});
+  Object* sbox = Picture(sp, "Card", "panel", kNight, kCenter, {0, 0}, {920, 1300});
+  Label(sbox, "Title", "Share a sticker", 90, kTop, {0, 100}, {820, 140}, kGold);
+  ButtonObj(sbox, "ShareSticker", "Splash Brawl", Color::Hex(0x36b5ff), kTop, {0, 280}, {700, 130},
+            On(share, &SnapShareScript::ShareSticker));
+  ButtonObj(sbox, "ShareSticker_External", "The next game", kPurple2(), kTop, {0, 440}, {700, 130},
+            On(share, &SnapShareScript::ShareSticker_External));
+  ButtonObj(sbox, "ShareSticker_Themes", "This arena", Color::Hex(0x2ec4b6), kTop, {0, 600}, {700, 130},
+            On(share, &SnapShareScript::ShareSticker_Themes));
+  ButtonObj(sbox, "OnButtonTap_CameraShare", "Plain sticker", kPink, kTop, {0, 760}, {700, 130},
+            On(camera, &CameraShareHandler::OnButtonTap_CameraShare));
+  Object* shareLine = Label(sbox, "ShareStatus", "", 38, kBottom, {0, -270}, {840, 160}, Color::White(), "shareStatus");
+  ButtonObj(sbox, "SharePanelCrossButton", "Close", kGreen, kBottom, {0, -90}, {520, 130}, [p = ObjRef(sp)] {
+    if (GameManager* g = GameManager::Instance()) g->VibrateWithAmountAs(15);
+    if (p) p->SetActive(false);
+  });
+  TheDesktopCreativeKit().tell = [line = ObjRef(shareLine)](const std::string& text) {
+    if (auto* t = line ? line->Get<Text>() : nullptr) t->SetText(text);
+  };
+  if (Object* menu = gm.startPanel.Get()) {
+    Object* b = ButtonObj(menu, "ShareButton", "Share", Color::Hex(0x2ec4b6), kTopRight, {-200, 200}, {220, 130},
+                          [p = ObjRef(sp), line = ObjRef(shareLine)] {
+                            if (GameManager* g = GameManager::Instance()) g->VibrateWithAmountAs(15);
+                            if (auto* t = line ? line->Get<Text>() : nullptr) t->SetText("");
+                            if (p) p->SetActive(true);
+                          });
+    (void)b;
+  }
 }
 
 }  // namespace sb::game

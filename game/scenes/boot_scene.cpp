@@ -4,6 +4,7 @@
 #include "engine/platform/platform.h"
 #include "engine/ui/ui.h"
 #include "game/avatars/bitmoji_api.h"
+#include "game/avatars/sharing.h"
 #include "game/shell/game_manager.h"
 #include "game/scenes/kit.h"
 #include "game/scenes/scenes.h"
@@ -66,6 +67,7 @@ void ShutdownGameServices() {
   if (!s) return;
   GameApplication::SetInstance(nullptr);
   TrackingManager::SetInstance(nullptr);
+  TheDesktopCreativeKit().SetFolder(nullptr, "");
   s.reset();
 }
 
@@ -81,6 +83,8 @@ void RegisterGameScenes(Engine& engine, const GameStartOptions& options) {
   s->tracking = std::make_unique<TrackingManager>(s->folder.get());
   GameApplication::SetInstance(s->app.get());
   TrackingManager::SetInstance(s->tracking.get());
+  // Shared stickers and their records go beside the analytics log.
+  TheDesktopCreativeKit().SetFolder(s->folder.get(), options.stateFolder);
   InstalledServices() = std::move(s);
   if (options.offline) Device::SetOffline(true);
   avatars::AvatarSettings::Configure(options.modelService);

@@ -46,6 +46,7 @@ void BuildGameScene(Engine& e, const GameSceneOptions& options) {
   if (gm->levelsGO)
     for (Object* arena : gm->levelsGO->Children())
       if (auto* lm = arena->GetInChildren<LevelManager>(true)) DressArenaPowerups(e, *lm);
+  BuildFreeGift(e, *gm);
 
   // The elimination show and the six mini-games fill these roots in their own builders.
   Object* fallwick = e.Create("Fallwick");

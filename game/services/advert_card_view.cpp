@@ -3,7 +3,9 @@
 #include <string>
 
 #include "engine/ui/ui.h"
+#include "game/services/banner_view.h"
 #include "game/services/game_application.h"
+#include "game/services/more_games_card.h"
 
 namespace sb::game {
 namespace {
@@ -15,8 +17,11 @@ CountdownAdvertCard* AdvertCardView::Ensure(Engine& e) {
     GameApplication::Instance().SetAdvertCard(card);
     return card;
   }
+  BannerView::Ensure(e);
+  MoreGamesCard::Ensure(e);
   Object* root = UiBuild::CanvasRoot(e, "AdvertCard", 100);
   root->SetSurvivesSceneLoad(true);
+  root->Get<Canvas>()->clearOfReservedBottom = false;  // a full-screen advert covers the banner too
   auto* card = root->Add<CountdownAdvertCard>();
   root->Add<AdvertCardView>();
   g_card = card;

@@ -1,8 +1,9 @@
 // CrossPromo and the publisher Logger, in their desktop form.
 //
 // CrossPromo shows the publisher's promotion button wherever the game places one (settings, the
-// league games panel, the level shell). Pressing it opens a "more games" card: the UI layer
-// installs the card through `showMoreGamesCard`; without one the press is only logged.
+// league games panel, the level shell). Pressing it opens the "more games" card
+// (more_games_card.h installs itself through `showMoreGamesCard`); without one the press is only
+// logged.
 // Logger carries the publisher layer's development lines to the engine log (tag "publisher")
 // once EnableLog is set at boot.
 #pragma once

@@ -198,6 +198,12 @@ void GameApplication::ShowBanner() {
   TraceAdvert(AdvertKind::banner, "show");
 }
 
+void GameApplication::HideBanner() {
+  if (!bannerShown_) return;
+  bannerShown_ = false;
+  TraceAdvert(AdvertKind::banner, "closed");
+}
+
 void GameApplication::SetAdvertSettings(const AdvertSettings& adverts) {
   bool wasReady = IsRewardedVideoReady();
   adverts_ = adverts;

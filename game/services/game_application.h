@@ -88,7 +88,10 @@ class GameApplication {
   // Called whenever a rewarded video becomes ready. Returns an id for Unregister.
   int RegisterRewardedLoadedCallback(std::function<void()> callback);
   void UnregisterRewardedLoadedCallback(int id);
+  // The banner along the bottom of the screen (BannerView draws it): shown from the splash on,
+  // hidden when asked. Each is a no-op when the banner already is that way.
   void ShowBanner();
+  void HideBanner();
   bool IsBannerShown() const { return bannerShown_; }
   bool AdvertShowing() const { return showing_; }
 

@@ -224,7 +224,8 @@ void StartPanelController::SnapLoginButton() {
   GameManager* gm = GameManager::Instance();
   if (!gm) return;
   gm->VibrateWithAmountAs(15);
-  // This device has no Snapchat sign-in: say so instead of pretending to log in.
+  // The button's own press when no sign-in is wired to it (the avatar loader takes it over when
+  // the scene has one): say so instead of pretending to log in.
   ShowComingSoon("Snapchat sign-in is not available on this device yet.");
 }
 

@@ -7,6 +7,7 @@
 #include "game/arena/player_controller.h"
 #include "game/services/services.h"
 #include "game/shell/widgets.h"
+#include "game/ui/shop.h"
 #include "game/ui/ui.h"
 
 namespace sb::game::test {
@@ -114,6 +115,24 @@ TEST_F(MainMenuTest, RewardedCoinsShowOnlyWithAVideoAndPayThreeHundred) {
   ASSERT_TRUE(Tap("GetCoinsRVButton"));
   RunFor(5.5);
   EXPECT_EQ(prefs.GetInt("Coins", 0), 320);
+}
+
+// With the shop switched off, a short notice says so over the menu and goes by itself; nothing
+// else opens.
+TEST_F(MainMenuTest, ShopSwitchedOffShowsANoticeThatGoesByItself) {
+  Menu();
+  gm()->hatShopActive = false;
+  auto notices = [&] {
+    int n = 0;
+    for (Object* c : gm()->startPanel->Children()) n += c->Name() == "ComingSoonNotice";
+    return n;
+  };
+  ASSERT_TRUE(Tap("ShopButtonClick"));
+  EXPECT_EQ(notices(), 1);
+  EXPECT_TRUE(Shows(gm()->startPanel));
+  EXPECT_FALSE(spc()->shopGO->Obj().ActiveSelf());
+  RunFor(2.0);
+  EXPECT_EQ(notices(), 0);
 }
 
 TEST(MainMenuSnapButton, HiddenExactlyForAnAvatarLinkedProfile) {

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/ui/ui.h"
+#include "game/powerups/key_controller.h"
 #include "game/shell/widgets.h"
 #include "game/ui/ui.h"
 
@@ -116,6 +117,37 @@ TEST_F(GameSceneTest, MainMenuShowsSeasonLeagueBarAndUnlockCounter) {
   EXPECT_EQ(widgets::GetText(spc->leagueIntTxt.Get()), "2");  // "GamesUnlockedRange" + 1
   EXPECT_NEAR(spc->LeagueTargetFill(), 50.0f / 99.0f, 1e-4);
   EXPECT_EQ(widgets::GetText(gm()->pointsTexts[0].Get()), "150");
+}
+
+}  // namespace
+}  // namespace sb::game::test
+
+namespace sb::game::test {
+namespace {
+
+TEST_F(GameSceneTest, TheFreeGiftIsHiddenAtStartUpAndBobsOnlyWhileShown) {
+  LoadGame();
+  RunFor(0.5);
+  ASSERT_TRUE(gm()->freeGiftGO);
+  Object* gift = gm()->freeGiftGO.Get();
+  Object* box = gift->Find("GiftBox");
+  ASSERT_NE(box, nullptr);
+  EXPECT_FALSE(gift->ActiveSelf()) << "the director hides it at start-up";
+  float restY = box->Position().y;
+  gift->SetActive(true);
+  float low = 1e9f, high = -1e9f;
+  for (int i = 0; i < 240; ++i) {
+    Frame();
+    low = std::min(low, box->Position().y);
+    high = std::max(high, box->Position().y);
+  }
+  auto* bob = box->Get<GiftBoxScript>();
+  EXPECT_NEAR(high - restY, bob->amount, 0.02f);
+  EXPECT_NEAR(restY - low, bob->amount, 0.02f);
+  gift->SetActive(false);
+  float angle = bob->angle;
+  RunFor(0.5);
+  EXPECT_EQ(bob->angle, angle) << "still while its parent is hidden";
 }
 
 }  // namespace
