@@ -7,9 +7,8 @@
 #include "engine/audio/audio.h"
 #include "engine/core/core.h"
 #include "engine/physics/physics.h"
-#include "engine/render/render.h"
 #include "engine/platform/platform.h"
-#include "engine/platform/prefs.h"
+#include "engine/render/render.h"
 #include "engine/ui/ui.h"
 
 namespace sb::app {

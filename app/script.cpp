@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "engine/core/trace.h"
+#include "engine/core/core.h"
 #include "engine/platform/platform.h"
 
 namespace sb::app {

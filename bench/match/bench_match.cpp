@@ -15,15 +15,15 @@
 
 #include <chrono>
 
-#include "engine/core/log.h"
+#include "engine/core/core.h"
 #include "engine/input/input.h"
 #include "engine/nav/nav.h"
 #include "engine/physics/physics.h"
-#include "engine/platform/prefs.h"
+#include "engine/platform/platform.h"
 #include "game/arena/arena_stage.h"
-#include "game/arena/match_stage.h"
 #include "game/arena/autoplay.h"
 #include "game/arena/level_manager.h"
+#include "game/arena/match_stage.h"
 #include "game/minigames/punchall/level_manager_round_two.h"
 #include "game/minigames/punchall/punchall_autoplay.h"
 #include "game/minigames/punchall/punchall_stage.h"

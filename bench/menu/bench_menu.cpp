@@ -6,7 +6,7 @@
 
 #include <chrono>
 
-#include "engine/core/log.h"
+#include "engine/core/core.h"
 #include "game/scenes/run_flags.h"
 #include "game/shell/game_manager.h"
 #include "tests/game/scenes/headless_game.h"

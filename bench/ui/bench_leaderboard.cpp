@@ -5,8 +5,8 @@
 // time column is per frame), so the list scrolls smoothly on a phone.
 #include <benchmark/benchmark.h>
 
-#include "engine/core/log.h"
-#include "engine/platform/prefs.h"
+#include "engine/core/core.h"
+#include "engine/platform/platform.h"
 #include "engine/ui/ui.h"
 #include "game/scenes/leaderboard_scene.h"
 

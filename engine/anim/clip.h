@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/math.h"
+#include "engine/core/core.h"
 
 namespace sb {
 

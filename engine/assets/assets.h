@@ -33,9 +33,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/anim/clip.h"
+#include "engine/anim/anim.h"
 #include "engine/core/core.h"
-#include "engine/render/mesh_data.h"
+#include "engine/render/render.h"
 
 namespace sb {
 

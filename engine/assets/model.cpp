@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "engine/assets/assets.h"
-#include "engine/render/renderers.h"
+#include "engine/render/render.h"
 
 namespace sb {
 

@@ -11,9 +11,7 @@
 #include <map>
 
 #include "engine/audio/audio.h"
-#include "engine/core/engine.h"
-#include "engine/core/log.h"
-#include "engine/core/trace.h"
+#include "engine/core/core.h"
 #include "engine/platform/platform.h"
 
 namespace sb {

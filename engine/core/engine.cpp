@@ -18,6 +18,9 @@ Engine::Engine(uint64_t seed) : random_(seed) {
 }
 
 Engine::~Engine() {
+  // The objects' last calls (OnDisable, OnDestroy) reach this engine as the current one.
+  Engine* previous = g_current == this ? nullptr : g_current;
+  g_current = this;
   // Tasks first: their frames may refer to components.
   for (auto& t : tasks_) {
     t->cancelled = true;
@@ -29,7 +32,9 @@ Engine::~Engine() {
   for (Object* r : roots) DestroyNow(r);
   tweens_.clear();
   tweenById_.clear();
-  if (g_current == this) g_current = nullptr;
+  // The modules' state last: objects going away above may still have reached it.
+  while (!moduleStates_.empty()) moduleStates_.pop_back();
+  g_current = previous;
 }
 
 Engine& Engine::Current() {
@@ -528,6 +533,7 @@ void Engine::RunLateUpdates() {
 }
 
 void Engine::Frame(double realDt) {
+  g_current = this;  // the engine that runs a frame is the current one from then on
   inFrame_ = true;
   float unscaled = float(std::min<double>(std::max(realDt, 0.0), time_.maxFrameTime));
   float dt = unscaled * time_.timeScale;

@@ -13,7 +13,9 @@
 //   9. render           Phase::Render hooks
 //  10. end of frame     deferred destruction, then a pending scene load
 //
-// One Engine exists at a time; Engine::Current() reaches it (handles and tweens use it).
+// Engine::Current() is the engine made or run last (and, while one is destroyed, that one):
+// handles, tweens and the modules' static calls reach it. Everything a module keeps of an
+// engine lives in the engine (ModuleState), so engines made one after the other start clean.
 #pragma once
 
 #include <cstdint>
@@ -156,7 +158,38 @@ class Engine {
   void KillTweens(Object* target, bool complete);
   size_t TweenCount() const;
 
+  // ---- state of the modules above the core ----
+  // A module keeps what it knows of one engine (its input state, its sounds, the UI's focus,
+  // the frame's UI draw list, ...) in one value of a type of its own, made on first use and
+  // destroyed with the engine once every object is gone, the last made first. Two engines never
+  // share one, and nothing of one engine outlives it.
+  template <class T>
+  T& ModuleState() {
+    if (T* t = FindModuleState<T>()) return *t;
+    auto value = std::make_shared<T>();
+    T& ref = *value;
+    moduleStates_.push_back({StateKey<T>(), std::move(value)});
+    return ref;
+  }
+  template <class T>
+  T* FindModuleState() const {
+    for (const ModuleStateRec& r : moduleStates_)
+      if (r.key == StateKey<T>()) return static_cast<T*>(r.value.get());
+    return nullptr;
+  }
+
  private:
+  // One distinct address per type: the key of its module state.
+  template <class T>
+  static const void* StateKey() {
+    static const char key = 0;
+    return &key;
+  }
+  struct ModuleStateRec {
+    const void* key;
+    std::shared_ptr<void> value;
+  };
+  std::vector<ModuleStateRec> moduleStates_;
   friend class Object;
   friend class Component;
   struct Repeat {

@@ -48,11 +48,16 @@ struct InputEvent {
   Vec2 size;
 };
 
-// One place where events are queued for the frame's input phase.
+class Engine;
+
+// One place where events are queued for an engine's input phase. Each engine has its own queue;
+// the forms without an engine use the current one.
 class InputQueue {
  public:
+  static void Push(Engine& engine, const InputEvent& e);
   static void Push(const InputEvent& e);
   // Hands every queued event to `fn` in arrival order and empties the queue.
+  static void Drain(Engine& engine, const std::function<void(const InputEvent&)>& fn);
   static void Drain(const std::function<void(const InputEvent&)>& fn);
 };
 

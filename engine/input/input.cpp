@@ -1,5 +1,5 @@
-// Input state kept from the event queue. One state for the process, reset by Install: there is
-// one engine at a time, and tests install afresh for every case.
+// Input state kept from the event queue. Each engine has its own, made with the engine and gone
+// with it; the static calls read and write the state of the current engine.
 #include "engine/input/input.h"
 
 #include <algorithm>
@@ -7,7 +7,7 @@
 #include <map>
 #include <memory>
 
-#include "engine/core/log.h"
+#include "engine/core/core.h"
 
 namespace sb {
 namespace {
@@ -16,10 +16,7 @@ namespace {
 constexpr float kControllerDeadZone = 0.25f;
 
 struct State {
-  Engine* engine = nullptr;
-  int hookId = 0;
-  // Held by the hook: expires when the engine that owns the hook is destroyed.
-  std::weak_ptr<int> hookAlive;
+  int hookId = 0;  // the engine's input hook, once installed
 
   std::vector<PointerState> pointers;
   int primary = -1;
@@ -51,10 +48,7 @@ struct State {
   bool quit = false;
 };
 
-State& S() {
-  static State s;
-  return s;
-}
+State& S() { return Engine::Current().ModuleState<State>(); }
 
 size_t KeyIndex(Key k) { return size_t(k) < 32 ? size_t(k) : 0; }
 
@@ -185,25 +179,24 @@ Vec2 StickFromOffset(Vec2 o, float radius) {
 }
 
 void Input::Install(Engine& engine) {
-  State& s = S();
-  bool live = !s.hookAlive.expired();
-  if (live && s.engine == &engine) return;
-  if (live) s.engine->RemoveHook(s.hookId);
+  State& s = engine.ModuleState<State>();
+  if (s.hookId) return;
   s = State{};
-  s.engine = &engine;
-  auto token = std::make_shared<int>(0);
-  s.hookAlive = token;
-  s.hookId = engine.AddHook(Phase::Input, [token](float) { Input::BeginFrame(); });
+  s.hookId = engine.AddHook(Phase::Input, [](float) { Input::BeginFrame(); });
 }
 
 void Input::Uninstall() {
-  State& s = S();
-  if (!s.hookAlive.expired()) s.engine->RemoveHook(s.hookId);
-  s = State{};
+  if (!Engine::HasCurrent()) return;
+  Engine& engine = Engine::Current();
+  State* s = engine.FindModuleState<State>();
+  if (!s) return;
+  if (s->hookId) engine.RemoveHook(s->hookId);
+  *s = State{};
 }
 
 bool Input::Installed(const Engine& engine) {
-  return !S().hookAlive.expired() && S().engine == &engine;
+  const State* s = engine.FindModuleState<State>();
+  return s && s->hookId;
 }
 
 void Input::BeginFrame() {
@@ -270,7 +263,7 @@ void Input::Process(const InputEvent& e) {
       if (!on) ReleaseAllHeld();
       if (s.focused != on) {
         s.focused = on;
-        if (!s.hookAlive.expired()) s.engine->DispatchFocus(on);
+        if (s.hookId) Engine::Current().DispatchFocus(on);
       }
       break;
     }

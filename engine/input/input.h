@@ -2,8 +2,9 @@
 // with script steps.
 //
 // `Input::Install(engine)` adds a Phase::Input hook that drains InputQueue once a frame and keeps
-// the state below; every query answers for the current frame. Window events, script steps and
-// tests all arrive through the same queue, so every path works headless.
+// the state below; every query answers for the current frame. The state belongs to the engine
+// (made with it, gone with it); the static calls answer for the current engine. Window events,
+// script steps and tests all arrive through the same queue, so every path works headless.
 //
 // The primary pointer is the mouse, or the first finger that goes down while no other finger is
 // primary; it stays primary until it is lifted, and then a finger still down takes over (without
@@ -26,9 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/engine.h"
-#include "engine/core/input_events.h"
-#include "engine/core/math.h"
+#include "engine/core/core.h"
 
 namespace sb {
 

@@ -6,7 +6,7 @@
 #include <unordered_set>
 
 #include "engine/physics/internal.h"
-#include "engine/render/mesh_data.h"
+#include "engine/render/render.h"
 
 namespace sb {
 namespace detail {

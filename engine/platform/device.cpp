@@ -17,8 +17,7 @@
 #include <ctime>
 #include <thread>
 
-#include "engine/core/log.h"
-#include "engine/core/trace.h"
+#include "engine/core/core.h"
 #include "engine/platform/platform.h"
 
 extern char** environ;

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "engine/core/log.h"
+#include "engine/core/core.h"
 #include "engine/platform/platform.h"
 
 namespace sb {

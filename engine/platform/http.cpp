@@ -19,8 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/engine.h"
-#include "engine/core/log.h"
+#include "engine/core/core.h"
 #include "engine/platform/platform.h"
 
 namespace sb {

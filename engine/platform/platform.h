@@ -24,7 +24,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/task.h"
+#include "engine/core/core.h"
 #include "engine/platform/prefs.h"
 
 namespace sb {

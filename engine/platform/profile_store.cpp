@@ -18,8 +18,7 @@
 #include <set>
 #include <variant>
 
-#include "engine/core/log.h"
-#include "engine/core/trace.h"
+#include "engine/core/core.h"
 #include "engine/platform/platform.h"
 
 namespace sb {

@@ -1,6 +1,5 @@
 // Brings the platform services up for one run and takes them down again in the right order.
-#include "engine/core/engine.h"
-#include "engine/core/log.h"
+#include "engine/core/core.h"
 #include "engine/platform/platform.h"
 
 namespace sb {

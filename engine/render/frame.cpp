@@ -10,7 +10,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/core/log.h"
+#include "engine/core/core.h"
 #include "engine/render/registry.h"
 #include "engine/render/renderer_impl.h"
 
@@ -220,7 +220,7 @@ void Renderer::Impl::Draw(Engine& eng) {
   }
 
   ShowScene(f);
-  DrawUi();
+  DrawUi(eng);
   ReportGlError(eng);
   TakeScreenshot();
   stats.totalMs = Ms(frameStart, Clock::now());
@@ -951,8 +951,8 @@ void Renderer::Impl::ShowScene(const FrameScene& f) {
 }
 
 // The frame's UI draw list over everything, in its order, each command clipped to its rect.
-void Renderer::Impl::DrawUi() {
-  UiDrawList& list = FrameUiDrawList();
+void Renderer::Impl::DrawUi(Engine& eng) {
+  UiDrawList& list = FrameUiDrawList(eng);
   if (!list.Commands().empty()) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/log.h"
+#include "engine/core/core.h"
 #include "engine/render/renderer_impl.h"
 #include "engine/render/shaders.h"
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "engine/core/log.h"
+#include "engine/core/core.h"
 #include "engine/render/gl_api.h"
 #include "engine/render/primitives.h"
 #include "engine/render/render_internal.h"

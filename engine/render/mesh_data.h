@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/math.h"
+#include "engine/core/core.h"
 
 namespace sb {
 

@@ -5,8 +5,8 @@
 // scene (meshes, skinned meshes, water, sky, shadows, particles, lines, world sprites) and then
 // the UI draw list. It also turns the window's events into sb::InputEvent on the InputQueue.
 //
-// Game code sees components (camera.h, renderers.h, effects.h), mesh generators (primitives.h)
-// and this header; it never sees SDL or GL.
+// Game code includes this header alone, which brings the components (camera.h, renderers.h,
+// effects.h), the mesh generators (primitives.h) and the UI draw list; it never sees SDL or GL.
 #pragma once
 
 #include <cstdint>

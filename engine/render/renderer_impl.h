@@ -122,7 +122,7 @@ struct Renderer::Impl {
   void DrawTransparent(const FrameScene& f, const CameraView& v);
   void DrawEffects(const CameraView& v);
   void ShowScene(const FrameScene& f);
-  void DrawUi();
+  void DrawUi(Engine& engine);
   void ReportGlError(Engine& engine);
   // Helpers of the mesh passes.
   void SceneUniforms(Program& p, const FrameScene& f, const CameraView& v);

@@ -8,7 +8,7 @@
 #include <functional>
 #include <unordered_map>
 
-#include "engine/core/log.h"
+#include "engine/core/core.h"
 #include "engine/render/effects.h"
 #include "engine/render/gl_api.h"
 #include "engine/render/render_internal.h"

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/core.h"
+
 namespace sb {
 
 void UiDrawList::Clear() {
@@ -72,10 +74,8 @@ void UiDrawList::PopClip() {
   if (!clipStack_.empty()) clipStack_.pop_back();
 }
 
-UiDrawList& FrameUiDrawList() {
-  static UiDrawList list;
-  return list;
-}
+UiDrawList& FrameUiDrawList(Engine& engine) { return engine.ModuleState<UiDrawList>(); }
+UiDrawList& FrameUiDrawList() { return FrameUiDrawList(Engine::Current()); }
 
 namespace {
 Vec2 g_screen{540, 960};

@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/core/math.h"
+#include "engine/core/core.h"
 #include "engine/render/mesh_data.h"
 
 namespace sb {
@@ -72,7 +72,11 @@ class UiDrawList {
   std::vector<UiDrawCmd> clipStack_;
 };
 
-// The list the renderer draws at the end of this frame.
+class Engine;
+
+// The list the renderer draws at the end of this frame: one for each engine, gone with it. The
+// form without an engine is the current engine's.
+UiDrawList& FrameUiDrawList(Engine& engine);
 UiDrawList& FrameUiDrawList();
 
 // Window (or offscreen target) size in pixels; headless runs report the configured size.

@@ -10,7 +10,7 @@
 
 #include <stb_image_write.h>
 
-#include "engine/core/log.h"
+#include "engine/core/core.h"
 #include "engine/render/renderer_impl.h"
 
 namespace sb {
@@ -273,7 +273,7 @@ void Renderer::Install(Engine& engine) {
       return;
     }
     if ((impl_->config.drawOnlyForScreenshots && impl_->screenshotPath.empty()) || impl_->skipDrawing) {
-      FrameUiDrawList().Clear();  // the frame is skipped, its UI with it
+      FrameUiDrawList(*impl_->engine).Clear();  // the frame is skipped, its UI with it
       return;
     }
     impl_->FeedGovernor(impl_->engine->GetTime().unscaledDeltaTime);

@@ -36,7 +36,7 @@
 #include <vector>
 
 #include "engine/core/core.h"
-#include "engine/render/ui_draw.h"
+#include "engine/render/render.h"
 
 namespace sb {
 

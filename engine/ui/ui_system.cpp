@@ -24,9 +24,9 @@ struct Capture {
   bool dragging = false;
 };
 
+// What the UI knows of one engine; made with the engine and gone with it.
 struct UiState {
-  Engine* engine = nullptr;
-  std::weak_ptr<int> alive;
+  Engine* engine = nullptr;  // set once installed
   int inputHook = 0, renderHook = 0;
   bool drawing = true;
   std::vector<Ref<Canvas>> canvases;
@@ -43,10 +43,7 @@ struct UiState {
   std::vector<Button*> buttons;
 };
 
-UiState& U() {
-  static UiState s;
-  return s;
-}
+UiState& U() { return Engine::Current().ModuleState<UiState>(); }
 
 template <class T>
 void Prune(std::vector<Ref<T>>& v) {
@@ -350,12 +347,12 @@ float WorldText::DrawScale(float depth) const {
 // ---- Ui ----------------------------------------------------------------------------------------
 
 void Ui::Install(Engine& engine) {
-  UiState& s = U();
-  bool live = !s.alive.expired();
-  if (live && s.engine == &engine && Input::Installed(engine)) return;
+  UiState& s = engine.ModuleState<UiState>();
+  bool live = s.engine != nullptr;
+  if (live && Input::Installed(engine)) return;
   if (live) {
-    s.engine->RemoveHook(s.inputHook);
-    s.engine->RemoveHook(s.renderHook);
+    engine.RemoveHook(s.inputHook);
+    engine.RemoveHook(s.renderHook);
   }
   Input::Install(engine);
   // Registrations of components that are alive stay; everything else starts afresh.
@@ -367,17 +364,16 @@ void Ui::Install(Engine& engine) {
   Prune(s.canvases);
   Prune(s.worldTexts);
   s.engine = &engine;
-  auto token = std::make_shared<int>(0);
-  s.alive = token;
-  s.inputHook = engine.AddHook(Phase::Input, [token](float dt) { Ui::ProcessEvents(dt); });
-  s.renderHook = engine.AddHook(Phase::Render, [token](float) {
+  s.inputHook = engine.AddHook(Phase::Input, [](float dt) { Ui::ProcessEvents(dt); });
+  s.renderHook = engine.AddHook(Phase::Render, [](float) {
     if (U().drawing) Ui::BuildDrawList();
   });
 }
 
 void Ui::Uninstall() {
+  if (!Engine::HasCurrent()) return;
   UiState& s = U();
-  if (!s.alive.expired()) {
+  if (s.engine) {
     s.engine->RemoveHook(s.inputHook);
     s.engine->RemoveHook(s.renderHook);
   }
@@ -481,10 +477,10 @@ void Ui::SetDrawing(bool on) { U().drawing = on; }
 void Ui::BuildDrawList() {
   UiState& s = U();
   fontatlas::BeginFrame();
-  UiDrawList& list = FrameUiDrawList();
+  UiDrawList& list = FrameUiDrawList(Engine::Current());
   list.Clear();
   Collect();
-  float dt = s.engine && !s.alive.expired() ? s.engine->GetTime().unscaledDeltaTime : 0.0f;
+  float dt = s.engine ? s.engine->GetTime().unscaledDeltaTime : 0.0f;
   for (Button* b : s.buttons) b->UpdateLook(dt);
 
   DrawWorldTexts(list);

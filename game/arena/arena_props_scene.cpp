@@ -6,8 +6,7 @@
 #include <string>
 
 #include "engine/physics/physics.h"
-#include "engine/render/primitives.h"
-#include "engine/render/renderers.h"
+#include "engine/render/render.h"
 #include "game/arena/arena_props.h"
 #include "game/arena/level_manager.h"
 #include "game/shell/game_manager.h"

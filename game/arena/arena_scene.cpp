@@ -5,9 +5,7 @@
 
 #include "engine/nav/nav.h"
 #include "engine/physics/physics.h"
-#include "engine/render/camera.h"
-#include "engine/render/effects.h"
-#include "engine/render/renderers.h"
+#include "engine/render/render.h"
 #include "game/arena/arena_props_scene.h"
 #include "game/arena/ground_bomb.h"
 #include "game/arena/level_manager.h"
@@ -57,6 +55,10 @@ struct Shape {
   std::vector<Vec3> wavepoints;
   std::vector<Vec3> bots;
   Vec3 playerStart;
+  // The way the player's fighter faces when it is shown. It runs on by itself from the first
+  // moment of play, so this must point down a long stretch of floor: a new player who has not
+  // touched the screen yet should get seconds to react, not run straight into the water.
+  float playerYaw = 0;
   std::vector<Vec3> fountains;
   bool balloonBomb = false;
 };
@@ -87,7 +89,10 @@ Shape ShapeFor(int shape) {
       s.wavepoints = {{-6, 0, -6}, {6, 0, -6}, {-6, 0, 6}, {6, 0, 6}, {0, 0, -6.5f}, {0, 0, 6.5f},
                       {-6.5f, 0, 0}, {6.5f, 0, 0}, {-4, 0, 3.5f}, {4, 0, -3.5f}};
       s.bots = {{-6, 0, 6}, {6, 0, 6}, {6, 0, -6}, {-6, 0, -2}, {0, 0, 7}, {7, 0, 0}, {-3.5f, 0, 4}};
-      s.playerStart = {0, 0, -5.5f};
+      // The middle of the south side, facing east along it: ahead lies the full half side
+      // rather than the pool in the middle, three units off.
+      s.playerStart = {0, 0, -5.7f};
+      s.playerYaw = 90;
       break;
     default:
       s.name = "Island";
@@ -317,7 +322,7 @@ PlayerController* BuildFighters(Engine& e, GameManager& gm, Object* arenaRoot, c
     BuildFighter(e, bots, "Bot" + std::to_string(i + 1), true, p + Vec3{0, 0.05f, 0}, yaw, lm, tuning, nullptr);
   }
   PlayerController* player = BuildFighter(e, arenaRoot, "Player", false, shape.playerStart + Vec3{0, 0.05f, 0},
-                                                 0, lm, tuning, stock);
+                                                 shape.playerYaw, lm, tuning, stock);
   player->GetObject()->SetActive(false);
   lm->playerObj = player->GetObject();
   return player;

@@ -1,7 +1,7 @@
 #include "game/arena/ground_bomb.h"
 
 #include "engine/physics/physics.h"
-#include "engine/render/renderers.h"
+#include "engine/render/render.h"
 #include "game/arena/level_manager.h"
 #include "game/arena/player_controller.h"
 #include "game/shell/game_manager.h"

@@ -1,6 +1,6 @@
 #include "game/avatars/bitmoji_api.h"
 
-#include "engine/core/log.h"
+#include "engine/core/core.h"
 #include "engine/platform/platform.h"
 
 namespace sb::game::avatars {

@@ -2,7 +2,7 @@
 
 #include "engine/anim/anim.h"
 #include "engine/assets/assets.h"
-#include "engine/core/log.h"
+#include "engine/core/core.h"
 #include "engine/ui/ui.h"
 #include "game/avatars/bitmoji_api.h"
 #include "game/fighters/avatar_kit.h"

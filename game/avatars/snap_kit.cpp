@@ -1,6 +1,6 @@
 #include "game/avatars/snap_kit.h"
 
-#include "engine/core/log.h"
+#include "engine/core/core.h"
 #include "game/services/tracking_manager.h"
 #include "game/shell/game_manager.h"
 #include "game/shell/profile.h"

@@ -1,11 +1,11 @@
 #include "game/avatars/welcome_scene.h"
 
 #include "engine/anim/anim.h"
-#include "engine/core/log.h"
+#include "engine/core/core.h"
 #include "engine/ui/ui.h"
+#include "game/fighters/avatar_kit.h"
 #include "game/fighters/dressing.h"
 #include "game/fighters/fighter_anim.h"
-#include "game/fighters/avatar_kit.h"
 #include "game/shell/game_manager.h"
 #include "game/shell/profile.h"
 

@@ -3,8 +3,7 @@
 #include <memory>
 
 #include "engine/physics/physics.h"
-#include "engine/render/primitives.h"
-#include "engine/render/renderers.h"
+#include "engine/render/render.h"
 
 namespace sb::game::fighters {
 

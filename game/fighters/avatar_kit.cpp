@@ -2,9 +2,9 @@
 
 #include "engine/assets/assets.h"
 #include "engine/nav/nav.h"
-#include "engine/platform/platform.h"
 #include "engine/physics/physics.h"
-#include "engine/render/effects.h"
+#include "engine/platform/platform.h"
+#include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "game/fighters/arena_camera.h"
 #include "game/fighters/arena_theme.h"

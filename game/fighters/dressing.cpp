@@ -1,7 +1,7 @@
 #include "game/fighters/dressing.h"
 
 #include "engine/input/input.h"
-#include "engine/render/effects.h"
+#include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "game/fighters/fighter_rules.h"
 #include "game/shell/game_manager.h"

@@ -1,9 +1,7 @@
 #include "game/fighters/templates.h"
 
 #include "engine/physics/physics.h"
-#include "engine/render/effects.h"
-#include "engine/render/primitives.h"
-#include "engine/render/renderers.h"
+#include "engine/render/render.h"
 #include "game/fighters/arena_theme.h"
 
 namespace sb::game::fighters {

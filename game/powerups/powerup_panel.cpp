@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/log.h"
+#include "engine/core/core.h"
 #include "game/powerups/powerup_manager.h"
 #include "game/services/tracking_manager.h"
 #include "game/shell/profile.h"

@@ -1,8 +1,7 @@
 #include "game/powerups/powerup_scene.h"
 
 #include "engine/physics/physics.h"
-#include "engine/render/effects.h"
-#include "engine/render/renderers.h"
+#include "engine/render/render.h"
 #include "game/fighters/arena_theme.h"
 #include "game/powerups/powerup_manager.h"
 #include "game/powerups/powerup_script.h"

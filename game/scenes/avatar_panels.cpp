@@ -1,7 +1,6 @@
 #include "game/scenes/avatar_panels.h"
 
-#include "engine/render/effects.h"
-#include "engine/render/camera.h"
+#include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "game/avatars/avatars.h"
 #include "game/fighters/arena_theme.h"

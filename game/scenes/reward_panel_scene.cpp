@@ -4,17 +4,16 @@
 #include <cmath>
 
 #include "engine/anim/anim.h"
-#include "engine/render/effects.h"
-#include "engine/render/ui_draw.h"
+#include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "game/fighters/arena_theme.h"
 #include "game/fighters/avatar_kit.h"
 #include "game/fighters/dressing.h"
 #include "game/scenes/kit.h"
 #include "game/shell/economy.h"
+#include "game/ui/palette.h"
 #include "game/ui/reward_scene_controller.h"
 #include "game/ui/ui_effects.h"
-#include "game/ui/palette.h"
 
 namespace sb::game {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/platform/prefs.h"
+#include "engine/platform/platform.h"
 #include "game/shell/game_types.h"
 #include "game/shell/profile.h"
 

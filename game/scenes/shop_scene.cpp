@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/anim/anim.h"
-#include "engine/render/effects.h"
+#include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "game/fighters/avatar_kit.h"
 #include "game/fighters/dressing.h"

@@ -1,6 +1,6 @@
 #include "game/services/state_folder.h"
 
-#include "engine/core/log.h"
+#include "engine/core/core.h"
 #include "engine/platform/platform.h"
 
 namespace sb::game {

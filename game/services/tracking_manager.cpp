@@ -2,8 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/core/log.h"
-#include "engine/core/trace.h"
+#include "engine/core/core.h"
 
 namespace sb::game {
 namespace {

@@ -1,6 +1,6 @@
 #include "game/shell/arena_catalogue.h"
 
-#include "engine/core/log.h"
+#include "engine/core/core.h"
 
 namespace sb::game {
 namespace {

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/random.h"
+#include "engine/core/core.h"
 #include "game/shell/profile.h"
 
 namespace sb::game {

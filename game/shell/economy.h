@@ -14,8 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/math.h"
-#include "engine/core/random.h"
+#include "engine/core/core.h"
 #include "game/shell/game_types.h"
 #include "game/shell/profile.h"
 

@@ -1,6 +1,6 @@
 #include "game/shell/game_manager.h"
 
-#include "engine/core/log.h"
+#include "engine/core/core.h"
 #include "game/services/services.h"
 #include "game/shell/device_link.h"
 #include "game/shell/toss_coin.h"

@@ -4,7 +4,7 @@
 #include <limits>
 #include <utility>
 
-#include "engine/core/log.h"
+#include "engine/core/core.h"
 #include "engine/platform/platform.h"
 
 namespace sb::game {

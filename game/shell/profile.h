@@ -23,7 +23,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/platform/prefs.h"
+#include "engine/platform/platform.h"
 #include "game/shell/game_types.h"
 
 namespace sb::game {

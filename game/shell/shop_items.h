@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/math.h"
+#include "engine/core/core.h"
 #include "game/shell/game_types.h"
 
 namespace sb::game {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/render/effects.h"
+#include "engine/render/render.h"
 #include "game/fighters/steering.h"
 #include "game/minigames/common/duel_fighter.h"
 #include "game/tutorial/tutorial_manager.h"

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "engine/anim/anim.h"
-#include "engine/core/log.h"
+#include "engine/core/core.h"
 #include "engine/ui/ui.h"
+#include "game/shell/sound_rules.h"
 #include "game/ui/result_widgets.h"
 #include "game/ui/results_host.h"
 #include "game/ui/ui_effects.h"
-#include "game/shell/sound_rules.h"
 
 namespace sb::game {
 using namespace results;

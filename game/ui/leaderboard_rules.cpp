@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "engine/core/log.h"
+#include "engine/core/core.h"
 
 namespace sb::game::boards {
 namespace {

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/random.h"
+#include "engine/core/core.h"
 #include "game/shell/profile.h"
 
 namespace sb::game::boards {

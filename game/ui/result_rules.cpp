@@ -4,7 +4,7 @@
 #include <cmath>
 #include <set>
 
-#include "engine/core/log.h"
+#include "engine/core/core.h"
 
 namespace sb::game {
 namespace {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <map>
 
-#include "engine/render/ui_draw.h"
+#include "engine/render/render.h"
 #include "engine/ui/ui.h"
 
 namespace sb::game {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/ui_draw.h"
+#include "engine/render/render.h"
 
 #include "game/shell/economy.h"
 

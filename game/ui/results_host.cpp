@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "engine/core/log.h"
+#include "engine/core/core.h"
 
 namespace sb::game {
 namespace {

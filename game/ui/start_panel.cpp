@@ -1,7 +1,7 @@
 #include "game/ui/start_panel.h"
 
 #include "engine/anim/anim.h"
-#include "engine/core/log.h"
+#include "engine/core/core.h"
 #include "engine/ui/ui.h"
 #include "game/services/tracking_manager.h"
 #include "game/shell/game_manager.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/random.h"
+#include "engine/core/core.h"
 #include "game/shell/game_types.h"
 
 namespace sb::game {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "app/script.h"
-#include "engine/core/trace.h"
+#include "engine/core/core.h"
 
 using namespace sb::app;
 

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/assets.h"
-#include "engine/render/renderers.h"
+#include "engine/render/render.h"
 #include "tests/assets/glb_fixture.h"
 
 namespace sb {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/assets.h"
-#include "engine/render/primitives.h"
+#include "engine/render/render.h"
 #include "tests/assets/glb_fixture.h"
 
 namespace sb {

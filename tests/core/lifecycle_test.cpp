@@ -307,6 +307,46 @@ TEST_F(Lifecycle, DestroyDisablesThenDestroysOnlyWhatWasCreated) {
   EXPECT_EQ(ev.Joined(), "shown.disable shown.destroy");
 }
 
+struct Counter {
+  int n = 0;
+  Events* ev = nullptr;
+  ~Counter() { if (ev) ev->Add("counter.gone"); }
+};
+struct Other {
+  Events* ev = nullptr;
+  ~Other() { if (ev) ev->Add("other.gone"); }
+};
+// Reads its engine's counter as it is destroyed.
+class Leaver : public ComponentOf<Leaver> {
+ public:
+  explicit Leaver(Events* e) : ev_(e) {}
+  void OnDestroy() override {
+    ev_->Add("leaver.destroy counter=" + std::to_string(Obj().GetEngine().ModuleState<Counter>().n));
+  }
+
+ private:
+  Events* ev_;
+};
+
+// A module's state of one engine: made on first use, the same value after, and destroyed with
+// its engine only after the objects (whose last calls may still reach it), the last made first.
+TEST(ModuleState, BelongsToOneEngineAndOutlivesItsObjects) {
+  Events ev;
+  {
+    Engine a;
+    EXPECT_EQ(a.FindModuleState<Counter>(), nullptr);
+    a.ModuleState<Counter>().ev = &ev;
+    a.ModuleState<Counter>().n = 3;
+    a.ModuleState<Other>().ev = &ev;
+    EXPECT_EQ(&a.ModuleState<Counter>(), a.FindModuleState<Counter>());
+    a.Create("leaver")->Add<Leaver>(&ev);
+    a.Frame(1.0 / 60);
+  }
+  EXPECT_EQ(ev.Joined(), "leaver.destroy counter=3 other.gone counter.gone");
+  Engine b;
+  EXPECT_EQ(b.FindModuleState<Counter>(), nullptr);
+  EXPECT_EQ(b.ModuleState<Counter>().n, 0);
+}
 
 // The frame loops visit only components whose class has the hook; a hook declared in a base class
 // counts for every class built on it, copies included, and a scene reload keeps the lists right.

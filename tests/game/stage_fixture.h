@@ -39,9 +39,7 @@ class StageFixture : public ::testing::Test {
   }
 
   void TearDown() override {
-    Input::ReleaseScriptJoystick();
-    engine.reset();
-    Input::Uninstall();
+    engine.reset();  // its input state goes with it
     Device::SetMonotonicSource(nullptr);
     Prefs::Set(nullptr);
     SetLogToStderr(true);

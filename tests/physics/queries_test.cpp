@@ -1,7 +1,7 @@
 // Queries: the grounded ray of the fighters, ray layer masks and scale, sphere overlaps.
 #include <algorithm>
 
-#include "engine/render/mesh_data.h"
+#include "engine/render/render.h"
 #include "tests/physics/arena_fixture.h"
 
 namespace sb::test {

@@ -7,8 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/core/engine.h"
-#include "engine/core/trace.h"
+#include "engine/core/core.h"
 #include "engine/platform/platform.h"
 #include "tests/platform/temp_dir.h"
 

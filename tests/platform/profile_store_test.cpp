@@ -12,7 +12,7 @@
 #include <functional>
 #include <fstream>
 
-#include "engine/core/trace.h"
+#include "engine/core/core.h"
 #include "engine/platform/platform.h"
 #include "tests/platform/temp_dir.h"
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/core/random.h"
+#include "engine/core/core.h"
 #include "engine/render/render.h"
 
 namespace sb {

@@ -1,6 +1,6 @@
 // What the UI puts in the draw list: fills, 9-slicing, hierarchy order, hidden objects, masks,
 // fades, canvas order, raw pictures and the built-in sprites.
-#include "engine/render/camera.h"
+#include "engine/render/render.h"
 #include "tests/ui/ui_fixture.h"
 
 namespace sb {

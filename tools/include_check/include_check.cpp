@@ -14,6 +14,10 @@
 // checked. A header no target lists, in a folder two libraries share, may include what either of
 // them may. Prints each violation as FILE:LINE and exits 1 when there is any.
 //
+// An engine module (a library folder engine/<module>) promises its contract in one public header,
+// engine/<module>/<module>.h: outside the module's folder and its own tests and benchmarks
+// (tests/<module>/, bench/<module>/) a file includes that header and no other of the module.
+//
 // include_check TARGETS ROOT KNOWN: KNOWN lists reported violations that are tolerated until
 // they are untangled, one a line: a file pattern (fnmatch, '*' within a folder), the included
 // path, and the reason. They are printed as known, not counted; a line that no longer matches
@@ -86,6 +90,21 @@ std::vector<Include> QuotedIncludes(const fs::path& file) {
     out.push_back({n, text.substr(open + 1, close - open - 1)});
   }
   return out;
+}
+
+// The public header of the engine module `folder` ("engine/render" -> "engine/render/render.h"),
+// or empty when the folder is not an engine module.
+std::string PublicHeader(const std::string& folder) {
+  if (folder.rfind("engine/", 0) != 0) return "";
+  std::string module = folder.substr(7);
+  if (module.empty() || module.find('/') != std::string::npos) return "";
+  return folder + "/" + module + ".h";
+}
+
+// True when `file` may see inside the engine module `folder`: its own files, tests and benchmarks.
+bool InsideModule(const std::string& folder, const std::string& file) {
+  std::string module = folder.substr(7);
+  return Within(folder, file) || Within("tests/" + module, file) || Within("bench/" + module, file);
 }
 
 }  // namespace
@@ -194,22 +213,32 @@ int main(int argc, char** argv) {
     for (const std::string& t : who) allowed.merge(reach(t));
     std::string names;
     for (const std::string& t : who) names += (names.empty() ? "" : " or ") + t;
-    for (const Include& inc : QuotedIncludes(root / file)) {
-      std::set<std::string> libs = owners(inc.path);
-      if (libs.empty()) continue;
-      if (std::any_of(libs.begin(), libs.end(), [&](const std::string& l) { return allowed.count(l) > 0; })) continue;
+    auto excused = [&](const Include& inc) {
       auto k = std::find_if(known.begin(), known.end(), [&](const Known& k) {
         return k.include == inc.path && fnmatch(k.pattern.c_str(), file.c_str(), FNM_PATHNAME) == 0;
       });
-      if (k != known.end()) {
-        ++k->used;
-        std::printf("known: %s:%d includes \"%s\" (%s)\n", file.c_str(), inc.line, inc.path.c_str(),
-                    k->reason.c_str() + (k->reason.empty() ? 0 : 1));
+      if (k == known.end()) return false;
+      ++k->used;
+      std::printf("known: %s:%d includes \"%s\" (%s)\n", file.c_str(), inc.line, inc.path.c_str(),
+                  k->reason.c_str() + (k->reason.empty() ? 0 : 1));
+      return true;
+    };
+    for (const Include& inc : QuotedIncludes(root / file)) {
+      std::set<std::string> libs = owners(inc.path);
+      if (libs.empty()) continue;
+      if (!std::any_of(libs.begin(), libs.end(), [&](const std::string& l) { return allowed.count(l) > 0; })) {
+        if (excused(inc)) continue;
+        ++violations;
+        std::printf("%s:%d: %s includes \"%s\" of %s, which %s does not depend on\n", file.c_str(), inc.line,
+                    names.c_str(), inc.path.c_str(), libs.begin()->c_str(), names.c_str());
         continue;
       }
+      const std::string& folder = targets[*libs.begin()].folder;
+      std::string header = PublicHeader(folder);
+      if (header.empty() || inc.path == header || InsideModule(folder, file) || excused(inc)) continue;
       ++violations;
-      std::printf("%s:%d: %s includes \"%s\" of %s, which %s does not depend on\n", file.c_str(), inc.line,
-                  names.c_str(), inc.path.c_str(), libs.begin()->c_str(), names.c_str());
+      std::printf("%s:%d: %s includes \"%s\" from inside %s; outside its folder only \"%s\" is included\n",
+                  file.c_str(), inc.line, names.c_str(), inc.path.c_str(), libs.begin()->c_str(), header.c_str());
     }
   };
   for (auto& [file, who] : sources)

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/core.h"
-#include "engine/render/mesh_data.h"
+#include "engine/render/render.h"
 
 namespace sb::game {
 

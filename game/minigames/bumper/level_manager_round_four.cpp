@@ -1,7 +1,7 @@
 #include "game/minigames/bumper/level_manager_round_four.h"
 
 #include "engine/nav/nav.h"
-#include "engine/render/renderers.h"
+#include "engine/render/render.h"
 #include "game/fighters/built_in_player.h"
 #include "game/minigames/bumper/bumper_autoplay.h"
 #include "game/minigames/bumper/player_controller_round_four.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/core/core.h"
-#include "engine/render/mesh_data.h"
+#include "engine/render/render.h"
 #include "game/minigames/common/minigame_common.h"
 #include "game/shell/flow_seams.h"
 #include "game/ui/results_host.h"

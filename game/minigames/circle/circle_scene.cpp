@@ -4,10 +4,7 @@
 
 #include "engine/nav/nav.h"
 #include "engine/physics/physics.h"
-#include "engine/render/camera.h"
-#include "engine/render/effects.h"
-#include "engine/render/primitives.h"
-#include "engine/render/renderers.h"
+#include "engine/render/render.h"
 #include "game/fighters/arena_camera.h"
 #include "game/fighters/arena_theme.h"
 #include "game/fighters/avatar_kit.h"

@@ -1,10 +1,7 @@
 #include "game/minigames/common/round_two_scene.h"
 
 #include "engine/physics/physics.h"
-#include "engine/render/camera.h"
-#include "engine/render/effects.h"
-#include "engine/render/primitives.h"
-#include "engine/render/renderers.h"
+#include "engine/render/render.h"
 #include "game/fighters/arena_camera.h"
 #include "game/fighters/dressing.h"
 #include "game/shell/game_manager.h"

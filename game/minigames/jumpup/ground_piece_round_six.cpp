@@ -1,6 +1,6 @@
 #include "game/minigames/jumpup/ground_piece_round_six.h"
 
-#include "engine/render/renderers.h"
+#include "engine/render/render.h"
 
 namespace sb::game {
 

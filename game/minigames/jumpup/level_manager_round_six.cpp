@@ -1,6 +1,6 @@
 #include "game/minigames/jumpup/level_manager_round_six.h"
 
-#include "engine/render/renderers.h"
+#include "engine/render/render.h"
 #include "game/fighters/arena_theme.h"
 #include "game/minigames/common/bot_roster.h"
 #include "game/minigames/common/round_two_start.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/physics/physics.h"
-#include "engine/render/renderers.h"
+#include "engine/render/render.h"
 #include "game/minigames/punchall/level_manager_round_two.h"
 #include "game/minigames/punchall/player_controller_round_two.h"
 #include "game/shell/game_manager.h"

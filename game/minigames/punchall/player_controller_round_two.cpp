@@ -4,7 +4,7 @@
 
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
-#include "engine/render/effects.h"
+#include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "game/fighters/avatar_kit.h"
 #include "game/fighters/dressing.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/assets/assets.h"
-#include "engine/core/log.h"
+#include "engine/core/core.h"
 #include "engine/ui/ui.h"
 #include "game/minigames/show/show_rules.h"
 #include "game/shell/economy.h"

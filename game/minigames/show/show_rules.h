@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "engine/core/random.h"
+#include "engine/core/core.h"
 
 namespace sb::game {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/physics/physics.h"
-#include "engine/render/renderers.h"
+#include "engine/render/render.h"
 #include "game/fighters/built_in_player.h"
 #include "game/minigames/common/round_two_start.h"
 #include "game/minigames/snowball/player_controller_round_three.h"

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/render/renderers.h"
+#include "engine/render/render.h"
 #include "game/minigames/snowball/bomb_controller_round_three.h"
 #include "game/minigames/snowball/level_manager_round_three.h"
 #include "game/minigames/snowball/player_controller_round_three.h"

@@ -1,6 +1,6 @@
 #include "game/minigames/survive/line_renderer_round_seven.h"
 
-#include "engine/render/effects.h"
+#include "engine/render/render.h"
 #include "game/minigames/survive/level_manager_round_seven.h"
 
 namespace sb::game {

@@ -4,7 +4,7 @@
 #include <tuple>
 
 #include "engine/platform/platform.h"
-#include "engine/render/effects.h"
+#include "engine/render/render.h"
 #include "game/fighters/arena_camera.h"
 #include "game/fighters/avatar_kit.h"
 #include "game/fighters/dressing.h"

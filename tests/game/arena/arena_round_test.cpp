@@ -152,6 +152,20 @@ TEST_F(ArenaTest, ThePlayerRunsAheadAndTurnsToEveryStickOutsideTheDeadZone) {
       [this](double s) { RunFor(s); }, [this] { TearDown(); });
 }
 
+// A player who does not steer at first still gets a few seconds of floor ahead on every arena
+// (the square's pool once lay three units ahead of its start).
+TEST_F(ArenaTest, AnUnsteeredPlayerStaysOnTheFloorForItsFirstSeconds) {
+  for (int shape : {0, 1, 2}) {
+    Load(shape);
+    StartRound(false);
+    for (PlayerController* b : bots()) b->Obj().SetActive(false);  // nothing in the way
+    RunFor(1.5);
+    EXPECT_FALSE(lm()->playerLost) << "shape " << shape;
+    EXPECT_GT(player()->GetObject()->Position().y, -0.2f) << "shape " << shape;
+    TearDown();
+  }
+}
+
 TEST_F(ArenaTest, FountainThrowsThePlayerAndItLosesHalfASecondLater) {
   Load(0);
   StartRound(false);

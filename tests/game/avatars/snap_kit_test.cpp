@@ -1,6 +1,6 @@
 // Sign-in: the user-data records read by member name, the handler's flow on the kit's events in
 // both record forms, and the desktop kit against the sign-in stand-in of the model service.
-#include "engine/core/trace.h"
+#include "engine/core/core.h"
 #include "tests/game/avatars/avatar_fixture.h"
 
 namespace sb::game::test {

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "engine/render/camera.h"
+#include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "game/powerups/powerup_manager.h"
 #include "game/powerups/powerup_panel.h"

@@ -141,5 +141,19 @@ TEST_F(AvatarSignInTest, ADownloadThatEndsInAMatchWaitsForTheNextReload) {
   EXPECT_TRUE(AudioManager::instance()->normalLoginCompleted) << "the welcome waits for the next reload";
 }
 
+TEST_F(AvatarSignInTest, AFailedDownloadHidesTheLoadingPanelAndSaysSo) {
+  if (!Serve(tools::Fault::serverError)) GTEST_SKIP() << "avatar models not generated";
+  LoadGame();
+  RunFor(0.5);
+  SignInAs("Alex", "SnapLoginButton");
+  ASSERT_TRUE(RunUntil([&] { return Count({"\"avatarNotice\"", "Couldn't load your avatar"}) == 1; }));
+  EXPECT_TRUE(Shown("loadingPanel")) << "it showed while the download ran";
+  EXPECT_FALSE(gm()->loadingPanel->ActiveSelf());
+  EXPECT_FALSE(Profile().IsAvatarLinked());
+  RunFor(3.0);
+  EXPECT_EQ(GameLoads(), 1u);
+  EXPECT_TRUE(gm()->startPanel->ActiveSelf());
+}
+
 }  // namespace
 }  // namespace sb::game

@@ -11,14 +11,13 @@
 #include "engine/nav/nav.h"
 #include "engine/physics/physics.h"
 #include "engine/platform/platform.h"
-#include "engine/render/camera.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "game/scenes/scenes.h"
 #include "game/shell/game_manager.h"
 #include "game/shell/toss_coin.h"
-#include "tests/game/test_support.h"
 #include "tests/game/scenes/screen_support.h"
+#include "tests/game/test_support.h"
 
 namespace sb::game::test {
 namespace {

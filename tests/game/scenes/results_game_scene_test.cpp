@@ -7,10 +7,10 @@
 
 #include <set>
 
-#include "engine/render/effects.h"
+#include "engine/render/render.h"
+#include "engine/ui/ui.h"
 #include "game/fighters/dressing.h"
 #include "game/minigames/punchall/player_controller_round_two.h"
-#include "engine/ui/ui.h"
 #include "game/ui/results_host.h"
 
 namespace sb::game::test {

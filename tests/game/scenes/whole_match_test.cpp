@@ -81,11 +81,11 @@ void ExpectTheRoadOfEveryWin(const Played& p) {
 
 TEST(WholeMatch, WithVideosReadyEveryStepOfTheRoadRunsAndTheProfileKeepsIt) {
   LogCapture quiet;
-  Played p = PlayMatches(5, 2, RewardedMode::ready);
+  Played p = PlayMatches(3, 2, RewardedMode::ready);
   ASSERT_EQ(p.matchesEnded, 2);
   ExpectTheRoadOfEveryWin(p);
   size_t wins = p.Where({"\"obj\":\"levelCompletePanelRoundTwo\"", "\"on\":true"}).size();
-  ASSERT_EQ(wins, 2u) << "seed 5 wins both matches";
+  ASSERT_EQ(wins, 2u) << "seed 3 wins both matches";
   EXPECT_GT(p.coins, 0);
   EXPECT_GT(p.points, 0);
   // Two wins through the round-two result: 0.2 of the next game each.

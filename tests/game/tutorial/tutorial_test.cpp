@@ -4,7 +4,7 @@
 // the bounds, and the built-in player taking it from a fresh profile to the first match.
 #include <cmath>
 
-#include "engine/render/camera.h"
+#include "engine/render/render.h"
 #include "game/fighters/arena_camera.h"
 #include "tests/game/scenes/headless_game.h"
 #include "tests/game/tutorial/tutorial_fixture.h"

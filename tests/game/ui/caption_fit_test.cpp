@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "engine/anim/anim.h"
-#include "engine/render/camera.h"
+#include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "game/minigames/show/fallwick_manager.h"
 #include "game/scenes/panels.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/input/input.h"
-#include "engine/render/ui_draw.h"
+#include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "game/minigames/registry.h"
 #include "game/ui/pause_menu.h"

@@ -4,7 +4,7 @@
 // pictures the result screens draw on first use.
 #include <gtest/gtest.h>
 
-#include "engine/render/ui_draw.h"
+#include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "game/shell/economy.h"
 #include "game/ui/game_unlocked_popup.h"

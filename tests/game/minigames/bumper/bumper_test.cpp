@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <set>
 
-#include "engine/render/renderers.h"
+#include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "game/ui/in_game_panel.h"
-#include "tests/game/minigames/bumper/bumper_fixture.h"
 #include "tests/game/fighters/steering_cases.h"
+#include "tests/game/minigames/bumper/bumper_fixture.h"
 
 namespace sb::game::test {
 namespace {

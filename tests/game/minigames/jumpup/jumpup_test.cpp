@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "engine/render/renderers.h"
+#include "engine/render/render.h"
 #include "game/fighters/arena_camera.h"
 #include "game/powerups/powerup_script.h"
 #include "tests/game/minigames/jumpup/jumpup_fixture.h"

@@ -2,7 +2,7 @@
 // line, the bots' targets, the round's end; contacts and triggers are injected.
 #include <algorithm>
 
-#include "engine/render/effects.h"
+#include "engine/render/render.h"
 #include "tests/game/minigames/survive/survive_fixture.h"
 
 namespace sb::game::test {

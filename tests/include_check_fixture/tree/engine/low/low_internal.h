@@ -1,0 +1,2 @@
+#pragma once
+// private to the lowest library
