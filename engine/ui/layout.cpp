@@ -64,8 +64,7 @@ Color Graphic::DrawColor(float alpha) const {
 // ---- canvas ------------------------------------------------------------------------------------
 
 namespace {
-float ScaleFor(CanvasScaleMode mode, Vec2 ref, float match) {
-  Vec2 screen = ScreenSize();
+float ScaleFor(CanvasScaleMode mode, Vec2 ref, float match, Vec2 screen = ScreenSize()) {
   if (screen.x <= 0 || screen.y <= 0 || ref.x <= 0 || ref.y <= 0) return 1;
   float sx = screen.x / ref.x, sy = screen.y / ref.y;
   switch (mode) {
@@ -82,19 +81,22 @@ float ScaleFor(CanvasScaleMode mode, Vec2 ref, float match) {
 
 namespace {
 float g_reservedBottom = 0;
+
+// The part of the window the canvas lays out in: all of it, or the part above the reserved strip
+// (never less than a quarter of the window, whatever strip is asked for). The canvas scales to
+// that part as it would to a window of that size, so a layout made for the reference still fits.
+Vec2 CanvasArea(const Canvas& c) {
+  Vec2 screen = ScreenSize();
+  if (c.clearOfReservedBottom) screen.y -= std::min(g_reservedBottom, screen.y * 0.75f);
+  return screen;
+}
 }  // namespace
 
 void Canvas::SetReservedBottom(float pixels) { g_reservedBottom = std::max(0.0f, pixels); }
 float Canvas::ReservedBottom() { return g_reservedBottom; }
 
-float Canvas::Scale() const { return ScaleFor(scaleMode, referenceResolution, matchWidthOrHeight); }
-Vec2 Canvas::Size() const {
-  float s = Scale();
-  Vec2 screen = ScreenSize();
-  // Never less than a quarter of the window, whatever strip is asked for.
-  if (clearOfReservedBottom) screen.y -= std::min(g_reservedBottom, screen.y * 0.75f);
-  return screen / s;
-}
+float Canvas::Scale() const { return ScaleFor(scaleMode, referenceResolution, matchWidthOrHeight, CanvasArea(*this)); }
+Vec2 Canvas::Size() const { return CanvasArea(*this) / Scale(); }
 
 // ---- rect transform ------------------------------------------------------------------------------
 

@@ -118,12 +118,13 @@ class Canvas : public ComponentOf<Canvas> {
   CanvasScaleMode scaleMode = CanvasScaleMode::Expand;
   float matchWidthOrHeight = 0.5f;
   int sortOrder = 0;  // higher draws later (on top) and takes presses first
-  // Lay out in the window above the strip reserved at its bottom edge (an advert banner), so
-  // nothing anchored to the bottom hides under it. The strip's own canvas sets this false.
+  // Lay out in the window above the strip reserved at its bottom edge (an advert banner), scaled
+  // as for a window of that height, so nothing hides under the strip and the layout still fits.
+  // The strip's own canvas sets this false.
   bool clearOfReservedBottom = true;
 
   float Scale() const;  // window pixels per canvas unit
-  Vec2 Size() const;    // the window (less the reserved strip when kept clear of) in canvas units
+  Vec2 Size() const;    // the window (above the reserved strip when kept clear of it) in canvas units
 
   // The strip at the window's bottom edge, in window pixels, that canvases keep clear of
   // (0, the default: none). Shared by every canvas of the process, like the screen size.

@@ -213,7 +213,7 @@ void IslandProps(Object* props, Object* solids, LevelManager* lm, const fighters
   // Two stretches of the shore, north and south, guarded by cones: a fighter knocked that way
   // bounces back in. The fountains' sides stay open.
   int n = 0;
-  for (float deg : {-28.0f, 0.0f, 28.0f, 152.0f, 180.0f, 208.0f}) {
+  for (float deg : {-16.0f, 0.0f, 16.0f, 164.0f, 180.0f, 196.0f}) {
     float a = deg * kDeg2Rad;
     Cone(solids, lm, "BounceCone" + std::to_string(n++), {7.9f * std::sin(a), 0, 7.9f * std::cos(a)});
   }

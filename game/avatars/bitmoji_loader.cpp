@@ -280,10 +280,10 @@ Task BitmojiLoader::RestartSceneCr(float seconds) {
   Obj().GetEngine().LoadScene(Obj().GetEngine().SceneIndex());
 }
 
+// The menus (the main menu and the cards it opens, the welcome scene) are up until tap-to-play.
 bool BitmojiLoader::MenuUp() const {
   GameManager* gm = GameManager::Instance();
-  if (!gm) return true;
-  return !gm->tapped && (!gm->startPanel || gm->startPanel->ActiveSelf() || gm->bitmojiLoadingScene_Internal);
+  return !gm || !gm->tapped;
 }
 
 void BitmojiLoader::LoadGameScene() {
@@ -306,12 +306,13 @@ void BitmojiLoader::Notice(const std::string& text) {
   if (!noticeGO) return;
   SetTextOn(noticeGO.Get(), text);
   noticeGO->SetActive(true);
-  Obj().GetEngine().StartTask(this, NoticeCr(), TaskClock::Real);
+  Obj().GetEngine().StartTask(this, NoticeCr(++noticeSerial_.value), TaskClock::Real);
 }
 
-Task BitmojiLoader::NoticeCr() {
+Task BitmojiLoader::NoticeCr(int serial) {
   co_await WaitReal{noticeSeconds};
-  if (noticeGO) noticeGO->SetActive(false);
+  // A newer notice keeps the line up for its own time.
+  if (noticeGO && serial == noticeSerial_.value) noticeGO->SetActive(false);
 }
 
 }  // namespace sb::game

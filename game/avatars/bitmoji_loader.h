@@ -60,7 +60,7 @@ class BitmojiLoader final : public ComponentOf<BitmojiLoader> {
   Task StartCr();
   Task FetchAuthenticatedCr();
   Task RestartSceneCr(float seconds);
-  Task NoticeCr();
+  Task NoticeCr(int serial);
   void SetDebug(const std::string& text);
   void SetLoadingText(const std::string& text);
   void ShowLoadingPanel(bool on);
@@ -71,7 +71,7 @@ class BitmojiLoader final : public ComponentOf<BitmojiLoader> {
 
   Transient<bool> authBusy_;
   Transient<int> fetchedSub_, failSub_;
-  Transient<bool> restartDue_;
+  Transient<int> noticeSerial_;
   std::string status_;
 };
 

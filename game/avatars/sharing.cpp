@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "engine/core/log.h"
+#include "engine/core/core.h"
 #include "engine/platform/platform.h"
 #include "game/services/state_folder.h"
 #include "game/services/tracking_manager.h"

@@ -6,6 +6,7 @@
 
 #include "engine/ui/ui.h"
 #include "game/scenes/kit.h"
+#include "game/ui/fit_panel.h"
 #include "game/ui/chest_panel.h"
 #include "game/ui/coins_reward.h"
 #include "game/ui/ui_effects.h"
@@ -95,6 +96,7 @@ Object* Chest(Object* row, ChestPanelController* cpc, Object* coinTemplate, Obje
 
 Object* BuildChestPanel(Engine& e, Object* canvas, ObjRef* coinsText) {
   Object* p = kit::Panel(canvas, "chestPanel", kBackdrop);
+  p->Add<FitReferenceHeight>();  // the chests stay clear of the buttons above the banner too
   auto* cpc = p->Add<ChestPanelController>();
 
   // The coin a fly-in copies.

@@ -250,6 +250,12 @@ void BuildInGame(Object* canvas, GameManager& gm, const std::string& field, bool
   if (auto* pm = gm.Obj().GetOrAdd<PauseMenu>()) pm->pauseButtons.push_back(pause);
   if (!roundTwo) {
     hud->statusText = Label(p, "StatusText", "", 80, kTop, {0, 260}, {900, 130}, Color::White(), "statusText");
+    // The status words come in the safe blue or the bomb red, and mostly stand over the sea: a
+    // white rim keeps them readable on water, grass and snow alike.
+    if (Text* st = hud->statusText->Get<Text>()) {
+      st->outlineColor = Color::White();
+      st->outlineWidth = 7;
+    }
     gm.inGamePanel = p;
   } else {
     gm.inGamePanelRoundTwo = p;

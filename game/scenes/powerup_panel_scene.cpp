@@ -9,6 +9,7 @@
 #include "game/powerups/powerup_panel.h"
 #include "game/powerups/powerup_scene.h"
 #include "game/scenes/kit.h"
+#include "game/ui/fit_panel.h"
 #include "game/ui/palette.h"
 
 namespace sb::game {
@@ -182,10 +183,13 @@ Object* UnlockPopup(Object* panel, PowerupPanelController* ppc, bool top) {
 
 Object* BuildPowerupPanel(Engine& e, Object* canvas) {
   Object* p = UiBuild::Stretch(canvas, "PowerupPanel", 0);
+  p->Add<FitReferenceHeight>();  // the next card stays clear of CONTINUE above the banner too
   p->Add<Image>()->color = kBackdrop;
   p->SetTraceName("powerupPanel");
   p->SetActive(false);  // hidden from the start: the controller sets up when first shown
-  Img(p, "Shade", "gradient", Color{0.35f, 0.2f, 0.85f, 0.35f}, kTop, {0, 0}, {1080, 1920});
+  Img(p, "Shade", "gradient", Color{0.35f, 0.2f, 0.85f, 0.35f}, kTop, {0, 0}, {1080, 1920})
+      ->Get<RectTransform>()
+      ->Stretch();  // edge to edge however the panel is fitted
   auto* ppc = p->Add<PowerupPanelController>();
 
   // Scene data: the unlock order with one turning model per power-up, and the two stages.

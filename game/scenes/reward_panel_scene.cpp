@@ -11,6 +11,7 @@
 #include "game/fighters/dressing.h"
 #include "game/scenes/kit.h"
 #include "game/shell/economy.h"
+#include "game/ui/fit_panel.h"
 #include "game/ui/palette.h"
 #include "game/ui/reward_scene_controller.h"
 #include "game/ui/ui_effects.h"
@@ -235,6 +236,7 @@ RewardPanel BuildRewardPanel(Engine& e, Object* canvas, const RewardPanelConfig&
 
   // ---- the panel ----
   Object* p = kit::Panel(canvas, "rewardPanel", Color::Hex(0x1b1147));
+  p->Add<FitReferenceHeight>();  // the name ribbon stays clear of the buttons above the banner too
   out.panel = p;
   Picture(p, "Haze", "glow", Color::Hex(0x6b3fd8, 0.8f), kCenter, kFilmPos, {1700, 1900});
   rsc->titleText = Label(p, "Title", rsc->titleBefore, 110, kTop, {0, 150}, {1000, 170}, kGold);

@@ -5,6 +5,7 @@
 #include "engine/anim/anim.h"
 #include "engine/ui/ui.h"
 #include "game/ui/coins_reward.h"
+#include "game/ui/fit_panel.h"
 #include "game/ui/game_selection_panel.h"
 #include "game/ui/game_unlocked_popup.h"
 #include "game/ui/ui_effects.h"
@@ -34,6 +35,7 @@ Object* Img(Object* parent, const std::string& name, const std::string& sprite, 
 
 Object* Panel(Object* canvas, const std::string& trace, Color backdrop = kBackdrop) {
   Object* p = UiBuild::Stretch(canvas, trace, 0);
+  p->Add<FitReferenceHeight>();  // whole above the banner's strip too
   auto* img = p->Add<Image>();
   img->color = backdrop;
   p->SetActive(false);
@@ -124,7 +126,8 @@ void RankRows(LCPanelController* lc, Object* card, float top) {
     Object* skull = Img(row, "Skull", "skull", kViolet, kLeft, {500, 0}, {70, 70});
     Object* kt = Txt(skull, "Kills", "x0", 46, kViolet, kRight, {120, 0}, {110, 80}, "", false);
     kt->Get<Text>()->alignment = TextAnchor::MiddleLeft;
-    Object* cash = Img(row, "Cash", "coin", Color::Hex(0xf5b400), kLeft, {700, 0}, {70, 70});
+    // Left enough that the widest pay ("100") ends inside the row.
+    Object* cash = Img(row, "Cash", "coin", Color::Hex(0xf5b400), kLeft, {676, 0}, {70, 70});
     Object* ct = Txt(cash, "Coins", std::to_string(kBase[i]), 46, kViolet, kRight, {120, 0}, {110, 80}, "", false);
     ct->Get<Text>()->alignment = TextAnchor::MiddleLeft;
     lc->ranks.push_back(name);
@@ -166,7 +169,8 @@ void RewardStrip(LCPanelController* lc, Object* card, float y, const std::string
 // where the bonus coins burst from, is the button itself.
 Object* TripleCoinsButton(LCPanelController* lc, Object* p, const FlyIns& fly, const std::string& start,
                           const std::string& trace) {
-  Object* triple = Btn(p, "TripleCoinsRV", "", kOrange, kBottom, {0, -330}, {700, 170}, On(lc, &LCPanelController::TripleCoinsRV));
+  // Between the card (its bottom at 1420) and the continue button (its top at 1640).
+  Object* triple = Btn(p, "TripleCoinsRV", "", kOrange, kBottom, {0, -305}, {700, 160}, On(lc, &LCPanelController::TripleCoinsRV));
   lc->claimRVBtn = triple;
   lc->videoImgClaimButton = Img(triple, "Video", "video", Color::White(), kLeft, {40, -4}, {90, 90});
   lc->loadingImgClaimButton = Img(triple, "Loading", "spinner", Color::White(), kLeft, {40, -4}, {90, 90});

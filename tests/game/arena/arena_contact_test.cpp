@@ -360,6 +360,7 @@ TEST_F(ArenaTest, AvatarLinkedPlayerWearsTheDownloadedModelOnceTheStoreHoldsOne)
   Object* store = engine->Create("BitmojiHolder");
   gm()->BitmojiGO = store;
   StartRound(false);
+  lm()->blockMoves = true;  // nobody meets the player (and hands it the bomb) meanwhile
   Object* plane = player()->planeGO.Get();
   ASSERT_NE(plane, nullptr);
   RunFor(1.0);

@@ -2,7 +2,7 @@
 // and says where; the share buttons build the records the sharing kit expects.
 #include <gtest/gtest.h>
 
-#include "engine/core/trace.h"
+#include "engine/core/core.h"
 #include "game/avatars/sharing.h"
 #include "game/services/state_folder.h"
 #include "tests/game/test_support.h"

@@ -9,6 +9,8 @@
 #include "engine/ui/ui.h"
 #include "game/minigames/show/fallwick_manager.h"
 #include "game/scenes/panels.h"
+#include "game/services/banner_view.h"
+#include "game/services/game_application.h"
 #include "game/shell/flow_seams.h"
 #include "game/ui/matchmaking_round_two.h"
 #include "tests/game/scenes/game_scene_fixture.h"
@@ -56,6 +58,7 @@ class CaptionFit : public GameSceneTest {
  protected:
   void TearDown() override {
     SetScreenSize({540, 960});
+    Canvas::SetReservedBottom(0);
     GameSceneTest::TearDown();
   }
   void LoadAt(Vec2 size) {
@@ -133,6 +136,60 @@ TEST_F(CaptionFit, TheScreensOfAMatchKeepTheirCaptionsInTheirBoxes) {
         EXPECT_TRUE(Inside(*t, *box));
       }
     }
+  }
+}
+
+// With the advert banner along the bottom the canvas is shorter than the screens were drawn for:
+// the result screens, the reward scene, the power-up panel and the chests shrink to fit, so their buttons keep clear of the card
+// or name ribbon above them and stay above the banner's strip.
+TEST_F(CaptionFit, ResultScreensKeepTheirButtonsClearAboveTheBanner) {
+  struct Screen {
+    ObjRef GameManager::*panel;
+    const char* above;  // what the buttons must keep clear of
+    std::vector<const char*> buttons;
+  };
+  const Screen screens[] = {
+      {&GameManager::levelCompletePanelRoundTwo, "Card", {"TripleCoinsRV", "ContinueButton", "ShopButton"}},
+      {&GameManager::levelCompletePanelCircleOfImmunity, "Card", {"TripleCoinsRV", "ContinueButton"}},
+      {&GameManager::levelFailedPanel, "Card", {"RetryButton"}},
+      {&GameManager::rewardPanel, "ItemName", {"ClaimButton", "OpenButton", "RewardNoThanks"}},
+      {&GameManager::powerupPanel, "SecondCard", {"ContinueButton"}},
+      {&GameManager::chestPanel, "Stage", {"GetKeyRVButton", "ChestPanelNoThanks"}},
+  };
+  for (Vec2 size : kSizes) {
+    SCOPED_TRACE(size.x);
+    LoadAt(size);
+    GameApplication::Instance().ShowBanner();
+    Frame();
+    Frame();
+    const float strip = BannerView::kHeight * std::min(size.x / 1080, size.y / 1920);  // window pixels
+    ASSERT_NEAR(Canvas::ReservedBottom(), strip, 0.01f);
+    for (const Screen& sc : screens) {
+      Object* screen = (gm()->*sc.panel).Get();
+      ASSERT_NE(screen, nullptr);
+      SCOPED_TRACE(screen->Name());
+      screen->SetActive(true);
+      Object* above = screen->FindDeep(sc.above);
+      ASSERT_NE(above, nullptr);
+      above->SetActive(true);
+      Frame();
+      UiRect a = above->Get<RectTransform>()->WindowRect();
+      for (const char* name : sc.buttons) {
+        Object* b = screen->FindDeep(name);
+        ASSERT_NE(b, nullptr) << name;
+        UiRect r = b->Get<RectTransform>()->WindowRect();
+        EXPECT_GE(r.y, a.y + a.h) << name << " overlaps " << sc.above;
+        EXPECT_LE(r.y + r.h, size.y - strip) << name << " reaches under the banner";
+      }
+      // The backdrop still covers everything above the strip.
+      UiRect back = screen->Get<RectTransform>()->WindowRect();
+      EXPECT_LE(back.x, 0.5f);
+      EXPECT_LE(back.y, 0.5f);
+      EXPECT_GE(back.x + back.w, size.x - 0.5f);
+      EXPECT_GE(back.y + back.h, size.y - strip - 0.5f);
+      screen->SetActive(false);
+    }
+    GameApplication::Instance().HideBanner();
   }
 }
 
