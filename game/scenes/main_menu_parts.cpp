@@ -75,20 +75,20 @@ void LeagueBar(Object* menu, StartPanelController& spc, GameManager& gm, float y
   spc.leagueNumberTxt = Label(number, "LeagueNumber", "1", 40, kCenter, {0, 0}, {60, 60}, Color::White(), "leagueNumberTxt");
 }
 
-void ThemeRoad(Object* menu, StartPanelController& spc, GameManager& gm, float y) {
-  Object* road = Picture(menu, "ThemeRoad", "panel", Color{0, 0, 0, 0.25f}, kTop, {0, y}, {960, 220});
-  spc.leftDisplayGround = Picture(road, "LeftTheme", "circle", Color::White(), kLeft, {40, -22}, {120, 120});
-  spc.rightDisplayGround = Picture(road, "RightTheme", "circle", Color::White(), kRight, {-40, -22}, {120, 120});
-  spc.leftTextGround = Label(road, "LeftThemeName", "", 32, kLeft, {14, 70}, {180, 44});
-  spc.rightTextGround = Label(road, "RightThemeName", "", 32, kRight, {-14, 70}, {180, 44});
-  Label(road, "Caption", "WIN TO UNLOCK THE NEXT ARENA", 34, kTop, {0, 18}, {600, 44}, kGold);
+void ThemeRoad(Object* menu, StartPanelController& spc, GameManager& gm, Vec2 anchor, Vec2 pos) {
+  Object* road = Picture(menu, "ThemeRoad", "panel", Color{0, 0, 0, 0.25f}, anchor, pos, {960, 170});
+  spc.leftDisplayGround = Picture(road, "LeftTheme", "circle", Color::White(), kLeft, {48, -18}, {96, 96});
+  spc.rightDisplayGround = Picture(road, "RightTheme", "circle", Color::White(), kRight, {-48, -18}, {96, 96});
+  spc.leftTextGround = Label(road, "LeftThemeName", "", 30, kLeft, {10, 56}, {184, 40});
+  spc.rightTextGround = Label(road, "RightThemeName", "", 30, kRight, {-10, 56}, {184, 40});
+  Label(road, "Caption", "WIN TO UNLOCK THE NEXT ARENA", 30, kTop, {0, 10}, {560, 40}, kGold);
   // One mark a win needed (the catalogue's themes need up to five); a star on each win so far.
-  Object* marks = UiBuild::Node(road, "Marks", kCenter, {0, 18}, {560, 80});
+  Object* marks = UiBuild::Node(road, "Marks", kCenter, {0, 16}, {540, 70});
   auto* row = marks->Add<HorizontalLayout>();
   row->spacing = 22;
   for (int i = 0; i < 5; ++i) {
-    Object* mark = Picture(marks, "Mark" + std::to_string(i + 1), "circle", Color{1, 1, 1, 0.35f}, kLeft, {0, 0}, {74, 74});
-    Picture(mark, "Won", "star", kGold, kCenter, {0, 0}, {62, 62})->SetActive(false);
+    Object* mark = Picture(marks, "Mark" + std::to_string(i + 1), "circle", Color{1, 1, 1, 0.35f}, kLeft, {0, 0}, {64, 64});
+    Picture(mark, "Won", "star", kGold, kCenter, {0, 0}, {54, 54})->SetActive(false);
     spc.progressionImages.push_back(mark);
   }
   std::vector<std::string> pictures;

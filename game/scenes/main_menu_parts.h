@@ -18,8 +18,8 @@ namespace menu {
 
 // The league bar across the menu (its button opens the league panel).
 void LeagueBar(Object* menu, StartPanelController& spc, GameManager& gm, float y);
-// The arena-theme road under it: the current theme, one mark a win needed, the next theme.
-void ThemeRoad(Object* menu, StartPanelController& spc, GameManager& gm, float y);
+// The arena-theme road (just above the name field): the current theme, one mark a win needed, the next theme.
+void ThemeRoad(Object* menu, StartPanelController& spc, GameManager& gm, Vec2 anchor, Vec2 pos);
 // The start-bigger button: child 1 the advert look, child 3 the coin look.
 Object* StartBiggerButton(Object* menu, StartPanelController& spc, Vec2 anchor, Vec2 pos);
 // The rewarded-coins button and the Snap button, which share a place on the menu.

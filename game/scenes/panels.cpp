@@ -136,7 +136,7 @@ ShopController* BuildMainMenu(Object* canvas, GameManager& gm) {
   Label(p, "Title", "SPLASH BRAWL", 130, kTop, {0, 330}, {1000, 180}, Color::White());
   spc->levelText = Label(p, "SeasonText", "SEASON 0", 56, kTop, {0, 470}, {600, 80}, kGold, "seasonText");
   menu::LeagueBar(p, *spc, gm, 560);
-  menu::ThemeRoad(p, *spc, gm, 1010);
+  menu::ThemeRoad(p, *spc, gm, kBottom, {0, -728});
   // Name field, the start-bigger boost and the big play button.
   Object* field = kit::Field(p, "NameField", "Enter Your Name..", kBottom, {-150, -560}, {640, 130}, 20);
   gm.nameField = field;

@@ -4,6 +4,7 @@
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "game/minigames/show/fallwick_manager.h"
+#include "game/shell/functional_script.h"
 #include "game/ui/result_rules.h"
 
 namespace sb::game {
@@ -58,6 +59,34 @@ FallwickManager* BuildFallShow(Engine& e, Object* root, Object* canvas, const Fa
     Shape(stage, results::Num("Bulb", i), MakeSphere(0.45f), {std::sin(a) * 10.2f, 4.3f, std::cos(a) * 10.2f},
           Color::Hex(0xfff3a0));
   }
+  // A gold crown over the back of the stage that pops up once the eliminations are over: its
+  // waiting clip asks the show (three levels up) every quarter second through CheckPlayed.
+  Object* crownRig = e.Create("CrownRig", stage);
+  crownRig->SetLocalPosition({0, 6.5f, 8.5f});
+  Object* crown = e.Create("Crown", crownRig);
+  crown->SetLocalScale({0.01f, 0.01f, 0.01f});
+  Shape(crown, "Band", MakeTorus(1.0f, 0.25f, 32, 10), {0, 0, 0}, Color::Hex(0xffd23f));
+  for (int i = 0; i < 5; ++i) {
+    float a = float(i) / 5 * 6.2831853f;
+    Shape(crown, results::Num("Point", i), MakeSphere(0.3f), {std::sin(a), 0.45f, std::cos(a)}, Color::Hex(0xffe680));
+  }
+  static ControllerPtr crownShow = [] {
+    AnimatorControllerBuilder b("ShowCrown");
+    b.Trigger("Played");
+    ClipBuilder waiting("Waiting");
+    waiting.Scale("", {{0, Vec3{0.01f, 0.01f, 0.01f}}, {0.25f, Vec3{0.01f, 0.01f, 0.01f}}}).Event(0.2f, "CheckPlayed");
+    b.State("Waiting", waiting.Length(0.25f).Loop(true).Build()).Loop(true);
+    b.State("Played", ClipBuilder("Played")
+                          .Scale("", {{0, Vec3{0.01f, 0.01f, 0.01f}}, {0.3f, Vec3{1.3f, 1.3f, 1.3f}}, {0.45f, Vec3::One()}})
+                          .Length(0.45f)
+                          .Build())
+        .Loop(false);
+    b.AnyTransition("Played").WhenTrigger("Played");
+    b.DefaultState("Waiting");
+    return b.Build();
+  }();
+  crown->Add<Animator>(crownShow);
+  crown->Add<FunctionalScript>();
   Object* water = e.Create("Water", root);
   water->SetLocalPosition({0, -1.2f, 0});
   water->Add<WaterSurface>()->size = 160;

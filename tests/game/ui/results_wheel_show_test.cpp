@@ -208,6 +208,23 @@ TEST(FallShow, EliminatesNineteenToTwentyThreeAndHandsOverToTheWheel) {
   EXPECT_GE(counts.size(), 2u);
 }
 
+TEST(FallShow, TheCrownPopsUpThroughItsAnimationEventOnlyOnceTheEliminationsAreOver) {
+  ShowScene s(2);
+  Object* crown = s.root->Find("Stage/CrownRig/Crown");
+  ASSERT_NE(crown, nullptr);
+  s.root->SetActive(true);
+  Animator* anim = crown->Get<Animator>();
+  s.RunUntil([&] { return s.show->EliminatedCount() >= 5; }, 8);
+  EXPECT_FALSE(s.show->exploded);
+  EXPECT_EQ(anim->CurrentState(), "Waiting") << "still eliminating";
+  EXPECT_LT(crown->LocalScale().x, 0.05f);
+  s.RunUntil([&] { return s.show->exploded; }, 8);
+  s.RunUntil([&] { return anim->CurrentState() == "Played"; }, 0.5);
+  EXPECT_EQ(anim->CurrentState(), "Played");
+  s.RunUntil([] { return false; }, 0.6);
+  EXPECT_NEAR(crown->LocalScale().x, 1.0f, 1e-3f);
+}
+
 TEST(FallShow, ACrowdSmallerThanTheDrawStillEnds) {
   ShowScene s(3, 2, 5);  // ten spots: nine for the crowd
   s.root->SetActive(true);
