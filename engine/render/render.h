@@ -149,7 +149,8 @@ class Renderer {
   std::unique_ptr<Impl> impl_;
 };
 
-// The running renderer, if any (text input requests and the like reach it through here).
+// The renderer installed on the current engine, if any (text input requests and the like reach
+// it through here).
 Renderer* ActiveRenderer();
 
 // Builds a small scene that shows what the renderer does: an island of toy-like lit objects

@@ -53,6 +53,8 @@ struct Renderer::Impl {
   int width = 0, height = 0;
   std::string device;
 
+  Renderer* self = nullptr;  // the renderer this is the state of
+  bool ownsVideo = false;    // this renderer started SDL's video subsystem and quits it
   Engine* engine = nullptr;
   int renderHook = 0, inputHook = 0;
 

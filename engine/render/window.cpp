@@ -16,7 +16,10 @@
 namespace sb {
 namespace {
 
-Renderer* g_active = nullptr;
+// The renderer installed on an engine (the window its game draws into and takes text from).
+struct ActiveWindow {
+  Renderer* renderer = nullptr;
+};
 
 bool HasDisplay() {
   const char* x = std::getenv("DISPLAY");
@@ -122,16 +125,20 @@ void Renderer::SetQualityLevel(int level) {
 
 const std::vector<QualityStep>& Renderer::QualityLevels() const { return impl_->ladder; }
 
-Renderer* ActiveRenderer() { return g_active; }
+Renderer* ActiveRenderer() {
+  if (!Engine::HasCurrent()) return nullptr;
+  const ActiveWindow* w = Engine::Current().FindModuleState<ActiveWindow>();
+  return w ? w->renderer : nullptr;
+}
 
 void StartTextInput() {
-  if (g_active) g_active->StartTextInput();
+  if (Renderer* r = ActiveRenderer()) r->StartTextInput();
 }
 void StopTextInput() {
-  if (g_active) g_active->StopTextInput();
+  if (Renderer* r = ActiveRenderer()) r->StopTextInput();
 }
 
-Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) { impl_->self = this; }
 Renderer::~Renderer() { Shutdown(); }
 bool Renderer::Ready() const { return impl_->ready; }
 Vec2 Renderer::Size() const { return {float(impl_->width), float(impl_->height)}; }
@@ -145,7 +152,9 @@ bool Renderer::Init(const RenderConfig& config, std::string* error) {
     return false;
   };
   if (impl_->ready) return fail("the renderer is already running");
-  if (g_active) return fail("another renderer is already running");
+  // SDL drives one video subsystem for the process: a context already current on this thread
+  // belongs to another renderer.
+  if (SDL_GL_GetCurrentContext()) return fail("another renderer is already running");
   Impl& m = *impl_;
   m.config = config;
 #ifdef __EMSCRIPTEN__
@@ -216,7 +225,7 @@ bool Renderer::Init(const RenderConfig& config, std::string* error) {
   SDL_GL_GetDrawableSize(m.window, &m.width, &m.height);
   SetScreenSize({float(m.width), float(m.height)});
   SDL_StopTextInput();  // only while an input field has focus
-  g_active = this;
+  m.ownsVideo = true;
 
   const char* ver = reinterpret_cast<const char*>(gl::glGetString(GL_VERSION));
   const char* ren = reinterpret_cast<const char*>(gl::glGetString(GL_RENDERER));
@@ -252,8 +261,8 @@ void Renderer::Shutdown() {
     SDL_DestroyWindow(m.window);
     m.window = nullptr;
   }
-  if (g_active == this) {
-    g_active = nullptr;
+  if (m.ownsVideo) {
+    m.ownsVideo = false;
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
   }
   m.ready = false;
@@ -263,6 +272,7 @@ void Renderer::Install(Engine& engine) {
   Impl& m = *impl_;
   if (m.renderHook && m.engine) m.engine->RemoveHook(m.renderHook);
   m.engine = &engine;
+  engine.ModuleState<ActiveWindow>().renderer = this;
   m.renderHook = engine.AddHook(Phase::Render, [this](float) {
     if (!impl_->ready || !impl_->engine) return;
     if (impl_->config.drawWhenRead && impl_->screenshotPath.empty()) {
@@ -291,6 +301,7 @@ void Renderer::InstallEventPump(Engine& engine) {
   Impl& m = *impl_;
   if (m.inputHook && m.engine) m.engine->RemoveHook(m.inputHook);
   m.engine = &engine;
+  engine.ModuleState<ActiveWindow>().renderer = this;
   m.inputHook = engine.AddHook(Phase::Input, [this](float) { PumpEvents(); });
 }
 
@@ -299,6 +310,7 @@ void Renderer::Uninstall() {
   if (m.engine && Engine::HasCurrent() && &Engine::Current() == m.engine) {
     if (m.renderHook) m.engine->RemoveHook(m.renderHook);
     if (m.inputHook) m.engine->RemoveHook(m.inputHook);
+    if (ActiveWindow* w = m.engine->FindModuleState<ActiveWindow>(); w && w->renderer == this) w->renderer = nullptr;
   }
   m.renderHook = m.inputHook = 0;
   m.engine = nullptr;
@@ -392,11 +404,11 @@ bool Renderer::SaveScreenshot(const std::string& path, std::string* error) {
 }
 
 void Renderer::Impl::TakeScreenshot() {
-  if (screenshotPath.empty() || !g_active) return;
+  if (screenshotPath.empty() || !ready) return;
   std::string path = std::move(screenshotPath);
   screenshotPath.clear();
   std::string err;
-  screenshotOk = g_active->SaveScreenshot(path, &err);
+  screenshotOk = self->SaveScreenshot(path, &err);
   if (screenshotOk) LogInfo("render", "screenshot written to ", path);
   else LogWarn("render", "screenshot failed: ", err);
 }
