@@ -9,7 +9,7 @@ else
   CMAKE_FLAGS += -DCMAKE_BUILD_TYPE=Release
 endif
 
-.PHONY: setup configure build play avatars test demo soak bench fuzz clean
+.PHONY: setup configure build play avatars test demo soak bench fuzz clean web web-serve web-test web-shot web-bench
 
 setup:
 	@bash scripts/setup.sh
@@ -56,5 +56,36 @@ fuzz:
 	@cmake --build build-fuzz -j $(JOBS)
 	@bash scripts/fuzz.sh build-fuzz $(FUZZ_SECONDS)
 
+# The browser build (Emscripten, WebGL2): installs what is missing (scripts/setup_web.sh; the web
+# libraries are built from Debian's sources once and cached in build-web/deps), packs the desktop
+# build's generated assets, and builds build-web/game/dist. WEB_JOBS caps the jobs (heavy builds).
+WEB_JOBS ?= 4
+WEB_PORT ?= 8080
+WEB_DIST := build-web/game/dist
+# Debian's Emscripten finds its JavaScript helpers (acorn) among Debian's node modules.
+export NODE_PATH := /usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
+web: build
+	@SB_WEB_JOBS=$(WEB_JOBS) bash scripts/setup_web.sh build-web/deps
+	@[ -f build-web/game/build.ninja ] || emcmake cmake -S . -B build-web/game -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DSB_WEB_DEPS=$(CURDIR)/build-web/deps/prefix -DSB_WEB_ASSETS=$(CURDIR)/$(BUILD)/assets >/dev/null
+	@cmake --build build-web/game -j $(WEB_JOBS)
+	@echo "web: built $(WEB_DIST); play it with 'make web-serve', then open http://127.0.0.1:$(WEB_PORT)/"
+
+web-serve: web
+	@python3 web/serve.py $(WEB_DIST) $(WEB_PORT)
+
+# Headless Chromium: an autoplay match through both rounds to the next match, then the page
+# opened again keeps the coins.
+web-test: web
+	@python3 web/tests/test_web.py $(WEB_DIST)
+
+# The same, writing the phone-size picture of the reopened page to docs/screenshots/.
+web-shot: web
+	@python3 web/tests/test_web.py $(WEB_DIST) --shot docs/screenshots/web_phone.png
+
+# Frames per second in headless Chromium's software WebGL at phone size, and the download size.
+web-bench: web
+	@python3 bench/web_bench.py $(WEB_DIST)
+
 clean:
-	rm -rf build build-san build-fuzz
+	rm -rf build build-san build-fuzz build-web

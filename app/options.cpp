@@ -135,6 +135,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options* o, std::string*
       // Below a tenth of a millisecond a run could never reach its end (run time stops growing).
       if (!ParseDouble(v, &d) || d < kMinDt || d > 1) { *error = "--dt wants seconds from 0.0001 to 1, got '" + v + "'"; return false; }
       o->dt = d;
+      o->dtGiven = true;
     } else if (a == "--seconds") {
       double d;
       if (!need(i, a, &v)) return false;

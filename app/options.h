@@ -16,6 +16,7 @@ inline constexpr double kMinDt = 1e-4;
 struct Options {
   bool headless = false;
   double dt = 1.0 / 60.0;
+  bool dtGiven = false;  // --dt was on the command line (the browser then steps by it too)
   std::optional<double> seconds;
   std::optional<int> matches;  // stop once this many matches have ended (the game scene reloaded)
   std::optional<uint64_t> seed;

@@ -1,5 +1,7 @@
 #include "app/runner.h"
 
+#include "app/session.h"
+
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -7,7 +9,6 @@
 #include <memory>
 
 #include "app/demo_scene.h"
-#include "app/script.h"
 #include "engine/audio/audio.h"
 #include "engine/core/core.h"
 #include "engine/input/input.h"
@@ -98,15 +99,6 @@ bool OpenTrace(const Options& opt, uint64_t seed) {
   if (!traceOk) std::fprintf(stderr, "splashbrawl: cannot write trace '%s'\n", EscapeForMessage(opt.tracePath).c_str());
   return traceOk;
 }
-
-// What the run's hooks keep between frames (the engine calls a copy of each hook, so a hook
-// keeps nothing of its own).
-struct RunState {
-  bool quit = false;
-  bool textInput = false;  // the window's text input is on
-  bool shotTaken = false;  // the screenshot was asked for
-  int gameLoads = 0;       // loads of the game scene so far
-};
 
 // Script steps go through the same paths as the window's events: focus as queued events, taps
 // and typing through the UI's event system, the joystick through the input state.
@@ -213,6 +205,7 @@ void CountMatches(Engine& engine, const Options& opt, RunState* run) {
   };
 }
 
+#ifndef __EMSCRIPTEN__
 // Frames until the run is told to end: headless at the fixed frame time as fast as it goes, in
 // a window at real time.
 void RunFrames(Engine& engine, const Options& opt, Renderer* renderer, const bool& quit) {
@@ -239,21 +232,23 @@ void RunFrames(Engine& engine, const Options& opt, Renderer* renderer, const boo
     if (wantShot && renderer->LastScreenshotOk() && !opt.seconds) break;
   }
 }
+#endif
 
-// One engine with the game from its first scene to the end of the run; returns the exit status
-// so far (3 for a script step that failed, 1 for a screenshot not written).
-int Play(const Options& opt, uint64_t seed, std::vector<ScriptStep> steps, Renderer* renderer) {
-  Engine engine(seed);
-  PlatformSession platform(engine, PlatformOptions{opt.profileDir, opt.headless, opt.offline});
+}  // namespace
+
+// ---- the session -----------------------------------------------------------------------------
+
+Session::Session(const Options& o, uint64_t seed, std::vector<ScriptStep> steps, Renderer* r)
+    : opt(o),
+      renderer(r),
+      engine(seed),
+      platform(engine, PlatformOptions{opt.profileDir, opt.headless, opt.offline}),
+      player(std::move(steps), ScriptTargetsFor(engine, &run)) {
   AudioSystem::Init(opt.headless);
   AudioSystem::InstallHook(engine);
-
-  RunState run;
-  ScriptTargets targets = ScriptTargetsFor(engine, &run);
   // The window's events arrive before the input layer reads the queue.
   if (renderer) renderer->InstallEventPump(engine);
-  ScriptPlayer player(std::move(steps), targets);
-  engine.AddHook(Phase::Input, [&](float) {
+  engine.AddHook(Phase::Input, [this](float) {
     if (!player.RunDue(engine.GetTime().unscaledTime)) run.quit = true;
   });
   InstallSystems(engine, opt, renderer != nullptr);
@@ -261,9 +256,9 @@ int Play(const Options& opt, uint64_t seed, std::vector<ScriptStep> steps, Rende
   RegisterScenes(engine, opt);
   CountMatches(engine, opt, &run);
   engine.LoadScene(0);
+}
 
-  RunFrames(engine, opt, renderer, run.quit);
-
+int Session::Finish() {
   int status = 0;
   if (g_stopSignal) LogInfo("runner", "ended by ", g_stopSignal == SIGTERM ? "SIGTERM" : "SIGINT");
   if (player.Failed()) status = 3;
@@ -278,7 +273,15 @@ int Play(const Options& opt, uint64_t seed, std::vector<ScriptStep> steps, Rende
   return status;
 }
 
-}  // namespace
+int EndRun(int status, Renderer* renderer) {
+  if (renderer) renderer->Shutdown();
+  // A trace that broke during the run (already logged) means the run did not do its job.
+  if (Trace::Failed() && status == 0) status = 1;
+  Trace::Close();
+  return status;
+}
+
+bool StopAsked() { return g_stopSignal != 0; }
 
 int Run(const Options& opt) {
   CatchStopSignals();
@@ -291,12 +294,17 @@ int Run(const Options& opt) {
     if (renderer) renderer->Shutdown();
     return 2;
   }
-  int status = Play(opt, seed, std::move(steps), renderer.get());
-  if (renderer) renderer->Shutdown();
-  // A trace that broke during the run (already logged) means the run did not do its job.
-  if (Trace::Failed() && status == 0) status = 1;
-  Trace::Close();
-  return status;
+#ifdef __EMSCRIPTEN__
+  return RunInBrowser(opt, seed, std::move(steps), std::move(renderer));
+#else
+  int status = 0;
+  {
+    Session session(opt, seed, std::move(steps), renderer.get());
+    RunFrames(session.engine, opt, renderer.get(), session.run.quit);
+    status = session.Finish();
+  }
+  return EndRun(status, renderer.get());
+#endif
 }
 
 }  // namespace sb::app

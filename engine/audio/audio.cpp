@@ -159,6 +159,9 @@ AudioState& State() {
 // Whether this machine has anything OpenAL could play on. Asked before the first OpenAL call,
 // because OpenAL reads its driver list only once.
 bool HasSoundOutput() {
+#ifdef __EMSCRIPTEN__
+  return true;  // the page's Web Audio (it starts playing at the player's first touch)
+#endif
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   if (std::getenv("PULSE_SERVER")) return true;
   if (runtime && (Files::Exists(Files::Join(runtime, "pulse/native")) || Files::Exists(Files::Join(runtime, "pipewire-0"))))

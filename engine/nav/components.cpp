@@ -178,26 +178,6 @@ bool NavAgent::Warp(Vec3 pos) {
   return w && w->Internals().Warp(*this, pos);
 }
 
-Vec3 NavAgent::Velocity() const {
-  NavWorld* w = GetObject() ? NavWorld::Of(Obj().GetEngine()) : nullptr;
-  if (!w || slot_.value == 0 || !w->Internals().crowd) return {};
-  const dtCrowdAgent* ag = w->Internals().crowd->getAgent(slot_.value - 1);
-  return {ag->vel[0], ag->vel[1], ag->vel[2]};
-}
-
-float NavAgent::RemainingDistance() const {
-  NavWorld* w = GetObject() ? NavWorld::Of(Obj().GetEngine()) : nullptr;
-  if (!hasDestination_) return 0;
-  if (!w || slot_.value == 0 || !w->Internals().crowd) return Distance(Obj().Position(), destination_);
-  const dtCrowdAgent* ag = w->Internals().crowd->getAgent(slot_.value - 1);
-  Vec3 at{ag->npos[0], ag->npos[1], ag->npos[2]};
-  float d = 0;
-  for (int i = 0; i < ag->ncorners; ++i) {
-    Vec3 c{ag->cornerVerts[i * 3], ag->cornerVerts[i * 3 + 1], ag->cornerVerts[i * 3 + 2]};
-    d += Distance(at, c);
-    at = c;
-  }
-  return d + Distance(at, destination_);
-}
+// Velocity() and RemainingDistance() read the crowd: they live beside it, in world.cpp.
 
 }  // namespace sb

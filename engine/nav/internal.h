@@ -1,16 +1,35 @@
-// Private to engine/nav: the mesh builder and the world's crowd.
+// Private to engine/nav: the mesh builder and the world's crowd. The web build has no Detour
+// and walks its agents over the ground itself (world_web.cpp): its half is at the bottom.
 #pragma once
 
+#ifndef __EMSCRIPTEN__
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
+#endif
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/nav/nav.h"
 
 namespace sb {
+namespace detail {
+
+// World-space triangle soup: ground triangles are walkable where flat enough, the rest block.
+struct NavGeometry {
+  std::vector<float> verts;  // x, y, z
+  std::vector<int> tris;
+  std::vector<unsigned char> walkable;  // per triangle: 1 ground (one-sided), 2 ground (either side), 0 obstacle
+};
+
+// Takes a dying world out of the registry NavWorld::Of reads (worlds.cpp).
+void ForgetWorld(NavWorld* world);
+
+}  // namespace detail
+
+#ifndef __EMSCRIPTEN__
 namespace detail {
 
 struct NavMeshDeleter {
@@ -25,13 +44,6 @@ struct CrowdDeleter {
 using NavMeshPtr = std::unique_ptr<dtNavMesh, NavMeshDeleter>;
 using NavQueryPtr = std::unique_ptr<dtNavMeshQuery, NavQueryDeleter>;
 using CrowdPtr = std::unique_ptr<dtCrowd, CrowdDeleter>;
-
-// World-space triangle soup: ground triangles are walkable where flat enough, the rest block.
-struct NavGeometry {
-  std::vector<float> verts;  // x, y, z
-  std::vector<int> tris;
-  std::vector<unsigned char> walkable;  // per triangle: 1 ground (one-sided), 2 ground (either side), 0 obstacle
-};
 
 // Builds a single-tile navigation mesh; null (with the reason logged) when nothing walkable.
 NavMeshPtr BuildNavMesh(const NavGeometry& geo, const NavBuildSettings& s, const std::string& owner);
@@ -62,5 +74,46 @@ struct NavWorld::Impl {
   int capacity = 0;
   std::vector<NavAgent*> agents;  // registration order
 };
+
+#else  // __EMSCRIPTEN__
+
+namespace detail {
+// The walkable ground as triangles (flat enough, facing up), for the web's own agents.
+struct GroundMesh {
+  std::vector<Vec3> tris;  // three corners each
+  float agentRadius = 0.4f;
+};
+using NavMeshPtr = std::unique_ptr<GroundMesh>;
+
+NavMeshPtr BuildNavMesh(const NavGeometry& geo, const NavBuildSettings& s, const std::string& owner);
+}  // namespace detail
+
+struct NavWorld::Impl {
+  explicit Impl(Engine& e) : engine(&e) {}
+  void SetMesh(NavSurface* surface, detail::NavMeshPtr mesh);
+  void DropMesh(NavSurface* surface);
+  void AddAgent(NavAgent* a);
+  void RemoveAgent(NavAgent* a);
+  bool Warp(NavAgent& a, Vec3 pos);
+  // The closest point of the ground to `p`, and its distance.
+  bool Nearest(Vec3 p, Vec3* out, float* distance) const;
+  // The ground under or beside an agent's object (as the desktop: radius + 0.5 across, height
+  // up or down), or nothing: the agent is then off the mesh.
+  bool Under(const NavAgent& a, Vec3 p, Vec3* out) const;
+  void Step(NavAgent& a, float dt);
+
+  struct Motion {
+    Vec3 pos;  // where the agent stands on the ground
+    Vec3 vel;
+  };
+
+  Engine* engine;
+  Ref<NavSurface> surface;
+  detail::NavMeshPtr mesh;
+  std::vector<NavAgent*> agents;  // registration order
+  std::vector<Motion> motion;     // per agent, same order
+};
+
+#endif  // __EMSCRIPTEN__
 
 }  // namespace sb

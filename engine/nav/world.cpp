@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <unordered_map>
 
 #include <DetourCommon.h>
 
@@ -18,11 +17,6 @@ constexpr float kMaxAgentRadius = 2.0f;
 constexpr float kCrowdStep = 1.0f / 30.0f;  // longer frames (fast time) are split
 constexpr float kTeleportDistance = 3.0f;   // beyond this the agent restarts where its object is
 
-std::unordered_map<const Engine*, NavWorld*>& Worlds() {
-  static std::unordered_map<const Engine*, NavWorld*> worlds;
-  return worlds;
-}
-
 Vec3 V(const float* p) { return {p[0], p[1], p[2]}; }
 float Flat(Vec3 a, Vec3 b) {
   float dx = a.x - b.x, dz = a.z - b.z;
@@ -31,25 +25,7 @@ float Flat(Vec3 a, Vec3 b) {
 
 }  // namespace
 
-// ---- install and lifetime -------------------------------------------------------------------
-
-NavWorld& NavWorld::Install(Engine& engine) {
-  if (NavWorld* w = Of(engine)) return *w;
-  std::shared_ptr<NavWorld> world(new NavWorld(engine));
-  Worlds()[&engine] = world.get();
-  // The hook owns the world: it dies with the engine's hook list, after every object is gone.
-  engine.AddHook(Phase::Animation, [world](float dt) { world->Update(dt); });
-  return *world;
-}
-
-NavWorld* NavWorld::Of(const Engine& engine) {
-  auto it = Worlds().find(&engine);
-  return it == Worlds().end() ? nullptr : it->second;
-}
-
-NavWorld* NavWorld::Current() { return Engine::HasCurrent() ? Of(Engine::Current()) : nullptr; }
-
-NavWorld::NavWorld(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {}
+// ---- lifetime (Install and the registry: worlds.cpp) ----------------------------------------
 
 NavWorld::~NavWorld() {
   for (NavAgent* a : impl_->agents) {
@@ -59,9 +35,7 @@ NavWorld::~NavWorld() {
   impl_->crowd.reset();
   impl_->query.reset();
   impl_->mesh.reset();
-  auto& w = Worlds();
-  for (auto it = w.begin(); it != w.end(); ++it)
-    if (it->second == this) { w.erase(it); break; }
+  detail::ForgetWorld(this);
 }
 
 // ---- the mesh -------------------------------------------------------------------------------
@@ -343,6 +317,30 @@ void NavWorld::Update(float dt) {
   for (int i = 0; i < n; ++i) I.crowd->update(h, nullptr);
   for (NavAgent* a : I.agents)
     if (a->ActiveAndEnabled()) I.MoveOut(*a, dt);
+}
+
+// ---- what an agent reads back from the crowd ------------------------------------------------
+
+Vec3 NavAgent::Velocity() const {
+  NavWorld* w = GetObject() ? NavWorld::Of(Obj().GetEngine()) : nullptr;
+  if (!w || slot_.value == 0 || !w->Internals().crowd) return {};
+  const dtCrowdAgent* ag = w->Internals().crowd->getAgent(slot_.value - 1);
+  return {ag->vel[0], ag->vel[1], ag->vel[2]};
+}
+
+float NavAgent::RemainingDistance() const {
+  NavWorld* w = GetObject() ? NavWorld::Of(Obj().GetEngine()) : nullptr;
+  if (!hasDestination_) return 0;
+  if (!w || slot_.value == 0 || !w->Internals().crowd) return Distance(Obj().Position(), destination_);
+  const dtCrowdAgent* ag = w->Internals().crowd->getAgent(slot_.value - 1);
+  Vec3 at{ag->npos[0], ag->npos[1], ag->npos[2]};
+  float d = 0;
+  for (int i = 0; i < ag->ncorners; ++i) {
+    Vec3 c{ag->cornerVerts[i * 3], ag->cornerVerts[i * 3 + 1], ag->cornerVerts[i * 3 + 2]};
+    d += Distance(at, c);
+    at = c;
+  }
+  return d + Distance(at, destination_);
 }
 
 }  // namespace sb

@@ -1,7 +1,11 @@
 // Device services: vibration, reachability, external links and the clocks. On the desktop a
 // vibration also rumbles an opened game controller, and a link goes to xdg-open as one argument
-// of a spawned process (never a shell), so no address can change what is run.
+// of a spawned process (never a shell), so no address can change what is run. In the browser a
+// vibration goes to the page's vibration call and a link opens in a new tab.
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <spawn.h>
 #include <unistd.h>
 #include <cstdio>
@@ -40,6 +44,7 @@ int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
   return era * 146097 + int64_t(doe) - 719468;
 }
 
+#ifndef __EMSCRIPTEN__
 void RumbleControllers(int ms) {
   if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) return;
   int n = SDL_NumJoysticks();
@@ -50,6 +55,7 @@ void RumbleControllers(int ms) {
     if (gc) SDL_GameControllerRumble(gc, 0xA000, 0xC000, Uint32(ms));
   }
 }
+#endif
 
 // A phone's store link has no meaning on the desktop; its web page does the same job.
 std::string DesktopAddress(std::string_view url) {
@@ -75,10 +81,21 @@ bool Headless() { return g_headless; }
 void Vibrate(int ms) {
   if (ms <= 0) return;
   TraceEvent("vibrate").Int("ms", ms).Emit();
-  if (!g_headless) RumbleControllers(ms);
+  if (g_headless) return;
+#ifdef __EMSCRIPTEN__
+  EM_ASM({ if (navigator.vibrate) navigator.vibrate($0); }, ms);
+#else
+  RumbleControllers(ms);
+#endif
 }
 
-bool Reachable() { return !g_offline.load(); }
+bool Reachable() {
+#ifdef __EMSCRIPTEN__
+  // The browser knows when the phone has no network at all.
+  if (!EM_ASM_INT({ return navigator.onLine ? 1 : 0; })) return false;
+#endif
+  return !g_offline.load();
+}
 void SetOffline(bool offline) { g_offline.store(offline); }
 
 void OpenUrl(std::string_view url) {
@@ -89,6 +106,10 @@ void OpenUrl(std::string_view url) {
     LogWarn("device", "not opening a link that is not an http, https or mailto address");
     return;
   }
+#ifdef __EMSCRIPTEN__
+  // A new tab with no way back into the game's page.
+  EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, arg.c_str());
+#else
   std::string prog = g_linkProgram;
   char* argv[] = {prog.data(), arg.data(), nullptr};
   pid_t pid = 0;
@@ -103,6 +124,7 @@ void OpenUrl(std::string_view url) {
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
   }).detach();
+#endif
 }
 
 void SetLinkProgram(std::string program) { g_linkProgram = program.empty() ? "xdg-open" : std::move(program); }

@@ -3,7 +3,10 @@
 // never logs (the log and the trace belong to the main loop). A body goes to a temporary file
 // beside its target and is renamed into place only when the status is 2xx and the body arrived
 // complete and under the size cap, so a failed download never harms the file already there.
+// The web build swaps the worker for the browser's fetch (http_fetch.h); the rest is shared.
+#ifndef __EMSCRIPTEN__
 #include <curl/curl.h>
+#endif
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,6 +43,15 @@ WaitUntil HttpCall::Wait() const {
 
 namespace {
 constexpr const char* kTag = "http";
+}  // namespace
+
+#ifdef __EMSCRIPTEN__
+}  // namespace sb
+#include "engine/platform/http_fetch.h"
+namespace sb {
+namespace {
+#else
+namespace {
 
 struct Transfer {
   std::shared_ptr<HttpCall::State> state;
@@ -304,6 +316,7 @@ Worker& TheWorker() {
   static Worker w;
   return w;
 }
+#endif
 
 size_t g_pending = 0;  // main thread only
 }  // namespace

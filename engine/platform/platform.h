@@ -215,8 +215,8 @@ bool Headless();
 // game controller subsystem is running.
 void Vibrate(int ms);
 
-// Reachable unless set offline (--offline, the script's offline/online steps). Offline HTTP
-// requests fail at once.
+// Reachable unless set offline (--offline, the script's offline/online steps) or, in a browser,
+// the browser has no network. Offline HTTP requests fail at once.
 bool Reachable();
 void SetOffline(bool offline);
 

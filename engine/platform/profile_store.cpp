@@ -6,6 +6,9 @@
 // expects.
 #include <sqlite3.h>
 #include <sys/stat.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <unistd.h>
 
 #include <cerrno>
@@ -50,6 +53,14 @@ struct ProfileStore::Impl {
   bool memoryOnly = false;  // a store without a file: writes never reach a disk by design
   int together = 0;         // depth of WriteTogether steps under way
 
+  // A write reached the file. In the browser the file lives in memory until it is copied to the
+  // browser's persistent storage: that copy starts now, once per committed transaction.
+  void Committed() {
+#ifdef __EMSCRIPTEN__
+    if (together == 0) EM_ASM({ if (Module.sbSaveProfile) Module.sbSaveProfile(); });
+#endif
+  }
+
   ~Impl() { Close(); }
 
   void Close() {
@@ -85,7 +96,13 @@ struct ProfileStore::Impl {
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 2000);
     const char* setup[] = {
+#ifdef __EMSCRIPTEN__
+        // A browser has no shared memory for the WAL index: the rollback journal, which leaves a
+        // whole database file after every commit for the copy to the browser's storage.
+        "PRAGMA journal_mode=DELETE",
+#else
         "PRAGMA journal_mode=WAL",
+#endif
         "PRAGMA synchronous=FULL",
         "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value) WITHOUT ROWID",
     };
@@ -297,6 +314,7 @@ struct ProfileStore::Impl {
     }
     ev.Emit();
     if (saved) failureLogged = false; else WriteFailed(key);
+    if (saved) Committed();
     values[std::string(key)] = std::move(v);
   }
 
@@ -308,6 +326,7 @@ struct ProfileStore::Impl {
       saved = Step(remove);
     }
     if (saved) failureLogged = false; else WriteFailed(key);
+    if (saved) Committed();
     auto it = values.find(key);
     if (it != values.end()) values.erase(it);
     warnedKeys.erase(std::string(key));
@@ -365,14 +384,19 @@ void ProfileStore::WriteTogether(const std::function<void()>& writes) {
     bool open;
     ~Done() {
       --s.together;
-      if (!open) return;
+      if (!open) {
+        s.Committed();  // the writes went one at a time; nested steps wait for the outer one
+        return;
+      }
       if (!s.Exec("COMMIT")) {
         // The disk refused the step: nothing of it is kept on disk, the game goes on with the
         // values in memory as for any refused write.
         LogError(kTag, "the profile did not save a combined write (", s.Error(), ")");
         s.Exec("ROLLBACK");
         ++s.failedWrites;
+        return;
       }
+      s.Committed();
     }
   } done{s, open};
   writes();

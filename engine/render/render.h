@@ -109,6 +109,10 @@ class Renderer {
   // Waits until the GPU has finished the frame (benchmarks).
   void Finish();
 
+  // While set, the renderer's hook draws nothing (the frame's UI is dropped): a page that runs
+  // several game frames per browser frame draws only the last.
+  void SkipDrawing(bool skip);
+
   // A window opens hidden and shows with the first frame the renderer's hook draws, so it never
   // sits empty on screen while the game starts. Always false offscreen.
   bool WindowShown() const;

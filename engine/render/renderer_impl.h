@@ -48,6 +48,7 @@ struct Renderer::Impl {
   // A window opens hidden and shows as its first frame is drawn, so the first thing the player
   // sees is that frame (the splash), not an empty black window while the game starts up.
   bool windowShown = false;
+  bool skipDrawing = false;  // SkipDrawing()
   bool quitRequested = false;
   int width = 0, height = 0;
   std::string device;

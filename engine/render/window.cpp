@@ -157,11 +157,16 @@ bool Renderer::Init(const RenderConfig& config, std::string* error) {
   if (SDL_GL_GetCurrentContext()) return fail("another renderer is already running");
   Impl& m = *impl_;
   m.config = config;
+#ifdef __EMSCRIPTEN__
+  m.config.gles = true;  // WebGL2 is GLES 3.0
+#endif
   m.quitRequested = false;
   m.fingers.clear();
   m.width = config.width > 0 ? config.width : 540;
   m.height = config.height > 0 ? config.height : 960;
 
+  const bool gles = m.config.gles;
+#ifndef __EMSCRIPTEN__  // in the browser the page's canvas is the window
   if (config.offscreen) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
   } else {
@@ -171,6 +176,7 @@ bool Renderer::Init(const RenderConfig& config, std::string* error) {
       return fail("No display is available to open a window (DISPLAY is not set); run with --headless "
                   "(add --screenshot FILE --at S for a picture), or try `make demo`.");
   }
+#endif
   // Touches are real pointers of their own; no synthetic mouse from touch or touch from mouse.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -185,9 +191,9 @@ bool Renderer::Init(const RenderConfig& config, std::string* error) {
       return fail("No display is available to open a window; run with --headless, or try `make demo`.");
   }
 
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, config.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, config.gles ? 0 : 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -199,12 +205,16 @@ bool Renderer::Init(const RenderConfig& config, std::string* error) {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
   if (config.resizable && !config.offscreen) flags |= SDL_WINDOW_RESIZABLE;
   if (config.fullscreen && !config.offscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+#ifdef __EMSCRIPTEN__
+  // The page sizes the canvas (the whole phone screen); it is drawn at the device's pixel ratio.
+  flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
   m.window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m.width,
                               m.height, flags);
   if (!m.window) return fail(std::string("Could not open a window: ") + SDL_GetError());
   m.context = SDL_GL_CreateContext(m.window);
   if (!m.context)
-    return fail(std::string("Could not create an OpenGL ") + (config.gles ? "ES 3.0" : "3.3") +
+    return fail(std::string("Could not create an OpenGL ") + (gles ? "ES 3.0" : "3.3") +
                 " context: " + SDL_GetError());
   SDL_GL_MakeCurrent(m.window, m.context);
   const char* missing = nullptr;
@@ -272,7 +282,7 @@ void Renderer::Install(Engine& engine) {
       impl_->shadowValid = false;
       return;
     }
-    if (impl_->config.drawOnlyForScreenshots && impl_->screenshotPath.empty()) {
+    if ((impl_->config.drawOnlyForScreenshots && impl_->screenshotPath.empty()) || impl_->skipDrawing) {
       FrameUiDrawList(*impl_->engine).Clear();  // the frame is skipped, its UI with it
       return;
     }
@@ -334,6 +344,8 @@ void Renderer::RenderFrame(Engine& engine) {
   if (!impl_->ready) return;
   impl_->Draw(engine);
 }
+
+void Renderer::SkipDrawing(bool skip) { impl_->skipDrawing = skip; }
 
 void Renderer::RequestScreenshot(std::string path) { impl_->screenshotPath = std::move(path); }
 bool Renderer::LastScreenshotOk() const { return impl_->screenshotOk; }
@@ -411,6 +423,17 @@ void Renderer::StopTextInput() {
 bool Renderer::PumpEvents() {
   Impl& m = *impl_;
   if (!m.ready) return false;
+  // Mouse positions come in window units and the screen is measured in drawable pixels: the same
+  // on the desktop, more pixels than units on a high-density browser canvas.
+  float sx = 1, sy = 1;
+#ifdef __EMSCRIPTEN__
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(m.window, &ww, &wh);
+  if (ww > 0 && wh > 0) {
+    sx = float(m.width) / float(ww);
+    sy = float(m.height) / float(wh);
+  }
+#endif
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     InputEvent ev;
@@ -425,15 +448,15 @@ bool Renderer::PumpEvents() {
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
         ev.kind = e.type == SDL_MOUSEBUTTONDOWN ? InputEventKind::PointerDown : InputEventKind::PointerUp;
         ev.pointerId = 0;
-        ev.position = {float(e.button.x), float(e.button.y)};
+        ev.position = {float(e.button.x) * sx, float(e.button.y) * sy};
         InputQueue::Push(ev);
         break;
       case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
         ev.kind = InputEventKind::PointerMove;
         ev.pointerId = 0;
-        ev.position = {float(e.motion.x), float(e.motion.y)};
-        ev.delta = {float(e.motion.xrel), float(e.motion.yrel)};
+        ev.position = {float(e.motion.x) * sx, float(e.motion.y) * sy};
+        ev.delta = {float(e.motion.xrel) * sx, float(e.motion.yrel) * sy};
         InputQueue::Push(ev);
         break;
       case SDL_MOUSEWHEEL:
@@ -444,7 +467,7 @@ bool Renderer::PumpEvents() {
         {
           int mx = 0, my = 0;
           SDL_GetMouseState(&mx, &my);
-          ev.position = {float(mx), float(my)};
+          ev.position = {float(mx) * sx, float(my) * sy};
         }
         InputQueue::Push(ev);
         break;

@@ -241,7 +241,7 @@ ControllerPtr MakeShowDanceController(const std::vector<ClipPtr>* modelClips) {
   b.State("Idle", ClipBuilder("Idle").Length(1.2f).Loop()
                        .Position("", {{0, {0, 0, 0}}, {0.6f, {0, 0.06f, 0}}, {1.2f, {0, 0, 0}}}).Build());
   for (int i = 0; i < 6; ++i) {
-    ClipBuilder c(std::string(kDanceStates[i]));
+    ClipBuilder c{std::string(kDanceStates[i])};
     float len = 0.5f + 0.1f * float(i);
     c.Length(len).Loop();
     if (i % 3 == 0) c.Position("", {{0, {0, 0, 0}}, {len * 0.5f, {0, 0.45f, 0}}, {len, {0, 0, 0}}});
