@@ -158,6 +158,20 @@ struct MeshItem {
   const Object* owner = nullptr;
 };
 
+// A renderer's colour, glow and material flags onto its draw item (plain and skinned renderers
+// carry the same look fields).
+template <class R>
+void TakeLook(const R& r, MeshItem& it) {
+  it.color = r.GetColor();
+  it.emissive = r.hasEmissiveOverride ? r.emissiveOverride : (r.material ? r.material->emissive : Color::Black());
+  if (r.material) {
+    it.unlit = r.material->unlit;
+    it.doubleSided = r.material->doubleSided;
+    it.transparent = r.material->transparent || it.color.a < 0.999f;
+    it.texture = GlTextureForImage(r.material->baseTexture);
+  }
+}
+
 // What one frame draws, gathered once before any pass.
 struct FrameScene {
   std::vector<Camera*> cams;  // render targets first, then the window cameras by depth
@@ -286,14 +300,7 @@ void Renderer::Impl::GatherSkinned(FrameScene& f) {
     it.gpu = g;
     it.skinned = g->skinned;
     it.model = r->Obj().WorldMatrix();
-    it.color = r->GetColor();
-    it.emissive = r->hasEmissiveOverride ? r->emissiveOverride : (r->material ? r->material->emissive : Color::Black());
-    if (r->material) {
-      it.unlit = r->material->unlit;
-      it.doubleSided = r->material->doubleSided;
-      it.transparent = r->material->transparent || it.color.a < 0.999f;
-      it.texture = GlTextureForImage(r->material->baseTexture);
-    }
+    TakeLook(*r, it);
     it.boneBase = int(bones.size() / 16);
     size_t count = std::max<size_t>(1, r->bones.size());
     for (size_t i = 0; i < count; ++i) {
@@ -528,14 +535,7 @@ void Renderer::Impl::GatherMeshes(const FrameScene& f, CameraView& v) {
     it.model = r->Obj().WorldMatrix();
     Vec3 c = it.model.TransformPoint(g->boundsCenter);
     if (!fr.Sphere(c, g->boundsRadius * MaxScale(it.model))) continue;
-    it.color = r->GetColor();
-    it.emissive = r->hasEmissiveOverride ? r->emissiveOverride : (r->material ? r->material->emissive : Color::Black());
-    if (r->material) {
-      it.unlit = r->material->unlit;
-      it.doubleSided = r->material->doubleSided;
-      it.transparent = r->material->transparent || it.color.a < 0.999f;
-      it.texture = GlTextureForImage(r->material->baseTexture);
-    }
+    TakeLook(*r, it);
     it.dist = Dot(c - v.camPos, v.camFwd);
     (it.transparent ? v.transparent : v.opaque).push_back(it);
   }
