@@ -38,6 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (n != 2 || std::fabs(std::strtod(s.args[0].c_str(), nullptr)) > 1 ||
           std::fabs(std::strtod(s.args[1].c_str(), nullptr)) > 1)
         __builtin_trap();
+    } else if (s.verb == "key") {
+      if (n != 1 || (s.args[0] != "escape" && s.args[0] != "enter" && s.args[0] != "space")) __builtin_trap();
+    } else if (s.verb == "button") {
+      if (n != 1 || (s.args[0] != "a" && s.args[0] != "b" && s.args[0] != "start")) __builtin_trap();
     } else if (s.verb == "release" || s.verb == "offline" || s.verb == "online" || s.verb == "quit") {
       if (n != 0) __builtin_trap();
     } else {

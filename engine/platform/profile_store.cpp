@@ -160,7 +160,8 @@ struct ProfileStore::Impl {
       const unsigned char* kind = sqlite3_column_text(st, 1);
       if (!k || !kind) continue;
       std::string key(reinterpret_cast<const char*>(k), size_t(sqlite3_column_bytes(st, 0)));
-      std::string_view kn(reinterpret_cast<const char*>(kind));
+      // The kind by its stored length: a damaged "float\0..." is no float.
+      std::string_view kn(reinterpret_cast<const char*>(kind), size_t(sqlite3_column_bytes(st, 1)));
       int type = sqlite3_column_type(st, 2);
       if (kn == "int" && type == SQLITE_INTEGER) {
         sqlite3_int64 v = sqlite3_column_int64(st, 2);

@@ -225,7 +225,8 @@ TEST(ProfileStore, AnObstacleInThePathIsKeptAsideAndAFreshProfileStarts) {
   }
 }
 
-// Stored numbers a float cannot hold are damage: the key reads its default, never an infinity.
+// Stored numbers a float cannot hold, and kinds the store never wrote, are damage: the key reads
+// its default, never an infinity.
 TEST(ProfileStore, StoredFloatsOutOfRangeReadTheirDefault) {
   TempDir dir;
   const std::string path = dir / "profile.db";
@@ -235,7 +236,9 @@ TEST(ProfileStore, StoredFloatsOutOfRangeReadTheirDefault) {
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(db,
                            "INSERT INTO prefs VALUES('huge', 'float', 1e300), ('inf', 'float', 9e999),"
-                           " ('ninf', 'float', -9e999), ('bigint', 'float', 9223372036854775807)",
+                           " ('ninf', 'float', -9e999), ('bigint', 'float', 9223372036854775807),"
+                           // a kind with a NUL inside is no kind the store wrote
+                           " ('nul', 'float' || char(0) || 'x', 2.5)",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(db);
@@ -243,9 +246,9 @@ TEST(ProfileStore, StoredFloatsOutOfRangeReadTheirDefault) {
   LogCatcher log;
   auto s = ProfileStore::Open(path);
   EXPECT_FLOAT_EQ(s->GetFloat("ok", -1), 0.5f);
-  for (const char* key : {"huge", "inf", "ninf"}) EXPECT_EQ(s->GetFloat(key, -1), -1.0f) << key;
+  for (const char* key : {"huge", "inf", "ninf", "nul"}) EXPECT_EQ(s->GetFloat(key, -1), -1.0f) << key;
   EXPECT_TRUE(std::isfinite(s->GetFloat("bigint", -1)));
-  EXPECT_EQ(log.Count("is not a valid float"), 3u);
+  EXPECT_EQ(log.Count("is not a valid float"), 4u);
 }
 
 // A damaged page inside a real database, as a torn write on a bad card would leave.
