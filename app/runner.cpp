@@ -69,6 +69,9 @@ bool OpenRenderer(const Options& opt, std::unique_ptr<Renderer>* out) {
   rc.offscreen = opt.headless;
   // A headless run draws just the frame it photographs, unless asked to draw them all.
   rc.drawOnlyForScreenshots = opt.headless && !opt.drawEveryFrame;
+  // The rasteriser's buffers and textures come and go by megabytes; kept apart from the heap
+  // they leave no holes behind, and a drawing process's memory stays flat from match to match.
+  Device::KeepBigBlocksApart();
   auto renderer = std::make_unique<Renderer>();
   std::string error;
   if (!renderer->Init(rc, &error)) {
@@ -197,6 +200,8 @@ void RegisterScenes(Engine& engine, const Options& opt) {
 // same for the same seed) to show whether memory stays flat.
 void CountMatches(Engine& engine, const Options& opt, Renderer* renderer, RunState* run) {
   engine.onSceneLoaded = [&opt, renderer, run](int index) {
+    // A drawing process hands the old scene's freed pages back at once (see OpenRenderer).
+    if (renderer) Device::ReturnFreeMemory();
     if (index != 1) return;
     int gameLoads = ++run->gameLoads;
     TraceEvent("match").Int("n", gameLoads - 1).Emit();

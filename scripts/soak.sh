@@ -25,7 +25,7 @@ status=0
 end=$(date +%s)
 echo "soak: $matches matches in $((end - start)) s, exit $status${SOAK_DRAW:+, drawn $SOAK_DRAW}${SOAK_CORES:+, cores $SOAK_CORES}"
 sed -n 's/^splashbrawl: match \([0-9]*\) rss_kb \([0-9]*\) peak_kb \([0-9]*\)$/\1 \2 \3/p' "$out/soak-log.txt" > "$out/soak-rss.txt"
-awk '{ rss[$1] = $2; peak = $3; last = $1 }
+awk '{ rss[$1] = $2; if ($3 > peak) peak = $3; last = $1 }
      END {
        printf "soak: resident memory (MiB) at match 0, 1, 5, 10, 25, last (%d):", last
        split("0 1 5 10 25", at, " ")

@@ -6,6 +6,9 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <spawn.h>
 #include <unistd.h>
 #include <cstdio>
@@ -169,6 +172,18 @@ int64_t ResidentKb() {
   if (got != 2) return 0;
   long page = sysconf(_SC_PAGESIZE);
   return page > 0 ? int64_t(resident) * page / 1024 : 0;
+}
+
+void KeepBigBlocksApart() {
+#if defined(__GLIBC__)
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+}
+
+void ReturnFreeMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
 }
 
 int64_t PeakResidentKb() {

@@ -242,6 +242,14 @@ uint64_t TicksFromUnix(int64_t unixSeconds, int64_t utcOffsetSeconds, int64_t na
 int64_t ResidentKb();
 // The highest resident memory of the process so far in KiB (Linux's VmHWM; 0 where unknown).
 int64_t PeakResidentKb();
+// A drawing process's allocator policy (glibc; nothing elsewhere): big blocks (the rasteriser's
+// textures and buffers, our pictures) always get pages of their own that go back to the system
+// when freed, instead of the threshold creeping up until they are carved out of the heap and
+// leave holes that never shrink.
+void KeepBigBlocksApart();
+// Gives the free pages inside the heap back to the system (after a scene load frees the old
+// scene). Cheap next to a load.
+void ReturnFreeMemory();
 }  // namespace Device
 
 // ---- bring-up ----------------------------------------------------------------------------------

@@ -251,9 +251,10 @@ void Renderer::Impl::Draw(Engine& eng) {
   stats.submitMs = stats.totalMs - stats.prepareMs;
 }
 
-// Meshes no longer used, and the render targets of cameras destroyed since.
+// Meshes and material textures no longer used, and the render targets of cameras destroyed since.
 void Renderer::Impl::ReleaseUnused() {
   meshes.Collect();
+  CollectImageTextures();
   for (auto it = targets.begin(); it != targets.end();) {
     if (TextureExists(it->first)) { ++it; continue; }
     if (it->second.fbo) glDeleteFramebuffers(1, &it->second.fbo);
@@ -439,6 +440,7 @@ void Renderer::Impl::DrawShadowMap(FrameScene& f) {
     glDrawElementsInstanced(GL_TRIANGLES, casters[i].gpu->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(j - i));
     if (casters[i].doubleSided) glEnable(GL_CULL_FACE);
     ++stats.drawCalls;
+    BoundBinning(casters[i].gpu->indexCount / 3 * int(j - i));
     i = j;
   }
   if (!f.skinnedItems.empty()) {
@@ -456,6 +458,7 @@ void Renderer::Impl::DrawShadowMap(FrameScene& f) {
       glBindVertexArray(g->vao);
       glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
       ++stats.drawCalls;
+      BoundBinning(g->indexCount / 3);
     }
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
@@ -788,6 +791,18 @@ void Renderer::Impl::MeshLook(Program& p, const MeshItem& it) {
   glBindTexture(GL_TEXTURE_2D, it.texture ? it.texture : whiteTex);
 }
 
+// A software rasteriser bins every triangle of a pass in memory before it draws any (several
+// hundred bytes each), so a crowded frame (the elimination show's 36 avatars) would hold a
+// hundred megabytes at once. A flush every so many triangles draws what is binned and frees it;
+// the picture is the same.
+void Renderer::Impl::BoundBinning(int triangles) {
+  if (!software) return;
+  unflushedTriangles += triangles;
+  if (unflushedTriangles < kFlushTriangles) return;
+  glFlush();
+  unflushedTriangles = 0;
+}
+
 void Renderer::Impl::DrawStatic(const MeshItem& it, size_t instance, size_t count) {
   MeshLook(lit, it);
   if (it.doubleSided) glDisable(GL_CULL_FACE);
@@ -797,6 +812,7 @@ void Renderer::Impl::DrawStatic(const MeshItem& it, size_t instance, size_t coun
   if (it.doubleSided) glEnable(GL_CULL_FACE);
   ++stats.drawCalls;
   stats.triangles += it.gpu->indexCount / 3 * int(count);
+  BoundBinning(it.gpu->indexCount / 3 * int(count));
 }
 
 void Renderer::Impl::DrawSkinned(const MeshItem& it) {
@@ -812,6 +828,7 @@ void Renderer::Impl::DrawSkinned(const MeshItem& it) {
   if (it.doubleSided) glEnable(GL_CULL_FACE);
   ++stats.drawCalls;
   stats.triangles += it.gpu->indexCount / 3;
+  BoundBinning(it.gpu->indexCount / 3);
 }
 
 // Opaque meshes, front to back: the static runs instanced, then the skinned ones.
@@ -871,6 +888,7 @@ void Renderer::Impl::DrawWater(Engine& eng, const FrameScene& f, const CameraVie
     glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats.drawCalls;
     stats.triangles += g->indexCount / 3;
+    BoundBinning(g->indexCount / 3);
   }
 }
 

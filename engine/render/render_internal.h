@@ -26,10 +26,13 @@ uint32_t GlTextureFor(uint32_t id);
 uint32_t GlRenderTargetFor(uint32_t id, int width, int height);
 // Whether a texture id is still alive.
 bool TextureExists(uint32_t id);
-// The context is going away: forget GL names (images are kept and upload again later).
+// The context is going away (call it while the context is still current): pictures held only
+// by GL are read back, GL names forgotten, and the images upload again on the next context.
 void TexturesContextLost();
 // The GL texture of a material's image (cached by image identity).
 uint32_t GlTextureForImage(const std::shared_ptr<ImageData>& image);
+// Frees the textures of material images that are gone (a reloaded scene's avatars bring new ones).
+void CollectImageTextures();
 // Adds the texture table's counts to `out`.
 void CountTextures(RenderMemory* out);
 

@@ -133,6 +133,10 @@ struct Renderer::Impl {
   void MeshLook(Program& p, const MeshItem& it);
   void DrawStatic(const MeshItem& it, size_t instance, size_t count);
   void DrawSkinned(const MeshItem& it);
+  // Counts triangles handed to a software rasteriser and flushes once enough are binned.
+  static constexpr int kFlushTriangles = 20000;
+  int unflushedTriangles = 0;
+  void BoundBinning(int triangles);
   void TakeScreenshot();
 };
 

@@ -1,8 +1,11 @@
 // Textures: ids for the UI and effects, GL textures when a context exists.
 //
-// Every texture keeps its image on the CPU side, so a texture made before the window opened
-// (or while headless) uploads on first use, and a new context (tests open several) can upload
-// it again. Without a context only ids and sizes exist, which is all layout and tests need.
+// A texture keeps its image on the CPU side until it is uploaded, so a texture made before the
+// window opened (or while headless) uploads on first use. Once uploaded the GL texture is the
+// only copy (the UI's pictures and the glyph atlas come to several megabytes); it is read back
+// when a caller asks for the image and before a context goes away, so a new context (tests open
+// several) can upload it again. Without a context only ids and sizes exist, which is all layout
+// and tests need.
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -22,6 +25,8 @@ struct TexRec {
   bool smooth = true;
   bool renderTarget = false;
   bool dirty = true;  // the image changed since the last upload
+  bool gpuOnly = false;  // the image was let go after its upload; GL holds the picture
+  int glWidth = 0, glHeight = 0;  // the size of the uploaded picture
   ImageData image;
   std::function<ImageData()> draw;  // set while the picture waits for its first use
 };
@@ -58,10 +63,41 @@ void Realize(TexRec& r) {
   r.dirty = true;
 }
 
+// Reads an uploaded picture back from GL into the record's image (level 0, as uploaded).
+bool ReadBack(TexRec& r) {
+  using namespace gl;
+  if (!r.gpuOnly) return true;
+  if (!r.gl || !gl::Available()) return false;
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  GLuint fbo = 0;
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, r.gl, 0);
+  ImageData image{r.glWidth, r.glHeight, std::vector<uint8_t>(size_t(r.glWidth) * size_t(r.glHeight) * 4)};
+  bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (ok) {
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, r.glWidth, r.glHeight, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+  glDeleteFramebuffers(1, &fbo);
+  if (!ok) return false;
+  r.image = std::move(image);
+  r.gpuOnly = false;
+  return true;
+}
+
 void Upload(TexRec& r) {
   using namespace gl;
   Realize(r);
   if (!gl::Available()) return;
+  if (r.gpuOnly && !r.renderTarget) {
+    // Only reachable when a read-back failed as a context went: the picture is gone.
+    LogWarn("render", "texture ", r.glWidth, "x", r.glHeight, " lost with its context; using white");
+    r.image = ImageData{1, 1, {255, 255, 255, 255}};
+    r.gpuOnly = false;
+  }
   if (!r.gl) glGenTextures(1, &r.gl);
   glBindTexture(GL_TEXTURE_2D, r.gl);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -72,6 +108,8 @@ void Upload(TexRec& r) {
   } else {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, r.image.width, r.image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  r.image.rgba.data());
+    r.glWidth = r.image.width;
+    r.glHeight = r.image.height;
     if (r.smooth) {
       glGenerateMipmap(GL_TEXTURE_2D);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
@@ -84,6 +122,10 @@ void Upload(TexRec& r) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   r.dirty = false;
+  if (!r.renderTarget) {
+    r.image = ImageData{};  // GL has it now
+    r.gpuOnly = true;
+  }
 }
 
 }  // namespace
@@ -121,10 +163,11 @@ const ImageData* Textures::Image(const TextureHandle& tex) {
   auto it = Table().recs.find(tex.id);
   if (it == Table().recs.end() || it->second.renderTarget) return nullptr;
   Realize(it->second);
+  if (!ReadBack(it->second)) return nullptr;
   return &it->second.image;
 }
 
-void Textures::Update(TextureHandle& tex, const ImageData& image) {
+void Textures::Update(TextureHandle& tex, ImageData image) {
   auto it = Table().recs.find(tex.id);
   if (it == Table().recs.end() || it->second.renderTarget) return;
   if (!ValidImage(image)) {
@@ -133,12 +176,13 @@ void Textures::Update(TextureHandle& tex, const ImageData& image) {
   }
   TexRec& r = it->second;
   r.draw = nullptr;
-  r.image = image;
   r.width = image.width;
   r.height = image.height;
-  r.dirty = true;
   tex.width = image.width;
   tex.height = image.height;
+  r.image = std::move(image);
+  r.gpuOnly = false;
+  r.dirty = true;
 }
 
 void Textures::Release(TextureHandle& tex) {
@@ -185,6 +229,7 @@ bool TextureExists(uint32_t id) { return Table().recs.count(id) != 0; }
 
 void TexturesContextLost() {
   for (auto& [id, r] : Table().recs) {
+    ReadBack(r);  // while the context still stands
     r.gl = 0;
     r.dirty = true;
   }
@@ -204,6 +249,19 @@ uint32_t GlTextureForImage(const std::shared_ptr<ImageData>& image) {
   TextureHandle h = Textures::Create(*image, true);
   t.byImage[image.get()] = {image, h.id};
   return GlTextureFor(h.id);
+}
+
+void CollectImageTextures() {
+  TexTable& t = Table();
+  for (auto it = t.byImage.begin(); it != t.byImage.end();) {
+    if (!it->second.first.expired()) {
+      ++it;
+      continue;
+    }
+    TextureHandle old{it->second.second, 0, 0};
+    Textures::Release(old);
+    it = t.byImage.erase(it);
+  }
 }
 
 void CountTextures(RenderMemory* out) {

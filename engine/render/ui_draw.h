@@ -27,12 +27,12 @@ class Textures {
   static TextureHandle Create(const ImageData& image, bool smooth = true);
   // A texture of the given size whose picture `draw` makes only when it is first needed (first
   // upload to a context, or Image): pictures that take long to draw and that many runs never
-  // show cost nothing until then. The picture is kept once drawn.
+  // show cost nothing until then. The picture is kept once drawn (by GL once uploaded).
   static TextureHandle CreateOnFirstUse(int width, int height, std::function<ImageData()> draw, bool smooth = true);
   // The texture's picture (drawn now if it waits for first use); null for unknown ids and render
   // targets.
   static const ImageData* Image(const TextureHandle& tex);
-  static void Update(TextureHandle& tex, const ImageData& image);
+  static void Update(TextureHandle& tex, ImageData image);  // a picture handed over is moved in
   static void Release(TextureHandle& tex);
 };
 

@@ -260,8 +260,8 @@ void Renderer::Shutdown() {
   Uninstall();
   if (m.context) {
     m.DestroyResources();
-    gl::SetAvailable(false);
     TexturesContextLost();
+    gl::SetAvailable(false);
     SDL_GL_DeleteContext(m.context);
     m.context = nullptr;
   }

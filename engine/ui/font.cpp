@@ -38,8 +38,10 @@ struct Glyph {
   Vec2 uv0, uv1;
 };
 
+// The glyph atlas keeps only coverage, one byte a texel (a quarter of an RGBA copy); the texture
+// gets the white-with-alpha picture the UI shader samples, made at upload.
 struct Atlas {
-  ImageData image;
+  std::vector<uint8_t> alpha;
   TextureHandle texture;
   int penX = kPad, penY = kPad, rowH = 0;
   bool dirty = false;
@@ -116,11 +118,16 @@ int QuantizePixels(float px) {
 }
 
 void EnsureAtlas() {
-  if (!g_atlas.image.rgba.empty()) return;
-  g_atlas.image.width = g_atlas.image.height = kAtlasSize;
-  g_atlas.image.rgba.assign(size_t(kAtlasSize) * kAtlasSize * 4, 255);
-  for (size_t i = 3; i < g_atlas.image.rgba.size(); i += 4) g_atlas.image.rgba[i] = 0;
+  if (!g_atlas.alpha.empty()) return;
+  g_atlas.alpha.assign(size_t(kAtlasSize) * kAtlasSize, 0);
   g_atlas.dirty = true;
+}
+
+// The atlas as the texture holds it: white, with the coverage as alpha.
+ImageData AtlasPicture() {
+  ImageData img{kAtlasSize, kAtlasSize, std::vector<uint8_t>(g_atlas.alpha.size() * 4, 255)};
+  for (size_t i = 0; i < g_atlas.alpha.size(); ++i) img.rgba[i * 4 + 3] = g_atlas.alpha[i];
+  return img;
 }
 
 const Glyph& GetGlyph(FontStyle style, uint32_t cp, int px) {
@@ -151,7 +158,7 @@ const Glyph& GetGlyph(FontStyle style, uint32_t cp, int px) {
     stbtt_MakeGlyphBitmap(&f.info, bmp.data(), w, h, w, scale, scale, gi);
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x)
-        g_atlas.image.rgba[(size_t(g_atlas.penY + y) * kAtlasSize + size_t(g_atlas.penX + x)) * 4 + 3] =
+        g_atlas.alpha[size_t(g_atlas.penY + y) * kAtlasSize + size_t(g_atlas.penX + x)] =
             bmp[size_t(y) * size_t(w) + size_t(x)];
     g.ok = true;
     g.x0 = float(x0);
@@ -175,8 +182,7 @@ void BeginFrame() {
   if (!g_atlas.full) return;
   // Too many sizes this session: start the atlas afresh (this frame re-rasterises what it shows).
   g_atlas.glyphs.clear();
-  std::fill(g_atlas.image.rgba.begin(), g_atlas.image.rgba.end(), uint8_t(255));
-  for (size_t i = 3; i < g_atlas.image.rgba.size(); i += 4) g_atlas.image.rgba[i] = 0;
+  std::fill(g_atlas.alpha.begin(), g_atlas.alpha.end(), uint8_t(0));
   g_atlas.penX = g_atlas.penY = kPad;
   g_atlas.rowH = 0;
   g_atlas.full = false;
@@ -186,14 +192,14 @@ void BeginFrame() {
 uint32_t Texture() {
   EnsureAtlas();
   if (!g_atlas.texture) {
-    g_atlas.texture = Textures::Create(g_atlas.image, true);
+    g_atlas.texture = Textures::Create(AtlasPicture(), true);
     g_atlas.dirty = false;
   }
   return g_atlas.texture.id;
 }
 
 void Flush() {
-  if (g_atlas.dirty && g_atlas.texture) Textures::Update(g_atlas.texture, g_atlas.image);
+  if (g_atlas.dirty && g_atlas.texture) Textures::Update(g_atlas.texture, AtlasPicture());
   g_atlas.dirty = false;
 }
 
