@@ -408,6 +408,49 @@ TEST(RenderInit, TexturesMadeBeforeTheWindowUploadLater) {
   Textures::Release(white);
 }
 
+// Once uploaded, a texture's picture lives in GL alone: the CPU copy goes, a read brings back
+// the very bytes, and a renderer opened after the first one closed draws it the same.
+TEST(RenderInit, UploadedTexturesLeaveTheCpuAndSurviveANewContext) {
+  ImageData img{4, 2, {}};
+  for (int i = 0; i < 8; ++i) img.rgba.insert(img.rgba.end(), {uint8_t(30 * i), uint8_t(200 - 20 * i), 77, 255});
+  TextureHandle tex = Textures::Create(img, false);
+  Engine engine{1};
+  RenderConfig cfg;
+  cfg.offscreen = true;
+  cfg.width = 32;
+  cfg.height = 32;
+  auto drawAndRead = [&](Renderer& r) {
+    FrameUiDrawList().Clear();
+    FrameUiDrawList().AddQuad({0, 0}, {32, 32}, {0, 0}, {1, 1}, Color::White(), tex.id);
+    r.RenderFrame(engine);
+    std::vector<uint8_t> px;
+    EXPECT_TRUE(r.ReadPixels(0, 0, 32, 32, &px));
+    return px;
+  };
+  std::string err;
+  std::vector<uint8_t> first;
+  {
+    Renderer r;
+    ASSERT_TRUE(r.Init(cfg, &err)) << err;
+    int64_t keptBefore = r.Memory().textureCpuBytes;
+    first = drawAndRead(r);
+    EXPECT_EQ(r.Memory().textureCpuBytes, keptBefore - int64_t(img.rgba.size())) << "the CPU copy is let go";
+    const ImageData* back = Textures::Image(tex);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->width, 4);
+    EXPECT_EQ(back->rgba, img.rgba) << "read back exactly";
+    first = drawAndRead(r);  // uploads the read copy again and lets it go
+    r.Shutdown();
+  }
+  Renderer again;
+  ASSERT_TRUE(again.Init(cfg, &err)) << err;
+  EXPECT_EQ(drawAndRead(again), first);
+  const ImageData* back = Textures::Image(tex);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->rgba, img.rgba);
+  Textures::Release(tex);
+}
+
 TEST(RenderInit, TexturesDrawnOnFirstUseWaitForTheirUploadOrARead) {
   int draws = 0;
   TextureHandle lazy = Textures::CreateOnFirstUse(1, 1, [&] {
