@@ -6,6 +6,7 @@
 //                                     the whole frame (game update, drawing, the GPU finished)
 //                                     as min/median/max milliseconds and frames a second
 //   bench_game_frames --levels N      N frames at each rung
+//   --level L                         only rung L
 //   bench_game_frames --window S      S seconds of round one in a real window (needs a display,
 //                                     e.g. under xvfb-run) with adaptive quality, paced by the
 //                                     real clock as the game's own loop: the level every second
@@ -22,6 +23,8 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 #include "engine/render/render.h"
 #include "game/arena/level_manager.h"
@@ -75,6 +78,14 @@ void LeaveOut(Engine& e) {
   if (has("ui")) Ui::SetDrawing(false);
 }
 
+// CPU time of every thread of the process so far (the rasteriser's threads included), which
+// other work on the machine disturbs far less than the wall clock.
+double CpuMs() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
+}
+
 struct Figures {
   double min = 0, median = 0, max = 0;
 };
@@ -89,7 +100,7 @@ const char* ShadowText(const QualityStep& q, std::string* buf) {
   return buf->c_str();
 }
 
-int Levels(uint64_t seed, int frames) {
+int Levels(uint64_t seed, int frames, int only) {
   test::HeadlessGameConfig config;
   config.autoplay = true;
   test::HeadlessGame g(seed, "sb_bench_game_frames", config);
@@ -118,6 +129,7 @@ int Levels(uint64_t seed, int frames) {
   }
   const auto& ladder = renderer.QualityLevels();
   for (int level = 0; level < int(ladder.size()); ++level) {
+    if (only >= 0 && level != only) continue;
     renderer.SetQualityLevel(level);
     for (int i = 0; i < 10; ++i) {
       g.Frame();
@@ -125,6 +137,7 @@ int Levels(uint64_t seed, int frames) {
     }
     std::vector<double> whole, draw;
     double tris = 0, calls = 0;
+    double cpu0 = CpuMs();
     for (int i = 0; i < frames; ++i) {
       auto t0 = Clock::now();
       g.Frame();
@@ -134,14 +147,15 @@ int Levels(uint64_t seed, int frames) {
       tris += renderer.Stats().triangles;
       calls += renderer.Stats().drawCalls;
     }
+    double cpu = (CpuMs() - cpu0) / frames;
     Figures w = Summarise(whole), d = Summarise(draw);
     const QualityStep& q = ladder[size_t(level)];
     std::string buf;
     std::printf(
         "level %d  scene %3d%%  %-12s %-10s  frame %.1f/%.1f/%.1f ms (min/median/max)  %.0f/%.0f/%.0f fps  "
-        "drawing median %.1f ms  %.0f triangles  %.0f calls\n",
+        "drawing median %.1f ms  cpu %.1f ms/frame  %.0f triangles  %.0f calls\n",
         level, int(q.sceneScale * 100 + 0.5f), ShadowText(q, &buf), q.lowDetail ? "low detail" : q.simpleCasters ? "low casters" : "full detail",
-        w.min, w.median, w.max, 1000.0 / w.max, 1000.0 / w.median, 1000.0 / w.min, d.median, tris / frames,
+        w.min, w.median, w.max, 1000.0 / w.max, 1000.0 / w.median, 1000.0 / w.min, d.median, cpu, tris / frames,
         calls / frames);
     std::fflush(stdout);
   }
@@ -212,10 +226,12 @@ int main(int argc, char** argv) {
   uint64_t seed = 3;
   int frames = 120;
   double window = 0;
+  int only = -1;
   for (int i = 1; i + 1 < argc; ++i) {
     if (!std::strcmp(argv[i], "--seed")) seed = std::strtoull(argv[i + 1], nullptr, 10);
     if (!std::strcmp(argv[i], "--levels")) frames = std::max(1, std::atoi(argv[i + 1]));
     if (!std::strcmp(argv[i], "--window")) window = std::atof(argv[i + 1]);
+    if (!std::strcmp(argv[i], "--level")) only = std::atoi(argv[i + 1]);
   }
-  return window > 0 ? sb::game::Window(seed, window) : sb::game::Levels(seed, frames);
+  return window > 0 ? sb::game::Window(seed, window) : sb::game::Levels(seed, frames, only);
 }

@@ -874,10 +874,48 @@ void Renderer::Impl::DrawWater(Engine& eng, const FrameScene& f, const CameraVie
   }
 }
 
+// True when the camera sees nothing past the water: every corner of its view reaches below the
+// water's lowest trough inside the water's square, so the surface covers the whole view (the
+// view's rays meet the plane in a convex patch spanned by the corners' hits). The sky, drawn
+// behind everything, would then not show a pixel; a round's camera looking down at the arena
+// is such a view, and skipping the full-screen sky there is a large saving on a software
+// rasteriser.
+namespace {
+bool WaterHidesSky(const CameraView& v) {
+  Mat4 inv = v.vp.Inverse();
+  auto at = [&](float x, float y, float z) {
+    Vec4 p = inv * Vec4{x, y, z, 1};
+    return Vec3{p.x / p.w, p.y / p.w, p.z / p.w};
+  };
+  for (WaterSurface* w : WaterSurface::All()) {
+    if (!v.Visible(w->Obj())) continue;
+    Vec3 c = w->Obj().Position();
+    float swell = std::fabs(w->waveHeight) * 1.75f;  // the waves' reach above and below rest
+    float half = w->size * 0.5f - 1.0f;
+    bool covers = true;
+    for (int k = 0; k < 4 && covers; ++k) {
+      Vec3 n = at(k & 1 ? 1.0f : -1.0f, k & 2 ? 1.0f : -1.0f, -1.0f);
+      Vec3 fa = at(k & 1 ? 1.0f : -1.0f, k & 2 ? 1.0f : -1.0f, 1.0f);
+      if (!(n.y > c.y + swell && fa.y < c.y - swell)) {
+        covers = false;
+        break;
+      }
+      for (float level : {c.y + swell, c.y - swell}) {
+        Vec3 hit = n + (fa - n) * ((n.y - level) / (n.y - fa.y));
+        covers = covers && std::fabs(hit.x - c.x) < half && std::fabs(hit.z - c.z) < half;
+      }
+    }
+    if (covers) return true;
+  }
+  return false;
+}
+}  // namespace
+
 // The sky, behind everything drawn so far: one full-screen triangle at the far plane.
 void Renderer::Impl::DrawSky(const FrameScene& f, const CameraView& v) {
   const Camera* cam = v.cam;
   if (cam->clear != CameraClear::Sky || !f.skyDome) return;
+  if (WaterHidesSky(v)) return;
   glUseProgram(sky.id);
   Mat4 r = Mat4::Rotate(cam->Obj().Rotation());
   float rm[9];
