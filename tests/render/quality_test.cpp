@@ -157,10 +157,10 @@ TEST(QualityLadder, EachRungIsCheaperThanTheOneBefore) {
     size_t rungs;
   };
   const Case cases[] = {
-      {0.75f, 2, true, 7},   // software rasteriser: 0.75, simple casters, low detail, 0.6, every 4th, 0.5, blobs
-      {1.0f, 1, true, 9},    // GPU: 1, simple casters, low detail, 0.85, 0.75, 0.6, every 4th, 0.5, blobs
-      {0.75f, 2, false, 4},  // no shadow map: no casters to simplify, none to give up
-      {0.4f, 4, true, 4},    // already small and rare: the triangles, then the blobs
+      {0.75f, 2, true, 6},   // software rasteriser: 0.75, low detail, 0.6, every 4th, 0.5, blobs
+      {1.0f, 1, true, 8},    // GPU: 1, low detail, 0.85, 0.75, 0.6, every 4th, 0.5, blobs
+      {0.75f, 2, false, 4},  // no shadow map: low detail, 0.6, 0.5
+      {0.4f, 4, true, 3},    // already small and rare: the triangles, then the blobs
   };
   for (const Case& c : cases) {
     auto l = QualityLadder(c.scale, c.interval, c.shadows);
@@ -171,20 +171,19 @@ TEST(QualityLadder, EachRungIsCheaperThanTheOneBefore) {
     EXPECT_FALSE(l[0].lowDetail || l[0].simpleCasters) << "level 0 draws every mesh in full";
     for (size_t i = 1; i < l.size(); ++i) {
       int cheaper = (l[i].sceneScale < l[i - 1].sceneScale) + (l[i].shadowInterval > l[i - 1].shadowInterval) +
-                    (l[i - 1].shadowMap && !l[i].shadowMap) + (!l[i - 1].simpleCasters && l[i].simpleCasters) +
-                    (!l[i - 1].lowDetail && l[i].lowDetail);
+                    (l[i - 1].shadowMap && !l[i].shadowMap) + (!l[i - 1].lowDetail && l[i].lowDetail);
       EXPECT_EQ(cheaper, 1) << "rung " << i << " changes exactly one thing";
       EXPECT_LE(l[i].sceneScale, l[i - 1].sceneScale);
       EXPECT_GE(l[i].sceneScale, 0.4f);
       EXPECT_TRUE(l[i].lowDetail >= l[i - 1].lowDetail && l[i].simpleCasters >= l[i - 1].simpleCasters)
           << "what a rung gave up stays given up";
     }
-    // Triangles go before pixels: the scene keeps its size until the fighters are at low detail.
-    size_t low = 0;
-    while (low < l.size() && !l[low].lowDetail) ++low;
-    ASSERT_LT(low, l.size());
-    EXPECT_EQ(low, c.shadows ? 2u : 1u);
-    for (size_t i = 0; i <= low; ++i) EXPECT_FLOAT_EQ(l[i].sceneScale, c.scale);
+    // Triangles go before pixels: level 1 is the low-detail rung (with simple shadow casters
+    // where there is a map), at the device's own scene size.
+    EXPECT_TRUE(l[1].lowDetail);
+    EXPECT_EQ(l[1].simpleCasters, c.shadows);
+    EXPECT_FLOAT_EQ(l[1].sceneScale, c.scale);
+    EXPECT_EQ(l[1].shadowInterval, c.interval);
   }
 }
 
@@ -326,10 +325,8 @@ TEST(RendererQuality, FarMeshesDrawTheirLowDetailStandIn) {
   const int low = int(ball->lowMesh->indices.size() / 3);
 
   const auto& ladder = r.QualityLevels();
-  int casters = 0, lowLevel = 0;
-  while (casters < int(ladder.size()) && !ladder[size_t(casters)].simpleCasters) ++casters;
-  while (lowLevel < int(ladder.size()) && !ladder[size_t(lowLevel)].lowDetail) ++lowLevel;
-  ASSERT_LT(casters, lowLevel) << "shadows go simple first";
+  const int lowLevel = 1;
+  ASSERT_TRUE(ladder.size() > 1 && ladder[1].lowDetail && ladder[1].simpleCasters);
   auto triangles = [&](int level) {
     r.SetQualityLevel(level);
     r.RenderFrame(engine);
@@ -348,10 +345,9 @@ TEST(RendererQuality, FarMeshesDrawTheirLowDetailStandIn) {
   Vec3 under{0, 0, 0}, aside{-2, 0, 1};
   int lit = ground(0, aside);
   EXPECT_LT(ground(0, under), lit - 30) << "the ball's own shadow";
-  EXPECT_NEAR(ground(casters, under), lit, 6) << "the stand-in casts instead";
+  EXPECT_NEAR(ground(lowLevel, under), lit, 6) << "the stand-in casts instead";
   EXPECT_EQ(triangles(0), tileTris + full);
-  EXPECT_EQ(triangles(casters), tileTris + full) << "only the shadow is simpler";
-  EXPECT_EQ(triangles(lowLevel), tileTris + full) << "close up: full detail";
+  EXPECT_EQ(triangles(lowLevel), tileTris + full) << "close up: full detail (only the shadow is simpler)";
 
   co->SetPosition({0, 40, -40});
   co->LookAt({0, 0, 0});
