@@ -145,10 +145,15 @@ void Upload(GLuint vbo, const std::vector<Instance>& inst) {
 
 }  // namespace
 
+// A camera that sees at most this many skinned meshes with a low-detail twin draws them all in
+// full, however small.
+constexpr int kFewAvatars = 3;
+
 // One mesh to draw, with its look and its distance along the camera's view.
 struct MeshItem {
   const GpuMesh* gpu = nullptr;
   const GpuMesh* lowGpu = nullptr;  // the renderer's low-detail stand-in, where the level uses one
+  Mat4 skin0;  // skinned: where the first joint takes the mesh (the renderer's own pose need not be)
   Mat4 model;
   Color color;
   Color emissive;
@@ -322,6 +327,7 @@ void Renderer::Impl::GatherSkinned(FrameScene& f) {
       if (i < r->bones.size()) {
         if (Object* b = r->bones[i].Get()) m = b->WorldMatrix() * (i < r->inverseBind.size() ? r->inverseBind[i] : Mat4{});
       }
+      if (i == 0) it.skin0 = m;
       bones.insert(bones.end(), m.m, m.m + 16);
     }
     it.boneCount = int(count);
@@ -560,10 +566,16 @@ void Renderer::Impl::GatherMeshes(const FrameScene& f, CameraView& v) {
     it.dist = Dot(c - v.camPos, v.camFwd);
     (it.transparent ? v.transparent : v.opaque).push_back(it);
   }
+  // A view of a few avatars (the lobby stand, a shop or reward picture, the last fighters of a
+  // round) costs little in full: low detail is for a crowd.
+  int twins = 0;
+  if (lowDetail)
+    for (const MeshItem& s : f.skinnedItems) twins += s.lowGpu && v.Visible(*s.owner);
+  const bool crowd = twins > kFewAvatars;
   for (const MeshItem& s : f.skinnedItems) {
     if (!v.Visible(*s.owner)) continue;
     MeshItem it = s;
-    if (lowDetail && it.lowGpu && v.Small(it.model, *it.gpu)) it.gpu = it.lowGpu;
+    if (crowd && it.lowGpu && v.Small(it.skin0, *it.gpu)) it.gpu = it.lowGpu;
     it.dist = Dot(it.model.Translation() - v.camPos, v.camFwd);
     (it.transparent ? v.transparent : v.opaque).push_back(it);
   }

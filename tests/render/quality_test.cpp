@@ -281,7 +281,8 @@ TEST(RendererQuality, TheBlobLevelPutsASpotUnderEachCharacter) {
 }
 
 // Meshes with a low-detail stand-in: at the levels that ask for it they cast their shadow with it,
-// and draw it while they are small on screen; close up they keep their full mesh.
+// and draw it while they are small on screen among more than a few; close up, or when only a few
+// are in view, they keep their full mesh.
 TEST(RendererQuality, FarMeshesDrawTheirLowDetailStandIn) {
   Engine engine(1);
   Renderer r;
@@ -311,18 +312,22 @@ TEST(RendererQuality, FarMeshesDrawTheirLowDetailStandIn) {
     out->weights.assign(out->positions.size(), {1, 0, 0, 0});
     return out;
   };
-  // A ball hanging over the tile; its stand-in is a box off to the side, so whichever is drawn
-  // or cast shows.
-  Object* bone = engine.Create("Hips");
-  bone->SetPosition({0, 1.5f, 0});
-  auto* ball = engine.Create("Ball")->Add<SkinnedMeshRenderer>();
-  ball->mesh = skinned(MakeSphere(0.75f, 24, 16), {});
-  ball->lowMesh = skinned(MakeBox({1, 1, 1}), {3, 0, 0});
-  ball->material = MakeMaterial(Color::Red());
-  ball->bones = {bone};
-  ball->inverseBind = {Mat4::Identity()};
-  const int tileTris = int(tr->mesh->indices.size() / 3), full = int(ball->mesh->indices.size() / 3);
-  const int low = int(ball->lowMesh->indices.size() / 3);
+  // Balls hanging over the tile, one under the camera and four further off; each one's stand-in
+  // is a box to its side, so whichever is drawn or cast shows.
+  std::vector<SkinnedMeshRenderer*> balls;
+  for (Vec3 at : {Vec3{0, 1.5f, 0}, Vec3{-6, 1.5f, 8}, Vec3{5, 1.5f, 9}, Vec3{0, 1.5f, 12}, Vec3{-3, 1.5f, 14}}) {
+    Object* bone = engine.Create("Hips");
+    bone->SetPosition(at);
+    auto* ball = engine.Create("Ball")->Add<SkinnedMeshRenderer>();
+    ball->mesh = skinned(MakeSphere(0.75f, 24, 16), {});
+    ball->lowMesh = skinned(MakeBox({1, 1, 1}), {3, 0, 0});
+    ball->material = MakeMaterial(Color::Red());
+    ball->bones = {bone};
+    ball->inverseBind = {Mat4::Identity()};
+    balls.push_back(ball);
+  }
+  const int tileTris = int(tr->mesh->indices.size() / 3), full = int(balls[0]->mesh->indices.size() / 3);
+  const int low = int(balls[0]->lowMesh->indices.size() / 3);
 
   const auto& ladder = r.QualityLevels();
   const int lowLevel = 1;
@@ -344,18 +349,20 @@ TEST(RendererQuality, FarMeshesDrawTheirLowDetailStandIn) {
 
   Vec3 under{0, 0, 0}, aside{-2, 0, 1};
   int lit = ground(0, aside);
-  EXPECT_LT(ground(0, under), lit - 30) << "the ball's own shadow";
+  EXPECT_LT(ground(0, under), lit - 30) << "the near ball's own shadow";
   EXPECT_NEAR(ground(lowLevel, under), lit, 6) << "the stand-in casts instead";
-  EXPECT_EQ(triangles(0), tileTris + full);
-  EXPECT_EQ(triangles(lowLevel), tileTris + full) << "close up: full detail (only the shadow is simpler)";
+  EXPECT_EQ(triangles(0), tileTris + 5 * full) << "level 0 draws everything in full";
+  EXPECT_EQ(triangles(lowLevel), tileTris + full + 4 * low) << "the near ball in full, the far ones as stand-ins";
+  EXPECT_EQ(triangles(int(ladder.size()) - 1), tileTris + full + 4 * low);
+  for (int i : {3, 4}) balls[size_t(i)]->GetObject()->SetActive(false);
+  EXPECT_EQ(triangles(lowLevel), tileTris + 3 * full) << "a view of a few draws them in full";
+  for (int i : {3, 4}) balls[size_t(i)]->GetObject()->SetActive(true);
 
   co->SetPosition({0, 40, -40});
   co->LookAt({0, 0, 0});
-  EXPECT_EQ(triangles(0), tileTris + full) << "level 0 draws everything in full";
-  EXPECT_EQ(triangles(lowLevel), tileTris + low) << "far away: the stand-in";
-  EXPECT_EQ(triangles(int(ladder.size()) - 1), tileTris + low);
-  ball->lowMesh = nullptr;
-  EXPECT_EQ(triangles(lowLevel), tileTris + full) << "no stand-in: the mesh itself";
+  EXPECT_EQ(triangles(lowLevel), tileTris + 5 * low) << "far away: every one a stand-in";
+  balls[0]->lowMesh = nullptr;
+  EXPECT_EQ(triangles(lowLevel), tileTris + full + 4 * low) << "no stand-in: the mesh itself";
   r.Shutdown();
 }
 
