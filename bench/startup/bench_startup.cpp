@@ -11,8 +11,9 @@
 // own start included); "main" is the game's own figure, from its static start.
 //
 // Pin it for figures that compare: taskset -c 2,3 build/bench/bench_startup [--runs N]
-//   [--bin PATH] [--modes headless,offscreen,window]. The goals: headless <= 150 ms, offscreen
-// <= 350 ms on two cores.
+//   [--bin PATH] [--vs PATH] [--modes headless,offscreen,window]. --vs times a second build of
+// the game in turn with the first (A B A B ...), so a before/after comparison sees the same
+// machine. The goals: headless <= 150 ms, offscreen <= 350 ms on two cores.
 #include <sched.h>
 #include <signal.h>
 #include <fcntl.h>
@@ -148,16 +149,17 @@ bool Listed(const std::string& list, const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string bin = SB_GAME_BINARY;
+  std::string bin = SB_GAME_BINARY, vs;
   int runs = 10;
   std::string modes = "headless,offscreen,window";
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--runs" && i + 1 < argc) runs = std::clamp(std::atoi(argv[++i]), 1, 1000);
     else if (a == "--bin" && i + 1 < argc) bin = argv[++i];
+    else if (a == "--vs" && i + 1 < argc) vs = argv[++i];
     else if (a == "--modes" && i + 1 < argc) modes = argv[++i];
     else {
-      std::fprintf(stderr, "usage: bench_startup [--runs N] [--bin PATH] [--modes headless,offscreen,window]\n");
+      std::fprintf(stderr, "usage: bench_startup [--runs N] [--bin PATH] [--vs PATH] [--modes headless,offscreen,window]\n");
       return 2;
     }
   }
@@ -177,34 +179,41 @@ int main(int argc, char** argv) {
   };
   std::printf("start to the main menu's first frame, %d runs after a warm-up, cores %s, load average %s\n", runs,
               CoresText().c_str(), LoadAverage().c_str());
-  std::printf("%-10s %28s %28s\n", "", "exec to frame, ms min/med/max", "main to frame, ms min/med/max");
+  if (!vs.empty()) std::printf("A = %s\nB = %s\n", bin.c_str(), vs.c_str());
+  std::printf("%-12s %28s %28s\n", "", "exec to frame, ms min/med/max", "main to frame, ms min/med/max");
+  std::vector<std::string> bins = {bin};
+  if (!vs.empty()) bins.push_back(vs);
   int status = 0;
   for (const Mode& mode : all) {
     if (!Listed(modes, mode.name)) continue;
     if (std::string(mode.name) == "window" && !std::getenv("DISPLAY")) {
-      std::printf("%-10s %28s\n", mode.name, "skipped: no DISPLAY");
+      std::printf("%-12s %28s\n", mode.name, "skipped: no DISPLAY");
       continue;
     }
     std::vector<std::string> args = common;
     args.insert(args.end(), mode.args.begin(), mode.args.end());
-    std::vector<double> exec, own;
+    std::vector<std::vector<double>> exec(bins.size()), own(bins.size());
     bool ok = true;
-    for (int i = 0; i <= runs && ok; ++i) {
-      Sample s;
-      ok = RunOnce(bin, args, &s);
-      if (ok && i > 0) {  // the first run is the warm-up (it also makes the profile)
-        exec.push_back(s.execMs);
-        own.push_back(s.mainMs);
+    for (int i = 0; i <= runs && ok; ++i)
+      for (size_t b = 0; b < bins.size() && ok; ++b) {
+        Sample s;
+        ok = RunOnce(bins[b], args, &s);
+        if (ok && i > 0) {  // the first round is the warm-up (it also makes the profile)
+          exec[b].push_back(s.execMs);
+          own[b].push_back(s.mainMs);
+        }
       }
-    }
     if (!ok) {
-      std::printf("%-10s %28s\n", mode.name, "failed");
+      std::printf("%-12s %28s\n", mode.name, "failed");
       status = 1;
       continue;
     }
-    Spread e = SpreadOf(exec), m = SpreadOf(own);
-    std::printf("%-10s %10.1f %8.1f %8.1f %10.1f %8.1f %8.1f\n", mode.name, e.min, e.median, e.max, m.min, m.median,
-                m.max);
+    for (size_t b = 0; b < bins.size(); ++b) {
+      Spread e = SpreadOf(exec[b]), m = SpreadOf(own[b]);
+      std::string label = std::string(mode.name) + (bins.size() > 1 ? (b == 0 ? " A" : " B") : "");
+      std::printf("%-12s %10.1f %8.1f %8.1f %10.1f %8.1f %8.1f\n", label.c_str(), e.min, e.median, e.max, m.min,
+                  m.median, m.max);
+    }
     std::fflush(stdout);
   }
   std::error_code ec;
