@@ -145,10 +145,15 @@ void Upload(GLuint vbo, const std::vector<Instance>& inst) {
 
 }  // namespace
 
+// A camera that sees at most this many skinned meshes with a low-detail twin draws them all in
+// full, however small.
+constexpr int kFewAvatars = 3;
+
 // One mesh to draw, with its look and its distance along the camera's view.
 struct MeshItem {
   const GpuMesh* gpu = nullptr;
   const GpuMesh* lowGpu = nullptr;  // the renderer's low-detail stand-in, where the level uses one
+  Mat4 skin0;  // skinned: where the first joint takes the mesh (the renderer's own pose need not be)
   Mat4 model;
   Color color;
   Color emissive;
@@ -323,6 +328,7 @@ void Renderer::Impl::GatherSkinned(FrameScene& f) {
       if (i < r->bones.size()) {
         if (Object* b = r->bones[i].Get()) m = b->WorldMatrix() * (i < r->inverseBind.size() ? r->inverseBind[i] : Mat4{});
       }
+      if (i == 0) it.skin0 = m;
       bones.insert(bones.end(), m.m, m.m + 16);
     }
     it.boneCount = int(count);
@@ -563,10 +569,16 @@ void Renderer::Impl::GatherMeshes(const FrameScene& f, CameraView& v) {
     it.dist = Dot(c - v.camPos, v.camFwd);
     (it.transparent ? v.transparent : v.opaque).push_back(it);
   }
+  // A view of a few avatars (the lobby stand, a shop or reward picture, the last fighters of a
+  // round) costs little in full: low detail is for a crowd.
+  int twins = 0;
+  if (lowDetail)
+    for (const MeshItem& s : f.skinnedItems) twins += s.lowGpu && v.Visible(*s.owner);
+  const bool crowd = twins > kFewAvatars;
   for (const MeshItem& s : f.skinnedItems) {
     if (!v.Visible(*s.owner)) continue;
     MeshItem it = s;
-    if (lowDetail && it.lowGpu && v.Small(it.model, *it.gpu)) it.gpu = it.lowGpu;
+    if (crowd && it.lowGpu && v.Small(it.skin0, *it.gpu)) it.gpu = it.lowGpu;
     it.dist = Dot(it.model.Translation() - v.camPos, v.camFwd);
     (it.transparent ? v.transparent : v.opaque).push_back(it);
   }
@@ -892,10 +904,48 @@ void Renderer::Impl::DrawWater(Engine& eng, const FrameScene& f, const CameraVie
   }
 }
 
+// True when the camera sees nothing past the water: every corner of its view reaches below the
+// water's lowest trough inside the water's square, so the surface covers the whole view (the
+// view's rays meet the plane in a convex patch spanned by the corners' hits). The sky, drawn
+// behind everything, would then not show a pixel; a round's camera looking down at the arena
+// is such a view, and skipping the full-screen sky there is a large saving on a software
+// rasteriser.
+namespace {
+bool WaterHidesSky(const CameraView& v) {
+  Mat4 inv = v.vp.Inverse();
+  auto at = [&](float x, float y, float z) {
+    Vec4 p = inv * Vec4{x, y, z, 1};
+    return Vec3{p.x / p.w, p.y / p.w, p.z / p.w};
+  };
+  for (WaterSurface* w : WaterSurface::All()) {
+    if (!v.Visible(w->Obj())) continue;
+    Vec3 c = w->Obj().Position();
+    float swell = std::fabs(w->waveHeight) * 1.75f;  // the waves' reach above and below rest
+    float half = w->size * 0.5f - 1.0f;
+    bool covers = true;
+    for (int k = 0; k < 4 && covers; ++k) {
+      Vec3 n = at(k & 1 ? 1.0f : -1.0f, k & 2 ? 1.0f : -1.0f, -1.0f);
+      Vec3 fa = at(k & 1 ? 1.0f : -1.0f, k & 2 ? 1.0f : -1.0f, 1.0f);
+      if (!(n.y > c.y + swell && fa.y < c.y - swell)) {
+        covers = false;
+        break;
+      }
+      for (float level : {c.y + swell, c.y - swell}) {
+        Vec3 hit = n + (fa - n) * ((n.y - level) / (n.y - fa.y));
+        covers = covers && std::fabs(hit.x - c.x) < half && std::fabs(hit.z - c.z) < half;
+      }
+    }
+    if (covers) return true;
+  }
+  return false;
+}
+}  // namespace
+
 // The sky, behind everything drawn so far: one full-screen triangle at the far plane.
 void Renderer::Impl::DrawSky(const FrameScene& f, const CameraView& v) {
   const Camera* cam = v.cam;
   if (cam->clear != CameraClear::Sky || !f.skyDome) return;
+  if (WaterHidesSky(v)) return;
   glUseProgram(sky.id);
   Mat4 r = Mat4::Rotate(cam->Obj().Rotation());
   float rm[9];
@@ -972,9 +1022,33 @@ void Renderer::Impl::DrawEffects(const CameraView& v) {
 // camera cleared starts from a calm colour.
 void Renderer::Impl::ShowScene(const FrameScene& f) {
   if (f.scaled) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    // Drawn up as one textured quad with the UI's program rather than by glBlitFramebuffer: on a
+    // software rasteriser (llvmpipe) a scaling blit compiles shaders of its own at the first frame,
+    // tens of milliseconds of start-up, where this quad reuses the program the UI needs anyway.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glUseProgram(ui.id);
+    glUniform2f(ui["uScreen"], float(width), float(height));
+    const float w = float(width), h = float(height);
+    // The scene buffer's rows run bottom to top: its top edge (v = 1) is the window's top.
+    const UiVertex quad[4] = {{{0, 0}, {0, 1}, Color::White()},
+                              {{w, 0}, {1, 1}, Color::White()},
+                              {{w, h}, {1, 0}, Color::White()},
+                              {{0, h}, {0, 0}, Color::White()}};
+    const uint32_t index[6] = {0, 1, 2, 0, 2, 3};
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(sizeof quad), quad, GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(sizeof index), index, GL_STREAM_DRAW);
+    glBindTexture(GL_TEXTURE_2D, sceneColor);
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+    glEnable(GL_DEPTH_TEST);
+    ++stats.drawCalls;
   }
   stats.renderScale = f.scaled ? renderScale : 1.0f;
   stats.qualityLevel = governor.Level();
