@@ -2,22 +2,21 @@
 // the test ends by hand, and trace and log capture.
 #pragma once
 
-#include <optional>
-
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
-#include "engine/core/log.h"
-#include "engine/core/trace.h"
+#include "engine/core/core.h"
 #include "engine/platform/prefs.h"
 #include "game/services/advert_card.h"
 #include "game/shell/sound_rules.h"
 
 namespace sb::game::test {
 
-// A store of its own for each test (the process-wide fallback would leak between tests). Writes
+// A store of its own for each test, installed with Prefs::Set(engine, &prefs). Writes
 // are counted per key, so a test can tell a repair that wrote back from one that did not.
 class TestPrefs final : public Prefs {
  public:
@@ -109,15 +108,27 @@ inline std::optional<double> TimeOfLine(const std::vector<std::string>& lines, N
   return std::nullopt;
 }
 
-// Captures trace lines for the life of the object.
+// Captures trace lines. Made without an engine it is a trace of its own for an engine to be
+// made with (`Engine(seed, capture.sink)`); made on an engine it captures that engine's trace
+// for its own life (the engine must outlive it).
 struct TraceCapture {
-  TraceCapture() { Trace::CaptureToMemory(true); Trace::ClearCaptured(); }
-  ~TraceCapture() { Trace::CaptureToMemory(false); }
-  std::string Text() const { return Trace::Captured(); }
+  TraceCapture() : sink(std::make_shared<Trace>()), trace_(sink.get()) { trace_->CaptureToMemory(true); }
+  explicit TraceCapture(Engine& engine) : trace_(&Trace::Of(engine)), onEngine_(true) {
+    trace_->CaptureToMemory(true);
+    trace_->ClearCaptured();
+  }
+  ~TraceCapture() {
+    if (onEngine_) trace_->CaptureToMemory(false);
+  }
+  TraceCapture(const TraceCapture&) = delete;
+  TraceCapture& operator=(const TraceCapture&) = delete;
+
+  std::string Text() const { return trace_->Captured(); }
+  void Clear() { trace_->ClearCaptured(); }
   // Lines holding `needle`, in order.
   std::vector<std::string> Lines(std::string_view needle) const {
     std::vector<std::string> out;
-    std::string all = Trace::Captured();
+    const std::string& all = trace_->Captured();
     size_t pos = 0;
     while (pos < all.size()) {
       size_t end = all.find('\n', pos);
@@ -130,19 +141,31 @@ struct TraceCapture {
   }
   size_t Count(Needles needles) const { return CountLines(Lines(""), needles); }
   std::optional<double> TimeOf(Needles needles) const { return TimeOfLine(Lines(""), needles); }
+
+  std::shared_ptr<Trace> sink;  // the trace of its own, when made without an engine
+
+ private:
+  Trace* trace_;
+  bool onEngine_ = false;
 };
 
-// Captures log lines ("tag: line") for the life of the object.
+// Captures log lines ("tag: line") and keeps them off standard error. Made on an engine it
+// listens for its own life (the engine must outlive it); made without one, Attach() hooks it to
+// an engine that it then outlives (declared before the engine).
 struct LogCapture {
-  LogCapture() {
-    SetLogToStderr(false);
-    SetLogSink([](LogLevel, std::string_view tag, std::string_view line, void* user) {
+  LogCapture() = default;
+  explicit LogCapture(Engine& engine) : engine_(&engine) { Attach(engine); }
+  ~LogCapture() {
+    if (engine_) Log::Of(*engine_).SetSink(nullptr, nullptr);
+  }
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  void Attach(Engine& engine) {
+    Log::Of(engine).SetToStderr(false);
+    Log::Of(engine).SetSink([](LogLevel, std::string_view tag, std::string_view line, void* user) {
       static_cast<LogCapture*>(user)->lines.push_back(std::string(tag) + ": " + std::string(line));
     }, this);
-  }
-  ~LogCapture() {
-    SetLogSink(nullptr, nullptr);
-    SetLogToStderr(true);
   }
   bool Has(std::string_view needle) const {
     for (auto& l : lines)
@@ -150,6 +173,9 @@ struct LogCapture {
     return false;
   }
   std::vector<std::string> lines;
+
+ private:
+  Engine* engine_ = nullptr;
 };
 
 }  // namespace sb::game::test
