@@ -30,6 +30,7 @@ struct RoundResult {
 RoundResult PlayRound(int shape, uint64_t seed) {
   RoundResult r;
   Engine engine(seed);
+  Log::Of(engine).SetToStderr(false);
   PhysicsWorld::Install(engine);
   NavWorld::Install(engine);
   Input::Install(engine);
@@ -53,7 +54,6 @@ RoundResult PlayRound(int shape, uint64_t seed) {
 }
 
 void BM_RoundOne(benchmark::State& state) {
-  SetLogToStderr(false);
   // The profile lives in the platform's in-memory store (no file is touched).
   int shape = int(state.range(0));
   uint64_t seed = 1;

@@ -165,6 +165,8 @@ class Engine {
 
   // ---- the trace and the log (Trace::Of and Log::Of are the usual way in) ----
   Trace& GetTrace() { return *trace_; }
+  // The same trace, for whoever must hold it past the engine (the runner, test captures).
+  std::shared_ptr<Trace> SharedTrace() const { return trace_; }
   Log& GetLog() { return log_; }
 
   // ---- state of the modules above the core ----

@@ -108,27 +108,22 @@ inline std::optional<double> TimeOfLine(const std::vector<std::string>& lines, N
   return std::nullopt;
 }
 
-// Captures trace lines. Made without an engine it is a trace of its own for an engine to be
-// made with (`Engine(seed, capture.sink)`); made on an engine it captures that engine's trace
-// for its own life (the engine must outlive it).
+// Captures trace lines for its own life. Made while an engine runs (or on a given one) it captures
+// that engine's trace; made before any engine, it is a trace of its own for the engine to be made
+// with (`Engine(seed, capture.sink)`).
 struct TraceCapture {
-  TraceCapture() : sink(std::make_shared<Trace>()), trace_(sink.get()) { trace_->CaptureToMemory(true); }
-  explicit TraceCapture(Engine& engine) : trace_(&Trace::Of(engine)), onEngine_(true) {
-    trace_->CaptureToMemory(true);
-    trace_->ClearCaptured();
-  }
-  ~TraceCapture() {
-    if (onEngine_) trace_->CaptureToMemory(false);
-  }
+  TraceCapture() : TraceCapture(Engine::HasCurrent() ? Engine::Current().SharedTrace() : nullptr) {}
+  explicit TraceCapture(Engine& engine) : TraceCapture(engine.SharedTrace()) {}
+  ~TraceCapture() { sink->CaptureToMemory(false); }
   TraceCapture(const TraceCapture&) = delete;
   TraceCapture& operator=(const TraceCapture&) = delete;
 
-  std::string Text() const { return trace_->Captured(); }
-  void Clear() { trace_->ClearCaptured(); }
+  std::string Text() const { return sink->Captured(); }
+  void Clear() { sink->ClearCaptured(); }
   // Lines holding `needle`, in order.
   std::vector<std::string> Lines(std::string_view needle) const {
     std::vector<std::string> out;
-    const std::string& all = trace_->Captured();
+    const std::string& all = sink->Captured();
     size_t pos = 0;
     while (pos < all.size()) {
       size_t end = all.find('\n', pos);
@@ -142,19 +137,23 @@ struct TraceCapture {
   size_t Count(Needles needles) const { return CountLines(Lines(""), needles); }
   std::optional<double> TimeOf(Needles needles) const { return TimeOfLine(Lines(""), needles); }
 
-  std::shared_ptr<Trace> sink;  // the trace of its own, when made without an engine
+  std::shared_ptr<Trace> sink;  // the captured trace (held: it may outlive its engine)
 
  private:
-  Trace* trace_;
-  bool onEngine_ = false;
+  explicit TraceCapture(std::shared_ptr<Trace> trace) : sink(trace ? std::move(trace) : std::make_shared<Trace>()) {
+    sink->CaptureToMemory(true);
+    sink->ClearCaptured();
+  }
 };
 
-// Captures log lines ("tag: line") and keeps them off standard error. Made on an engine it
-// listens for its own life (the engine must outlive it); made without one, Attach() hooks it to
-// an engine that it then outlives (declared before the engine).
+// Captures log lines ("tag: line") and keeps them off standard error. Made while an engine runs
+// (or on a given one) it listens to that engine for its own life, and the engine must outlive it;
+// made before any engine, Attach() hooks it to one that it then outlives (declared before it).
 struct LogCapture {
-  LogCapture() = default;
-  explicit LogCapture(Engine& engine) : engine_(&engine) { Attach(engine); }
+  LogCapture() {
+    if (Engine::HasCurrent()) On(Engine::Current());
+  }
+  explicit LogCapture(Engine& engine) { On(engine); }
   ~LogCapture() {
     if (engine_) Log::Of(*engine_).SetSink(nullptr, nullptr);
   }
@@ -175,6 +174,10 @@ struct LogCapture {
   std::vector<std::string> lines;
 
  private:
+  void On(Engine& engine) {
+    engine_ = &engine;
+    Attach(engine);
+  }
   Engine* engine_ = nullptr;
 };
 
