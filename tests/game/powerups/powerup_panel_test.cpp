@@ -22,6 +22,7 @@ const char* const kOrder[] = {"Speed Up", "Mega Punch", "Boxing Glove", "High Ju
 
 struct PanelScene {
   PanelScene() : engine(1), host(prefs) {
+    log.Attach(engine);
     Prefs::Set(engine, &prefs);
     SetScreenSize({540, 960});
     canvas = UiBuild::CanvasRoot(engine, "UI", 0);

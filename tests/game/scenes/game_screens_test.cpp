@@ -33,6 +33,7 @@ TEST(GameScreens, MenuTossAndCountdownDrawTheArenaAndTheirPanels) {
   {
     Engine engine(7);
     Prefs::Set(engine, &prefs);
+    quiet.Attach(engine);
     Renderer renderer;
     std::string err;
     ASSERT_TRUE(InitPhoneRenderer(renderer, &err)) << err;
@@ -87,6 +88,7 @@ TEST(GameScreens, TheFirstTimeSlidesAndTheTutorialsStartDraw) {
   {
     Engine engine(7);
     Prefs::Set(engine, &prefs);
+    quiet.Attach(engine);
     Renderer renderer;
     std::string err;
     ASSERT_TRUE(InitPhoneRenderer(renderer, &err)) << err;
@@ -122,6 +124,7 @@ TEST(GameScreens, TheFirstFrameIsTheSplash) {
   {
     Engine engine(3);
     Prefs::Set(engine, &prefs);
+    quiet.Attach(engine);
     Renderer renderer;
     std::string err;
     ASSERT_TRUE(InitPhoneRenderer(renderer, &err)) << err;
@@ -151,6 +154,7 @@ TEST(GameScreens, CoinAtRestShowsTheDecidingColourUnderItsVerdict) {
     SCOPED_TRACE(red ? "red" : "blue");
     Engine engine(5);
     Prefs::Set(engine, &prefs);
+    quiet.Attach(engine);
     Renderer renderer;
     std::string err;
     ASSERT_TRUE(InitPhoneRenderer(renderer, &err)) << err;

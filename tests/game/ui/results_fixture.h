@@ -111,6 +111,7 @@ class FakeHost final : public ResultsHost {
 
 struct ResultsScene {
   explicit ResultsScene(uint64_t seed = 1) : engine(seed), host(prefs) {
+    quiet.Attach(engine);
     Prefs::Set(engine, &prefs);
     SetScreenSize({540, 960});
     canvas = UiBuild::CanvasRoot(engine, "UI", 0);

@@ -78,6 +78,7 @@ TEST(ShopItems, DancesInIdOrderWithTheDefaultFreeAndTheLastComingSoon) {
 struct RewardSceneFixture {
   explicit RewardSceneFixture(std::vector<int32_t> ids = RewardSceneItemIds(), uint64_t seed = 3)
       : engine(seed), host(prefs) {
+    log.Attach(engine);
     Prefs::Set(engine, &prefs);
     SetScreenSize({540, 960});
     canvas = UiBuild::CanvasRoot(engine, "UI", 0);
