@@ -208,7 +208,6 @@ int main(int argc, char** argv) {
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) setenv("SB_ASSET_DIR", (exe.parent_path().parent_path() / "assets").c_str(), 0);
   }
-  sb::SetLogToStderr(false);
   uint64_t seed = 3;
   int frames = 120;
   double window = 0;
