@@ -214,6 +214,7 @@ std::string Quote(std::string_view text);
 }  // namespace Json
 
 // ---- device services ---------------------------------------------------------------------------
+// The current engine's device: its flags and clocks are set for that engine and go with it.
 namespace Device {
 // Headless runs open nothing outside the process: links are only traced.
 void SetHeadless(bool headless);
