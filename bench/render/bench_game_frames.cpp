@@ -29,6 +29,7 @@
 
 #include <sys/resource.h>
 
+#include "bench/bench_assets.h"
 #include "engine/render/render.h"
 #include "game/arena/level_manager.h"
 #include "game/shell/game_manager.h"
@@ -232,12 +233,7 @@ int Window(uint64_t seed, double seconds) {
 }  // namespace sb::game
 
 int main(int argc, char** argv) {
-  // The game's assets (the avatar models above all) sit beside the game, one folder up from here.
-  if (!std::getenv("SB_ASSET_DIR")) {
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) setenv("SB_ASSET_DIR", (exe.parent_path().parent_path() / "assets").c_str(), 0);
-  }
+  sb::bench::UseBuiltAssets();
   sb::SetLogToStderr(false);
   uint64_t seed = 3;
   int frames = 120;
