@@ -81,6 +81,10 @@ void main() {
   vColor = aColor;
   vec3 nn = normalize(n);
   vShadow = (uShadowMat * vec4(wp.xyz + nn * 0.04, 1.0)).xyz;
+#ifdef CHEAP_SHADING
+  vTint *= aColor;  // the pixels then read one colour, not two
+  vShadow = vShadow * 0.5 + 0.5;  // already in map coordinates
+#endif
   // The slowly varying terms are worked out per vertex: on a software rasteriser every
   // instruction saved per pixel counts.
   vec3 toCam = uCamPos - wp.xyz;
@@ -117,12 +121,14 @@ uniform vec3 uFogColor;
 uniform vec2 uFogRange;      // start, 1 / (end - start); 0 = no fog
 float ShadowAt(vec3 s) {
   if (uShadowTexel.x <= 0.0) return 1.0;
+#ifdef CHEAP_SHADING
+  // `s` is in map coordinates already. One bilinear comparison tap, a slightly harder edge for
+  // half the lookups; past the map's sides its clamped edge (empty ground) answers, past its far
+  // plane the reference is held at the plane, so both read as lit without a branch.
+  return 1.0 - uShadowStrength * (1.0 - texture(uShadowMap, vec3(s.xy, min(s.z, 1.0))));
+#else
   vec3 p = s * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-#ifdef CHEAP_SHADING
-  // One bilinear comparison tap: a slightly harder edge for half the lookups.
-  return 1.0 - uShadowStrength * (1.0 - texture(uShadowMap, p));
-#else
   // Two bilinear comparison taps half a texel apart: a soft edge for the price of two.
   vec2 o = uShadowTexel * 0.5;
   float v = texture(uShadowMap, vec3(p.xy - o, p.z)) + texture(uShadowMap, vec3(p.xy + o, p.z));
@@ -154,7 +160,11 @@ uniform sampler2D uTex;
 uniform int uUnlit;
 layout(location = 0) out vec4 fragColor;
 void main() {
+#ifdef CHEAP_SHADING
+  vec4 base = vTint;
+#else
   vec4 base = vTint * vColor;
+#endif
   if (uUseTex != 0) base *= texture(uTex, vUv);
   if (uUnlit != 0) {
     fragColor = vec4(mix(base.rgb + vGlow, uFogColor, vFog), base.a);
@@ -251,6 +261,7 @@ void main() {
   vCrest = a > 0.0 ? h / (a * 1.75) : 0.0;
   vShadow = (uShadowMat * vec4(wp.xyz, 1.0)).xyz;
 #ifdef CHEAP_SHADING
+  vShadow = vShadow * 0.5 + 0.5;
   vec3 toCam = uCamPos - wp.xyz;
   float dist = length(toCam);
   vec3 v = toCam / max(dist, 1e-4);
