@@ -18,12 +18,11 @@ class Forward : public ComponentOf<Forward> {
 class NavTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetLogToStderr(false);
+    Log::Of(engine).SetToStderr(false);
     PhysicsWorld::Install(engine);
     nav = &NavWorld::Install(engine);
     arena = engine.Create("Arena");
   }
-  void TearDown() override { SetLogToStderr(true); }
 
   // A floor of 2 x 2 tiles, `n` by `n`, centred on the origin, top at y = 0.
   void Tiles(int n) {
