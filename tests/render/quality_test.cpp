@@ -227,6 +227,42 @@ TEST(RendererQuality, OffscreenNeverAdaptsButHonoursAPinnedLevel) {
   r.Shutdown();
 }
 
+// The web build compiles the same shader sources as GLSL ES 3.00: in an ES context every rung
+// builds its programs and draws with the ones it asks for.
+TEST(RendererQuality, EveryRungsShadersBuildUnderGlslEs) {
+  Engine engine(1);
+  Renderer r;
+  RenderConfig cfg;
+  cfg.width = 96;
+  cfg.height = 160;
+  cfg.offscreen = true;
+  cfg.gles = true;
+  std::string err;
+  if (!r.Init(cfg, &err)) {
+    ASSERT_EQ(err.find("shader"), std::string::npos) << err;
+    GTEST_SKIP() << "no GLES 3.0 context here: " << err;
+  }
+  Object* cam = engine.Create("Camera");
+  cam->SetPosition({0, 4, -6});
+  cam->LookAt({0, 0, 0});
+  cam->Add<Camera>();
+  Object* sun = engine.Create("Sun");
+  sun->SetEuler({50, 20, 0});
+  sun->Add<DirectionalLight>();
+  auto* box = engine.Create("Box")->Add<MeshRenderer>();
+  box->mesh = MakeBox({2, 1, 2});
+  box->material = MakeMaterial(Color::Hex(0xd0d0d0));
+  Object* sea = engine.Create("Water");
+  sea->SetPosition({0, -1, 0});
+  sea->Add<WaterSurface>()->size = 40;
+  for (int level = 0; level < int(r.QualityLevels().size()); ++level) {
+    r.SetQualityLevel(level);
+    r.RenderFrame(engine);
+    EXPECT_EQ(r.Stats().cheapShading, r.QualityLevels()[size_t(level)].cheapShading) << "level " << level;
+  }
+  r.Shutdown();
+}
+
 // A light grey tile lit straight from above, seen from above and in front, with skinned meshes
 // of one bone hung over it: what the ground looks like under them at a given level.
 class LitTile : public ::testing::Test {
