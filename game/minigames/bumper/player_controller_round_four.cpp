@@ -11,6 +11,7 @@
 #include "game/fighters/steering.h"
 #include "game/minigames/bumper/level_manager_round_four.h"
 #include "game/minigames/common/duel_fighter.h"
+#include "game/minigames/common/fighter_look.h"
 #include "game/minigames/common/round_two_fighter.h"
 #include "game/shell/game_manager.h"
 #include "game/shell/profile.h"
@@ -79,30 +80,13 @@ void PlayerControllerRoundFour::SitInCar() {
 // ---- dressing ----
 
 void PlayerControllerRoundFour::LoadRandomAvatar() {
-  if (avatarAssigned) return;
-  avatarAssigned = true;
-  GameManager* gm = Gm();
-  fighters::WornAvatar w =
-      fighters::WearRandomStockAvatar(Obj().GetEngine(), gm ? gm->avatarHolder.Get() : nullptr, avatarsGO.Get(), "bumper");
-  if (w.index < 0) return;
-  avatarIndex = w.index;
-  anim = w.anim;
-  hatGO = w.hat;
-  SitInCar();
+  if (minigames::WearBotAvatar(*this, "bumper").index >= 0) SitInCar();
 }
 
 void PlayerControllerRoundFour::BitmojiL() {
-  // The player wears its stock avatar (planeGO); a downloaded model replaces it through the
-  // avatar swap-in of the avatars folder when the profile is linked.
-  fighters::WornAvatar w = fighters::WearPlayerStockAvatar(planeGO.Get(), Get<Animator>());
-  if (planeGO) anim = w.anim;
-  if (!hatGO) hatGO = w.hat;
+  fighters::WornAvatar w = minigames::WearPlayerStock(*this);
   if (w.megaPunch) w.megaPunch->SetActive(false);  // no mega punch in a car
-  fighters::SwapInPlayerAvatar(*this, Bitmoji, avatarsGO.Get(), planeGO.Get(), hatGO.Get(), false,
-                               [this](const fighters::SwappedAvatar& s) {
-                                 anim = s.anim;
-                                 SitInCar();
-                               });
+  minigames::SwapInDownloaded(*this, false, [this](const fighters::SwappedAvatar&) { SitInCar(); });
 }
 
 // ---- movement ----

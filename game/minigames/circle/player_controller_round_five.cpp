@@ -6,6 +6,7 @@
 #include "game/fighters/dressing.h"
 #include "game/fighters/fighter_rules.h"
 #include "game/minigames/circle/level_manager_round_five.h"
+#include "game/minigames/common/fighter_look.h"
 #include "game/shell/game_manager.h"
 #include "game/shell/profile.h"
 
@@ -56,46 +57,29 @@ void PlayerControllerRoundFive::PlayState(const char* state) {
 }
 
 Task PlayerControllerRoundFive::RunWaitCr() {
-  co_await WaitUntil{[this] { return levelManager && levelManager->startGame; }};
-  PlayState("Run");
-  if (anim) anim->SetBool("Run", true);
+  return minigames::RunOnStart(*this, [this] { return levelManager && levelManager->startGame; });
 }
 
 Task PlayerControllerRoundFive::RunningSoundCr() {
-  co_await WaitUntil{[this] { return anim && anim->GetBool("Run"); }};
-  if (GameManager* gm = Gm()) gm->PlaySound("Run1");
-  co_await WaitUntil{[this] { return !levelManager || levelManager->completed || levelManager->result.Decided(); }};
-  if (GameManager* gm = Gm()) gm->StopSound("Run1");
+  return minigames::RunningSound(*this, [this] {
+    return !levelManager || levelManager->completed || levelManager->result.Decided();
+  });
 }
 
 // ---- dressing ----
 
 void PlayerControllerRoundFive::LoadRandomAvatar() {
-  if (!isAi || avatarAssigned) return;
-  avatarAssigned = true;
-  GameManager* gm = Gm();
-  fighters::WornAvatar w = fighters::WearRandomStockAvatar(Obj().GetEngine(), gm ? gm->avatarHolder.Get() : nullptr,
-                                                           avatarsGO.Get(), "circle");
-  if (w.index < 0) return;
-  avatarIndex = w.index;
-  anim = w.anim;
-  hatGO = w.hat;
-  megaPunchParticles = w.megaPunch;
+  if (!isAi) return;
+  if (fighters::WornAvatar w = minigames::WearBotAvatar(*this, "circle"); w.index >= 0) megaPunchParticles = w.megaPunch;
 }
 
 void PlayerControllerRoundFive::BitmojiL() {
-  // The player wears its stock avatar (planeGO); a downloaded model replaces it through the
-  // avatar swap-in when the profile is linked.
-  fighters::WornAvatar w = fighters::WearPlayerStockAvatar(planeGO.Get(), Get<Animator>());
-  if (w.anim) anim = w.anim;
-  if (!hatGO) hatGO = w.hat;
+  fighters::WornAvatar w = minigames::WearPlayerStock(*this);
   if (!megaPunchParticles) megaPunchParticles = w.megaPunch;
   if (megaPunchParticles) megaPunchParticles->SetActive(false);
-  fighters::SwapInPlayerAvatar(*this, Bitmoji, avatarsGO.Get(), planeGO.Get(), hatGO.Get(), true,
-                               [this](const fighters::SwappedAvatar& s) {
-                                 anim = s.anim;
-                                 if (s.punchFx) megaPunchParticles = s.punchFx;
-                               });
+  minigames::SwapInDownloaded(*this, true, [this](const fighters::SwappedAvatar& s) {
+    if (s.punchFx) megaPunchParticles = s.punchFx;
+  });
 }
 
 // ---- movement ----

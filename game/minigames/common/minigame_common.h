@@ -22,6 +22,9 @@
 //                       forward run, stick or agent, dressing, leaving the round; a game's
 //                       fighter derives from it and adds its hazards
 //
+//   fighter_look.h      how a fighter puts on its avatar (bot and player, the downloaded
+//                       model swapped in) and starts its run and its running sound
+//
 // A new game that nobody punches in, in short:
 //   class LevelManagerX : public ComponentOf<LevelManagerX, MiniGameDirector>, public RoundTwoRoster
 //     Start():  minigames::StartLastFighterRound(*this, result, dressBot, celebrate);

@@ -7,6 +7,7 @@
 #include "game/fighters/fighter_anim.h"
 #include "game/fighters/fighter_rules.h"
 #include "game/minigames/common/bot_roster.h"
+#include "game/minigames/common/fighter_look.h"
 #include "game/shell/game_manager.h"
 
 namespace sb::game::minigames {
@@ -47,48 +48,26 @@ void SurvivalFighter::Start() {
 }
 
 Task SurvivalFighter::RunWaitCr() {
-  co_await WaitUntil{[this] { return Director() && Director()->startGame; }};
-  if (anim) {
-    if (anim->HasState("Run")) anim->Play("Run");
-    anim->SetBool("Run", true);
-  }
+  return RunOnStart(*this, [this] { return Director() && Director()->startGame; });
 }
 
 Task SurvivalFighter::RunningSoundCr() {
-  co_await WaitUntil{[this] { return anim && anim->GetBool("Run"); }};
-  if (GameManager* gm = Gm()) gm->PlaySound("Run1");
-  co_await WaitUntil{[this] { return !Director() || Director()->completed; }};
-  if (GameManager* gm = Gm()) gm->StopSound("Run1");
+  return RunningSound(*this, [this] { return !Director() || Director()->completed; });
 }
 
 // ---- dressing ----
 
 void SurvivalFighter::LoadRandomAvatar() {
-  if (avatarAssigned) return;
-  avatarAssigned = true;
-  GameManager* gm = Gm();
-  fighters::WornAvatar w =
-      fighters::WearRandomStockAvatar(Obj().GetEngine(), gm ? gm->avatarHolder.Get() : nullptr, avatarsGO.Get(), "minigame");
-  if (w.index < 0) return;
-  avatarIndex = w.index;
-  anim = w.anim;
-  hatGO = w.hat;
-  megaPunchParticles = w.megaPunch;
+  if (fighters::WornAvatar w = WearBotAvatar(*this, "minigame"); w.index >= 0) megaPunchParticles = w.megaPunch;
 }
 
 void SurvivalFighter::BitmojiL() {
-  // The player wears its stock avatar (planeGO); a downloaded model replaces it through the
-  // avatar swap-in when the profile is linked.
-  fighters::WornAvatar w = fighters::WearPlayerStockAvatar(planeGO.Get(), Get<Animator>());
-  if (w.anim) anim = w.anim;
-  if (!hatGO) hatGO = w.hat;
+  fighters::WornAvatar w = WearPlayerStock(*this);
   if (!megaPunchParticles) megaPunchParticles = w.megaPunch;
   if (megaPunchParticles) megaPunchParticles->SetActive(false);
-  fighters::SwapInPlayerAvatar(*this, Bitmoji, avatarsGO.Get(), planeGO.Get(), hatGO.Get(), true,
-                               [this](const fighters::SwappedAvatar& s) {
-                                 anim = s.anim;
-                                 if (s.punchFx) megaPunchParticles = s.punchFx;
-                               });
+  SwapInDownloaded(*this, true, [this](const fighters::SwappedAvatar& s) {
+    if (s.punchFx) megaPunchParticles = s.punchFx;
+  });
 }
 
 // ---- movement ----

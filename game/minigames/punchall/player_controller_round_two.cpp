@@ -11,6 +11,7 @@
 #include "game/fighters/fighter_anim.h"
 #include "game/fighters/steering.h"
 #include "game/minigames/common/duel_fighter.h"
+#include "game/minigames/common/fighter_look.h"
 #include "game/minigames/common/round_two_fighter.h"
 #include "game/minigames/punchall/level_manager_round_two.h"
 #include "game/shell/game_manager.h"
@@ -62,47 +63,28 @@ void PlayerControllerRoundTwo::PlayState(const char* state) {
 }
 
 Task PlayerControllerRoundTwo::RunWaitCr() {
-  co_await WaitUntil{[this] { return levelManager && levelManager->startGame; }};
-  PlayState("Run");
-  if (anim) anim->SetBool("Run", true);
+  return minigames::RunOnStart(*this, [this] { return levelManager && levelManager->startGame; });
 }
 
 Task PlayerControllerRoundTwo::RunningSoundCr() {
-  co_await WaitUntil{[this] { return anim && anim->GetBool("Run"); }};
-  if (GameManager* gm = Gm()) gm->PlaySound("Run1");
-  co_await WaitUntil{[this] { return !levelManager || levelManager->completed; }};
-  if (GameManager* gm = Gm()) gm->StopSound("Run1");
+  return minigames::RunningSound(*this, [this] { return !levelManager || levelManager->completed; });
 }
 
 // ---- dressing ----
 
 void PlayerControllerRoundTwo::LoadRandomAvatar() {
-  if (avatarAssigned) return;
-  avatarAssigned = true;
-  GameManager* gm = Gm();
-  fighters::WornAvatar w =
-      fighters::WearRandomStockAvatar(Obj().GetEngine(), gm ? gm->avatarHolder.Get() : nullptr, avatarsGO.Get(), "punchall");
-  if (w.index < 0) return;
-  avatarIndex = w.index;
-  anim = w.anim;
-  hatGO = w.hat;
-  megaPunchParticles = w.megaPunch;
+  if (fighters::WornAvatar w = minigames::WearBotAvatar(*this, "punchall"); w.index >= 0) megaPunchParticles = w.megaPunch;
 }
 
 void PlayerControllerRoundTwo::BitmojiL() {
-  // The player wears its stock avatar (planeGO); a downloaded model replaces it through the
-  // avatar swap-in of the avatars folder when the profile is linked.
-  fighters::WornAvatar w = fighters::WearPlayerStockAvatar(planeGO.Get(), Get<Animator>());
-  if (planeGO) anim = w.anim;
-  if (!hatGO) hatGO = w.hat;
+  // The punch effect rides on the worn model's hand, hidden until a mega punch is charged.
+  fighters::WornAvatar w = minigames::WearPlayerStock(*this);
   if (!megaPunchParticles) megaPunchParticles = w.megaPunch;
   if (megaPunchParticles) megaPunchParticles->SetActive(false);
-  fighters::SwapInPlayerAvatar(*this, Bitmoji, avatarsGO.Get(), planeGO.Get(), hatGO.Get(), true,
-                               [this](const fighters::SwappedAvatar& s) {
-                                 anim = s.anim;
-                                 if (s.punchFx) megaPunchParticles = s.punchFx;
-                                 if (megaPunchParticles) megaPunchParticles->SetActive(megaPunch);
-                               });
+  minigames::SwapInDownloaded(*this, true, [this](const fighters::SwappedAvatar& s) {
+    if (s.punchFx) megaPunchParticles = s.punchFx;
+    if (megaPunchParticles) megaPunchParticles->SetActive(megaPunch);
+  });
 }
 
 // ---- movement ----

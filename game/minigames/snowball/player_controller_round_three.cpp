@@ -6,6 +6,7 @@
 #include "game/fighters/dressing.h"
 #include "game/fighters/steering.h"
 #include "game/fighters/avatar_kit.h"
+#include "game/minigames/common/fighter_look.h"
 #include "game/minigames/common/round_two_fighter.h"
 #include "game/minigames/snowball/bomb_controller_round_three.h"
 #include "game/minigames/snowball/level_manager_round_three.h"
@@ -49,45 +50,21 @@ void PlayerControllerRoundThree::Start() {
   if (gm && !gm->hatShopActive && hatGO && hatGO->ActiveSelf()) hatGO->SetActive(false);
 }
 
-void PlayerControllerRoundThree::PlayState(const char* state) {
-  if (anim && anim->HasState(state)) anim->Play(state);
-}
-
 Task PlayerControllerRoundThree::RunWaitCr() {
-  co_await WaitUntil{[this] { return levelManager && levelManager->startGame; }};
-  PlayState("Run");
-  if (anim) anim->SetBool("Run", true);
+  return minigames::RunOnStart(*this, [this] { return levelManager && levelManager->startGame; });
 }
 
 Task PlayerControllerRoundThree::RunningSoundCr() {
-  co_await WaitUntil{[this] { return anim && anim->GetBool("Run"); }};
-  if (GameManager* gm = Gm()) gm->PlaySound("Run1");
-  co_await WaitUntil{[this] { return !levelManager || levelManager->completed; }};
-  if (GameManager* gm = Gm()) gm->StopSound("Run1");
+  return minigames::RunningSound(*this, [this] { return !levelManager || levelManager->completed; });
 }
 
 // ---- dressing ----
 
-void PlayerControllerRoundThree::LoadRandomAvatar() {
-  if (avatarAssigned) return;
-  avatarAssigned = true;
-  GameManager* gm = Gm();
-  fighters::WornAvatar w =
-      fighters::WearRandomStockAvatar(Obj().GetEngine(), gm ? gm->avatarHolder.Get() : nullptr, avatarsGO.Get(), "snowball");
-  if (w.index < 0) return;
-  avatarIndex = w.index;
-  anim = w.anim;
-  hatGO = w.hat;
-}
+void PlayerControllerRoundThree::LoadRandomAvatar() { minigames::WearBotAvatar(*this, "snowball"); }
 
 void PlayerControllerRoundThree::BitmojiL() {
-  // The player wears its stock avatar (planeGO); a downloaded model replaces it through the
-  // avatar swap-in of the avatars folder when the profile is linked.
-  fighters::WornAvatar w = fighters::WearPlayerStockAvatar(planeGO.Get(), Get<Animator>());
-  if (w.anim) anim = w.anim;
-  if (!hatGO) hatGO = w.hat;
-  fighters::SwapInPlayerAvatar(*this, Bitmoji, avatarsGO.Get(), planeGO.Get(), hatGO.Get(), false,
-                               [this](const fighters::SwappedAvatar& s) { anim = s.anim; });
+  minigames::WearPlayerStock(*this);
+  minigames::SwapInDownloaded(*this, false);
 }
 
 // ---- snowballs ----

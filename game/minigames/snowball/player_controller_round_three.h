@@ -98,7 +98,6 @@ class PlayerControllerRoundThree final : public ComponentOf<PlayerControllerRoun
   void SteerBot();
   void FellInWater();
   void BitmojiL();
-  void PlayState(const char* state);
   Object* HeldBomb() const;
 
   Task RunWaitCr();
