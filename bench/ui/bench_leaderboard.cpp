@@ -15,8 +15,8 @@ namespace {
 
 void ScrollFrames(benchmark::State& state, bool cull) {
   SetLogToStderr(false);
-  SetScreenSize({540, 960});
   Engine engine(1);
+  SetScreenSize(engine, {540, 960});
   Ui::Install(engine);
   Ui::SetDrawing(true);
   Object* canvas = UiBuild::CanvasRoot(engine, "UI", 0);

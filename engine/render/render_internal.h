@@ -26,8 +26,6 @@ uint32_t GlTextureFor(uint32_t id);
 uint32_t GlRenderTargetFor(uint32_t id, int width, int height);
 // Whether a texture id is still alive.
 bool TextureExists(uint32_t id);
-// The context is going away: forget GL names (images are kept and upload again later).
-void TexturesContextLost();
 // The GL texture of a material's image (cached by image identity).
 uint32_t GlTextureForImage(const std::shared_ptr<ImageData>& image);
 

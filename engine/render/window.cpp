@@ -125,6 +125,15 @@ void Renderer::SetQualityLevel(int level) {
 
 const std::vector<QualityStep>& Renderer::QualityLevels() const { return impl_->ladder; }
 
+// The window's size is its engine's screen size (the current engine's while the renderer has
+// none yet; it is passed on when one is installed).
+void Renderer::Impl::ShareScreenSize() {
+  if (!context) return;
+  Vec2 size{float(width), float(height)};
+  if (engine) SetScreenSize(*engine, size);
+  else if (Engine::HasCurrent()) SetScreenSize(Engine::Current(), size);
+}
+
 Renderer* ActiveRenderer() {
   if (!Engine::HasCurrent()) return nullptr;
   const ActiveWindow* w = Engine::Current().FindModuleState<ActiveWindow>();
@@ -223,7 +232,7 @@ bool Renderer::Init(const RenderConfig& config, std::string* error) {
   gl::SetAvailable(true);
   SDL_GL_SetSwapInterval(config.vsync && !config.offscreen ? 1 : 0);
   SDL_GL_GetDrawableSize(m.window, &m.width, &m.height);
-  SetScreenSize({float(m.width), float(m.height)});
+  m.ShareScreenSize();
   SDL_StopTextInput();  // only while an input field has focus
   m.ownsVideo = true;
 
@@ -251,7 +260,6 @@ void Renderer::Shutdown() {
   if (m.context) {
     m.DestroyResources();
     gl::SetAvailable(false);
-    TexturesContextLost();
     SDL_GL_DeleteContext(m.context);
     m.context = nullptr;
   }
@@ -273,6 +281,7 @@ void Renderer::Install(Engine& engine) {
   if (m.renderHook && m.engine) m.engine->RemoveHook(m.renderHook);
   m.engine = &engine;
   engine.ModuleState<ActiveWindow>().renderer = this;
+  m.ShareScreenSize();
   m.renderHook = engine.AddHook(Phase::Render, [this](float) {
     if (!impl_->ready || !impl_->engine) return;
     if (impl_->config.drawWhenRead && impl_->screenshotPath.empty()) {
@@ -302,6 +311,7 @@ void Renderer::InstallEventPump(Engine& engine) {
   if (m.inputHook && m.engine) m.engine->RemoveHook(m.inputHook);
   m.engine = &engine;
   engine.ModuleState<ActiveWindow>().renderer = this;
+  m.ShareScreenSize();
   m.inputHook = engine.AddHook(Phase::Input, [this](float) { PumpEvents(); });
 }
 
@@ -565,7 +575,7 @@ bool Renderer::PumpEvents() {
           InputQueue::Push(ev);
         } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           SDL_GL_GetDrawableSize(m.window, &m.width, &m.height);
-          SetScreenSize({float(m.width), float(m.height)});
+          m.ShareScreenSize();
           ev.kind = InputEventKind::WindowResized;
           ev.size = {float(m.width), float(m.height)};
           InputQueue::Push(ev);
