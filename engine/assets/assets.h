@@ -27,6 +27,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -109,6 +110,10 @@ struct ModelData {
   std::vector<ClipPtr> clips;
   int animRoot = -1;  // node the clip paths are relative to; -1: the model object
   std::vector<std::string> warnings;  // things skipped (unsupported primitive modes, ...)
+  // The same model at low detail, node for node and primitive for primitive (FitsAsLowDetail),
+  // or null. InstantiateModel gives each mesh renderer its twin's mesh as the stand-in the
+  // renderer draws far away (MeshLook::lowMesh).
+  std::shared_ptr<const ModelData> lowDetail;
 
   // First node with that name, or -1.
   int FindNode(std::string_view name) const;
@@ -136,6 +141,11 @@ class ModelClips : public ComponentOf<ModelClips> {
 // node is model->Find("RootNode/AVATAR")). Returns the model object, or null with *err set.
 Object* InstantiateModel(Engine& engine, const ModelData& model, Object* parent, std::string* err);
 
+// True when `low` can stand in for `full` far away: the same nodes (names and parents), the same
+// meshes on them with as many primitives, each skinned where the full one is, and the same
+// joints in each skin.
+bool FitsAsLowDetail(const ModelData& full, const ModelData& low);
+
 // Low-detail copies for far-away drawing (a downloaded avatar gets one at import; the stock
 // avatars ship theirs). Vertices close together merge on a grid refined until the count fits;
 // a skinned vertex merges only with vertices led by the same bone, so posed limbs keep apart;
@@ -159,7 +169,17 @@ class ModelCache {
   ModelPtr Load(const std::string& path, std::string* err);
   // Parses a model from memory through the same cache (downloads held in memory).
   ModelPtr LoadMemory(const void* data, size_t size, const std::string& name, std::string* err);
-  void Clear() { byContent_.clear(); }
+  // The model at `path` with its low-detail twin attached (ModelData::lowDetail): the model in
+  // `lowPath` when that file can be read and fits (FitsAsLowDetail), otherwise the model
+  // decimated to `maxTriangles` (DecimateModel; a model already that small needs none).
+  // Empty `lowPath`: decimated. Each pairing is made once; a twin that cannot be had is logged
+  // and the model comes without one.
+  ModelPtr LoadWithLowDetail(const std::string& path, const std::string& lowPath, size_t maxTriangles,
+                             std::string* err);
+  void Clear() {
+    byContent_.clear();
+    paired_.clear();
+  }
   size_t ParseCount() const { return parses_; }
   size_t Size() const { return byContent_.size(); }
 
@@ -167,6 +187,9 @@ class ModelCache {
   Reader reader_;
   ImportOptions options_;
   std::unordered_map<std::string, ModelPtr> byContent_;  // key: size + hash of the bytes
+  // Models with their twin attached, by the two models paired (the twin null when decimated);
+  // both are held by byContent_, so the addresses stay theirs until Clear.
+  std::map<std::pair<const ModelData*, const ModelData*>, ModelPtr> paired_;
   size_t parses_ = 0;
 };
 

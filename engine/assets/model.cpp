@@ -42,6 +42,25 @@ ClipPtr ModelClips::Find(std::string_view n) const {
   return nullptr;
 }
 
+bool FitsAsLowDetail(const ModelData& full, const ModelData& low) {
+  if (full.nodes.size() != low.nodes.size() || full.skins.size() != low.skins.size()) return false;
+  for (size_t i = 0; i < full.skins.size(); ++i)
+    if (full.skins[i].joints != low.skins[i].joints) return false;
+  for (size_t i = 0; i < full.nodes.size(); ++i) {
+    const ModelNode &a = full.nodes[i], &b = low.nodes[i];
+    if (a.name != b.name || a.parent != b.parent || a.skin != b.skin || (a.mesh < 0) != (b.mesh < 0)) return false;
+    if (a.mesh < 0) continue;
+    if (size_t(a.mesh) >= full.meshes.size() || size_t(b.mesh) >= low.meshes.size()) return false;
+    const auto &pa = full.meshes[size_t(a.mesh)].primitives, &pb = low.meshes[size_t(b.mesh)].primitives;
+    if (pa.size() != pb.size()) return false;
+    for (size_t k = 0; k < pa.size(); ++k) {
+      if (!pa[k].mesh) continue;
+      if (!pb[k].mesh || pa[k].mesh->IsSkinned() != pb[k].mesh->IsSkinned()) return false;
+    }
+  }
+  return true;
+}
+
 Object* InstantiateModel(Engine& engine, const ModelData& model, Object* parent, std::string* err) {
   // A model that did not come through ImportGlb may break the invariants; check the few the
   // build relies on rather than trusting them.
@@ -81,12 +100,19 @@ Object* InstantiateModel(Engine& engine, const ModelData& model, Object* parent,
     for (auto c = node.children.rbegin(); c != node.children.rend(); ++c) stack.push_back({*c, o});
   }
 
+  // The low-detail twin's meshes, primitive for primitive (checked again: a hand-made model may
+  // carry a twin that does not fit).
+  const ModelData* low = model.lowDetail && FitsAsLowDetail(model, *model.lowDetail) ? model.lowDetail.get() : nullptr;
   for (int idx : order) {
     const ModelNode& node = model.nodes[size_t(idx)];
     if (node.mesh < 0) continue;
     Object* o = objs[size_t(idx)];
-    for (const ModelPrimitive& prim : model.meshes[size_t(node.mesh)].primitives) {
+    const auto& prims = model.meshes[size_t(node.mesh)].primitives;
+    for (size_t k = 0; k < prims.size(); ++k) {
+      const ModelPrimitive& prim = prims[k];
       if (!prim.mesh) continue;
+      std::shared_ptr<const MeshData> lowMesh =
+          low ? low->meshes[size_t(low->nodes[size_t(idx)].mesh)].primitives[k].mesh : nullptr;
       std::shared_ptr<const MaterialData> mat;
       if (prim.material >= 0 && size_t(prim.material) < model.materials.size()) mat = model.materials[size_t(prim.material)];
       if (!mat) {
@@ -97,6 +123,7 @@ Object* InstantiateModel(Engine& engine, const ModelData& model, Object* parent,
         const ModelSkin& skin = model.skins[size_t(node.skin)];
         auto* r = o->Add<SkinnedMeshRenderer>();
         r->mesh = prim.mesh;
+        r->lowMesh = lowMesh;
         r->material = mat;
         for (int j : skin.joints) r->bones.push_back(ObjRef(j >= 0 && size_t(j) < n ? objs[size_t(j)] : nullptr));
         r->inverseBind = skin.inverseBind;
@@ -104,6 +131,7 @@ Object* InstantiateModel(Engine& engine, const ModelData& model, Object* parent,
       } else {
         auto* r = o->Add<MeshRenderer>();
         r->mesh = prim.mesh;
+        r->lowMesh = lowMesh;
         r->material = mat;
       }
     }
@@ -150,6 +178,34 @@ ModelPtr ModelCache::LoadMemory(const void* data, size_t size, const std::string
   if (!name.empty()) named->name = name;
   ModelPtr result = named;
   byContent_[key] = result;
+  return result;
+}
+
+ModelPtr ModelCache::LoadWithLowDetail(const std::string& path, const std::string& lowPath, size_t maxTriangles,
+                                       std::string* err) {
+  ModelPtr full = Load(path, err);
+  if (!full) return nullptr;
+  ModelPtr low;
+  if (!lowPath.empty()) {
+    std::string lowErr;
+    low = Load(lowPath, &lowErr);
+    if (low && !FitsAsLowDetail(*full, *low)) {
+      LogWarn("assets", lowPath, " does not fit ", path, " node for node; a decimated copy stands in");
+      low = nullptr;
+    } else if (!low) {
+      LogWarn("assets", "no low-detail twin for ", path, " (", lowErr, "); a decimated copy stands in");
+    }
+  }
+  auto key = std::make_pair(full.get(), low.get());
+  if (auto it = paired_.find(key); it != paired_.end()) return it->second;
+  if (!low) {
+    low = DecimateModel(full, maxTriangles);
+    if (low == full) low = nullptr;  // already within the budget: nothing cheaper to draw
+  }
+  auto paired = std::make_shared<ModelData>(*full);
+  paired->lowDetail = low;
+  ModelPtr result = paired;
+  paired_[key] = result;
   return result;
 }
 

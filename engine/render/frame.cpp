@@ -148,6 +148,7 @@ void Upload(GLuint vbo, const std::vector<Instance>& inst) {
 // One mesh to draw, with its look and its distance along the camera's view.
 struct MeshItem {
   const GpuMesh* gpu = nullptr;
+  const GpuMesh* lowGpu = nullptr;  // the renderer's low-detail stand-in, where the level uses one
   Mat4 model;
   Color color;
   Color emissive;
@@ -194,8 +195,17 @@ struct CameraView {
   float aspect = 1;
   Mat4 vp;
   Vec3 camPos, camRight, camUp, camFwd;
+  float projY = 1;  // the projection's vertical scale (1 / tan of half the field of view)
   uint32_t mask = 0;
   bool Visible(const Object& o) const { return (mask & (1u << (o.Layer() & 31))) != 0; }
+  // A mesh is small on screen while its bounding sphere spans less than a quarter of the view's
+  // height: a round's fighters seen from the arena camera (under a tenth), not an avatar shown
+  // close up on a stand or in a picture (half the view or more).
+  bool Small(const Mat4& model, const GpuMesh& g) const {
+    Vec3 c = model.TransformPoint(g.boundsCenter);
+    float w = vp.At(3, 0) * c.x + vp.At(3, 1) * c.y + vp.At(3, 2) * c.z + vp.At(3, 3);
+    return g.boundsRadius * MaxScale(model) * projY < 0.25f * std::max(w, 1e-3f);
+  }
 
   std::vector<MeshItem> opaque, transparent;  // front to back, back to front
   std::vector<FxVertex> fxv;
@@ -299,6 +309,10 @@ void Renderer::Impl::GatherSkinned(FrameScene& f) {
     MeshItem it;
     it.gpu = g;
     it.skinned = g->skinned;
+    if (r->lowMesh && (lowDetail || simpleCasters)) {
+      const GpuMesh* low = meshes.Get(r->lowMesh);
+      if (low && low->skinned == g->skinned) it.lowGpu = low;
+    }
     it.model = r->Obj().WorldMatrix();
     TakeLook(*r, it);
     it.boneBase = int(bones.size() / 16);
@@ -379,11 +393,14 @@ void Renderer::Impl::DrawShadowMap(FrameScene& f) {
       if (!g) continue;
       const Mat4& m = r->Obj().WorldMatrix();
       if (!fr.Sphere(m.TransformPoint(g->boundsCenter), g->boundsRadius * MaxScale(m))) continue;
+      if (simpleCasters && r->lowMesh)
+        if (const GpuMesh* low = meshes.Get(r->lowMesh); low && !low->skinned) g = low;
       casters.push_back({g, m, r->material && r->material->doubleSided});
     }
     // A skinned renderer given an unskinned mesh draws like a static one.
     for (const MeshItem& it : f.skinnedItems)
-      if (!it.skinned && !it.transparent) casters.push_back({it.gpu, it.model, it.doubleSided});
+      if (!it.skinned && !it.transparent)
+        casters.push_back({simpleCasters && it.lowGpu ? it.lowGpu : it.gpu, it.model, it.doubleSided});
   }
   // The map must not stay bound for sampling while it is drawn into (a feedback loop that
   // llvmpipe answers by dropping the lookups of the frame after).
@@ -435,8 +452,9 @@ void Renderer::Impl::DrawShadowMap(FrameScene& f) {
       Program& p = depthSkinned;
       glUniform1i(p["uBoneBase"], it.boneBase);
       glUniform1i(p["uBoneCount"], it.boneCount);
-      glBindVertexArray(it.gpu->vao);
-      glDrawElements(GL_TRIANGLES, it.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+      const GpuMesh* g = simpleCasters && it.lowGpu ? it.lowGpu : it.gpu;
+      glBindVertexArray(g->vao);
+      glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
       ++stats.drawCalls;
     }
   }
@@ -499,6 +517,7 @@ bool Renderer::Impl::BeginCamera(FrameScene& f, Camera& camera, CameraView& v) {
   if (flip) proj = Mat4::Scale({1, -1, 1}) * proj;
   Mat4 view = cam->ViewMatrix();
   v.vp = proj * view;
+  v.projY = std::fabs(proj.At(1, 1));
   Object& co = cam->Obj();
   v.camPos = co.Position();
   v.camRight = co.Right();
@@ -535,6 +554,8 @@ void Renderer::Impl::GatherMeshes(const FrameScene& f, CameraView& v) {
     it.model = r->Obj().WorldMatrix();
     Vec3 c = it.model.TransformPoint(g->boundsCenter);
     if (!fr.Sphere(c, g->boundsRadius * MaxScale(it.model))) continue;
+    if (lowDetail && r->lowMesh && v.Small(it.model, *g))
+      if (const GpuMesh* low = meshes.Get(r->lowMesh); low && !low->skinned) it.gpu = low;
     TakeLook(*r, it);
     it.dist = Dot(c - v.camPos, v.camFwd);
     (it.transparent ? v.transparent : v.opaque).push_back(it);
@@ -542,6 +563,7 @@ void Renderer::Impl::GatherMeshes(const FrameScene& f, CameraView& v) {
   for (const MeshItem& s : f.skinnedItems) {
     if (!v.Visible(*s.owner)) continue;
     MeshItem it = s;
+    if (lowDetail && it.lowGpu && v.Small(it.model, *it.gpu)) it.gpu = it.lowGpu;
     it.dist = Dot(it.model.Translation() - v.camPos, v.camFwd);
     (it.transparent ? v.transparent : v.opaque).push_back(it);
   }

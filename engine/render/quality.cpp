@@ -11,20 +11,30 @@ std::vector<QualityStep> QualityLadder(float baseScale, int baseInterval, bool s
   float s = std::clamp(baseScale, 0.25f, 1.0f);
   int interval = std::max(1, baseInterval);
   steps.push_back({s, interval, shadowMap});
+  QualityStep q = steps.back();
+  if (shadowMap) {
+    q.simpleCasters = true;
+    steps.push_back(q);
+  }
+  q.lowDetail = true;
+  steps.push_back(q);
   for (float f : {0.85f, 0.75f, 0.6f}) {
-    if (f >= s - 0.01f) continue;
-    s = f;
-    steps.push_back({s, interval, shadowMap});
+    if (f >= q.sceneScale - 0.01f) continue;
+    q.sceneScale = f;
+    steps.push_back(q);
   }
-  if (shadowMap && interval < 4) {
-    interval = 4;
-    steps.push_back({s, interval, true});
+  if (shadowMap && q.shadowInterval < 4) {
+    q.shadowInterval = 4;
+    steps.push_back(q);
   }
-  if (s > 0.51f) {
-    s = 0.5f;
-    steps.push_back({s, interval, shadowMap});
+  if (q.sceneScale > 0.51f) {
+    q.sceneScale = 0.5f;
+    steps.push_back(q);
   }
-  if (shadowMap) steps.push_back({s, interval, false});
+  if (shadowMap) {
+    q.shadowMap = false;
+    steps.push_back(q);
+  }
   return steps;
 }
 

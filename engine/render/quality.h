@@ -16,12 +16,20 @@ struct QualityStep {
   float sceneScale = 1;    // the 3D scene is drawn at this fraction of the window's pixels
   int shadowInterval = 1;  // the shadow map is redrawn every this many frames
   bool shadowMap = true;   // false: no shadow map; characters get soft blob shadows instead
+  // Meshes with a low-detail stand-in (MeshLook::lowMesh: the fighters' avatars) cast their
+  // shadow with it: the map is a few hundred texels across, where the two look the same.
+  bool simpleCasters = false;
+  // ... and are drawn with it wherever they are small on screen (a round's fighters; a close-up
+  // of one avatar keeps its full detail).
+  bool lowDetail = false;
 };
 
 // Level 0 is the device's own choice (`baseScale`, `baseInterval`, a shadow map when
-// `shadowMap`); each further level is one step cheaper: a smaller scene (0.85, 0.75, 0.6 of
-// the window, where below the base), the shadow map redrawn every 4th frame, half-size scene,
-// then blob shadows in place of the map.
+// `shadowMap`); each further level is one step cheaper. Triangles go first, as they cost the
+// least to look at: shadows cast by the low-detail stand-ins (where there is a map), then the
+// stand-ins drawn for small meshes. Then a smaller scene (0.85, 0.75, 0.6 of the window, where
+// below the base), the shadow map redrawn every 4th frame, half-size scene, then blob shadows in
+// place of the map.
 std::vector<QualityStep> QualityLadder(float baseScale, int baseInterval, bool shadowMap);
 
 struct GovernorParams {

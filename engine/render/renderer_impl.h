@@ -86,6 +86,8 @@ struct Renderer::Impl {
   bool software = false;      // a software rasteriser (llvmpipe and the like)
   int shadowInterval = 1;     // the current level's shadow redraw interval
   bool shadowMapOn = true;    // false: the current level uses blob shadows
+  bool simpleCasters = false; // the current level casts shadows with the low-detail stand-ins
+  bool lowDetail = false;     // ... and draws them for meshes small on screen
   double swapWaitMs = 0;      // how long the last Present waited in the swap
   bool drewScene = false;     // the last frame drew a 3D scene into the window
   void ApplyQuality();

@@ -16,6 +16,10 @@ class MeshLook : public Component {
  public:
   std::shared_ptr<const MeshData> mesh;
   std::shared_ptr<const MaterialData> material;
+  // A cheaper stand-in for `mesh` (the same vertex layout and, when skinned, the same joints):
+  // drawn instead of it where it is small on screen at the quality levels that ask for low
+  // detail, and cast as its shadow at the levels with simple casters. Null: always `mesh`.
+  std::shared_ptr<const MeshData> lowMesh;
   bool castShadows = true;
   void SetColor(Color c) { colorOverride = c; hasColorOverride = true; }
   Color GetColor() const { return hasColorOverride ? colorOverride : (material ? material->baseColor : Color::White()); }

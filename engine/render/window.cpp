@@ -96,7 +96,9 @@ void Renderer::Impl::ApplyQuality() {
   renderScale = q.sceneScale;
   shadowInterval = q.shadowInterval;
   shadowMapOn = q.shadowMap;
-  if (!shadowMapOn) shadowValid = false;
+  if (!shadowMapOn || simpleCasters != q.simpleCasters) shadowValid = false;
+  simpleCasters = q.simpleCasters;
+  lowDetail = q.lowDetail;
 }
 
 void Renderer::Impl::FeedGovernor(float frameSeconds) {

@@ -74,6 +74,7 @@ std::string CachePath(std::string_view name) {
 }
 
 std::string LocalBitmojiPath() { return Files::Join(Paths::Assets(), kLocalBitmoji); }
+std::string LocalBitmojiLowPath() { return Files::Join(Paths::Assets(), kLocalBitmojiLow); }
 
 std::string CheckAvatarModel(const ModelData& model) {
   int root = -1;

@@ -20,6 +20,7 @@ namespace sb::game::avatars {
 
 inline constexpr std::string_view kAvatarPath = "/RootNode/AVATAR";
 inline constexpr std::string_view kLocalBitmoji = "Models/NpcBitmoji.glb";  // under the asset folder
+inline constexpr std::string_view kLocalBitmojiLow = "Models/NpcBitmoji_low.glb";  // its low-detail twin
 // The only two files the avatar code ever writes, both in the cache folder.
 inline constexpr std::string_view kGhostFile = "ghostBitmoji.glb";
 inline constexpr std::string_view kAuthenticatedFile = "authenticatedBitmoji.glb";
@@ -58,6 +59,7 @@ std::optional<std::string> AuthenticatedAvatarUrl(std::string_view avatarId);
 std::string CachePath(std::string_view name);
 // The shipped fallback model's full path.
 std::string LocalBitmojiPath();
+std::string LocalBitmojiLowPath();
 
 // Empty when the model is fit to wear, else why not ("no RootNode/AVATAR node", "nothing
 // drawable").

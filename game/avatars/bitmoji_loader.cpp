@@ -213,7 +213,11 @@ bool BitmojiLoader::ReplaceBitmoji(const std::string& path, bool, bool) {
   std::string err;
   ModelPtr model;
   if (Files::Exists(path)) {
-    model = Models().Load(path, &err);
+    // Far away the fighters wear a low-detail twin: the shipped avatar's own, built beside it; a
+    // downloaded avatar's decimated here, once per model (the full one stays for close-ups: the
+    // lobby stand, the reward scene).
+    std::string low = path == avatars::LocalBitmojiPath() ? avatars::LocalBitmojiLowPath() : std::string();
+    model = Models().LoadWithLowDetail(path, low, fighters::kLowDetailTriangles, &err);
     if (model) err = avatars::CheckAvatarModel(*model);
     if (!err.empty()) model = nullptr;
   } else {

@@ -102,9 +102,11 @@ ModelCache& AvatarModels() {
 // held over the head and the punch effect on the right hand; the hat sits on the head bone.
 Object* BuildModelAvatar(Engine& e, Object* parent, int index) {
   std::string err;
-  std::string path = Paths::Assets() + "/Models/Avatars/Avatar" + std::to_string(index) + ".glb";
+  std::string stem = Paths::Assets() + "/Models/Avatars/Avatar" + std::to_string(index);
+  std::string path = stem + ".glb";
   if (!Files::Exists(path)) return nullptr;
-  ModelPtr model = AvatarModels().Load(path, &err);
+  // Far fighters wear the low-detail twin the build writes beside the model.
+  ModelPtr model = AvatarModels().LoadWithLowDetail(path, stem + "_low.glb", kLowDetailTriangles, &err);
   if (!model) {
     LogWarn("arena", "stock avatar ", index, " unreadable (", err, "); a shaped one stands in");
     return nullptr;

@@ -8,6 +8,7 @@
 // run or a test never depends on files.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,6 +27,10 @@ class PlayerNameTextScript;
 }  // namespace sb::game
 
 namespace sb::game::fighters {
+
+// How many triangles an avatar drawn far away may have: the stock avatars' low-detail twins are
+// built to it, and a downloaded avatar is decimated to it when it is installed.
+inline constexpr size_t kLowDetailTriangles = 1500;
 
 // The colour scheme of a shaped stand-in avatar (`style` picks one of eight).
 Object* BuildShapedAvatar(Engine& e, Object* parent, int style);

@@ -47,12 +47,12 @@ void CoinPile(Object* parent, int count) {
   for (int i = 0; i < n; ++i) Picture(parent, "Coin", "coin_color", Color::White(), kCenter, at[i], {120, 120});
 }
 
-// One prize bursting out of a chest: rays, the picture, and its caption under the chest; hidden
-// until it is drawn.
+// One prize bursting out of a chest: rays (for a prize worth having), the picture, and its caption
+// under the chest; hidden until it is drawn.
 Object* Prize(Object* chest, const std::string& name, const std::string& caption, Color captionColor,
-              const std::function<void(Object*)>& picture) {
+              const std::function<void(Object*)>& picture, bool rays = true) {
   Object* p = UiBuild::Node(chest, name, kCenter, {0, -205}, {260, 220});
-  Rays(p, Color{1, 0.85f, 0.35f, 0.75f}, 480, 9);
+  if (rays) Rays(p, Color{1, 0.85f, 0.35f, 0.75f}, 480, 9);
   picture(p);
   Label(p, "Amount", caption, 74, kCenter, {0, 405}, {330, 100}, captionColor);
   p->SetActive(false);
@@ -72,9 +72,11 @@ Object* Chest(Object* row, ChestPanelController* cpc, Object* coinTemplate, Obje
   auto* script = chest->Add<ChestPanelButtonScript>();
   script->rewards.push_back(Prize(chest, "Coins50", "+50", kGold, [](Object* p) { CoinPile(p, 3); }));
   script->rewards.push_back(Prize(chest, "Coins100", "+100", kGold, [](Object* p) { CoinPile(p, 6); }));
-  script->rewards.push_back(Prize(chest, "Hat", "NEW HAT!", Color::Hex(0xff8fd0), [](Object* p) {
-    Picture(p, "HatPicture", "hat_color", Color::White(), kCenter, {0, -10}, {230, 230});
-  }));
+  // The third chest pays nothing: it says so (a puff of dust) rather than promise a prize.
+  script->rewards.push_back(Prize(
+      chest, "Empty", "EMPTY!", Color::Hex(0xc9c3e6),
+      [](Object* p) { Picture(p, "DustPuff", "glow", Color{0.85f, 0.82f, 0.95f, 0.8f}, kCenter, {0, 30}, {220, 150}); },
+      false));
   Ref<ChestPanelButtonScript> ref(script);
   button->AddListener([ref] {
     if (ChestPanelButtonScript* s = ref.Get()) s->OnClick();

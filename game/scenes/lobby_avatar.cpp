@@ -5,6 +5,7 @@
 #include "engine/anim/anim.h"
 #include "engine/assets/assets.h"
 #include "engine/platform/platform.h"
+#include "game/fighters/avatar_kit.h"
 #include "game/shell/economy.h"
 
 namespace sb::game {
@@ -25,8 +26,9 @@ ModelCache& Cache() {
 
 void LobbyAvatar::Start() {
   std::string err;
-  std::string path = Paths::Assets() + "/Models/Avatars/Avatar" + std::to_string(avatarIndex) + ".glb";
-  ModelPtr model = Cache().Load(path, &err);
+  std::string stem = Paths::Assets() + "/Models/Avatars/Avatar" + std::to_string(avatarIndex);
+  // Shown close up on its stand it draws in full; the twin is for when the camera is far off.
+  ModelPtr model = Cache().LoadWithLowDetail(stem + ".glb", stem + "_low.glb", fighters::kLowDetailTriangles, &err);
   if (!model) {
     LogWarn("lobby", "lobby avatar not shown: ", err);
     return;

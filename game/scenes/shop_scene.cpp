@@ -163,8 +163,8 @@ ShopPanel BuildShopPanel(Engine& e, Object* canvas, GameManager& gm, Object* sto
     if (ref) ref->GetCoinsShopRV();
   });
   Picture(rv, "Video", "video", Color::White(), kLeft, {30, 0}, {90, 90});
-  Picture(rv, "Coin", "coin", kGold, kCenter, {-40, 0}, {80, 80});
-  Label(rv, "Amount", "+300", 70, kCenter, {90, 0}, {260, 120});
+  Picture(rv, "Coin", "coin", kGold, kCenter, {-55, 0}, {80, 80});
+  Label(rv, "Amount", "+300", 70, kCenter, {105, 0}, {260, 120});
   auto* fly = rv->Add<CoinsReward>();
   fly->destinaion = coins->Child(0);
   fly->amount = 12;

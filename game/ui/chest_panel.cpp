@@ -72,6 +72,7 @@ void ChestPanelController::ChestButtonClicked(Object* buttonImg, const std::vect
     LogWarn("chest", "chest '" + (buttonImg ? buttonImg->Name() : std::string("?")) +
                          "' has no rewards; it opens empty");
     lastOption_ = -1;
+    results::SetSprite(buttonImg, chestEmptyImg);
     PopPrize(buttonImg, nullptr);
   } else {
     int option = Obj().GetEngine().Rand().Range(0, int(randomOptions.size()));
@@ -80,6 +81,7 @@ void ChestPanelController::ChestButtonClicked(Object* buttonImg, const std::vect
     SetActive(prize, true);
     PopPrize(buttonImg, prize);
     int32_t coins = payments::ChestCoins(option);
+    if (coins <= 0) results::SetSprite(buttonImg, chestEmptyImg);  // no gold shows where none is paid
     if (coins > 0 && host) {
       host->PayCoins(coins);
     }

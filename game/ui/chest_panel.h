@@ -29,6 +29,7 @@ class ChestPanelController final : public ComponentOf<ChestPanelController> {
  public:
   std::string chestLockImg = "chest_closed_color";  // sprite names
   std::string chestUnlockImg = "chest_open_color";
+  std::string chestEmptyImg = "chest_empty_color";  // an opened chest that pays no coins
   std::vector<ObjRef> buttons;  // the chest images (each carries a ChestPanelButtonScript)
   ObjRef keyGO;
   ObjRef getKeyRVBtn, noThanksBtn;

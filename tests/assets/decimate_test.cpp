@@ -96,5 +96,84 @@ TEST(Decimate, AStockAvatarFitsAFarFightersBudget) {
   EXPECT_TRUE(o->Find("RootNode/AVATAR/Body")) << "the same nodes, so the same animator drives it";
 }
 
+size_t ModelTris(const ModelData& m) {
+  size_t tris = 0;
+  for (const ModelMesh& mesh : m.meshes)
+    for (const ModelPrimitive& p : mesh.primitives)
+      if (p.mesh) tris += Tris(*p.mesh);
+  return tris;
+}
+
+ModelCache FileCache() {
+  return ModelCache([](const std::string& path, size_t, std::vector<uint8_t>* bytes, std::string* err) {
+    *bytes = test::ReadFile(path);
+    if (bytes->empty()) *err = "missing";
+    return !bytes->empty();
+  });
+}
+
+// A model comes with its far-away twin: the shipped one beside it when it fits node for node,
+// otherwise (a downloaded avatar, a twin that does not fit) a decimated copy; once per model.
+TEST(LowDetailTwin, TheShippedOneOrADecimatedCopy) {
+  const std::string stem = test::AssetDir() + "/Models/Avatars/Avatar0";
+  ModelCache cache = FileCache();
+  std::string err;
+  ModelPtr shipped = cache.LoadWithLowDetail(stem + ".glb", stem + "_low.glb", 1500, &err);
+  ASSERT_TRUE(shipped && shipped->lowDetail) << err;
+  ModelPtr lowFile = cache.Load(stem + "_low.glb", &err);
+  EXPECT_EQ(shipped->lowDetail, lowFile) << "the generated twin itself";
+  EXPECT_EQ(cache.LoadWithLowDetail(stem + ".glb", stem + "_low.glb", 1500, &err), shipped) << "paired once";
+
+  ModelPtr decimated = cache.LoadWithLowDetail(stem + ".glb", "", 1500, &err);
+  ASSERT_TRUE(decimated && decimated->lowDetail);
+  EXPECT_LE(ModelTris(*decimated->lowDetail), 1500u);
+  EXPECT_GT(ModelTris(*decimated), 3 * ModelTris(*decimated->lowDetail));
+  EXPECT_TRUE(FitsAsLowDetail(*decimated, *decimated->lowDetail));
+  EXPECT_EQ(cache.LoadWithLowDetail(stem + ".glb", "", 1500, &err), decimated) << "decimated once";
+
+  const std::string hat = test::AssetDir() + "/Models/Hats/Cap.glb";
+  ModelPtr misfit = cache.LoadWithLowDetail(stem + ".glb", hat, 1500, &err);
+  ASSERT_TRUE(misfit && misfit->lowDetail);
+  EXPECT_FALSE(FitsAsLowDetail(*misfit, *cache.Load(hat, &err)));
+  EXPECT_EQ(misfit->lowDetail->skins.size(), misfit->skins.size()) << "a decimated copy, not the hat";
+  EXPECT_FALSE(cache.LoadWithLowDetail(hat, "", 100000, &err)->lowDetail) << "small enough already";
+  EXPECT_FALSE(cache.LoadWithLowDetail(stem + "_missing.glb", "", 1500, &err));
+}
+
+// Instantiated, every mesh renderer carries its twin's mesh; a twin that does not fit gives none.
+TEST(LowDetailTwin, RenderersCarryTheTwinsMesh) {
+  const std::string stem = test::AssetDir() + "/Models/NpcBitmoji";
+  ModelCache cache = FileCache();
+  std::string err;
+  ModelPtr model = cache.LoadWithLowDetail(stem + ".glb", stem + "_low.glb", 1500, &err);
+  ASSERT_TRUE(model && model->lowDetail) << err;
+  Engine engine;
+  Object* o = InstantiateModel(engine, *model, nullptr, &err);
+  ASSERT_TRUE(o) << err;
+  auto all = [](Object* root) {
+    std::vector<SkinnedMeshRenderer*> out;
+    root->GetAllInChildren(out, true);
+    return out;
+  };
+  auto skinned = all(o);
+  ASSERT_FALSE(skinned.empty());
+  for (SkinnedMeshRenderer* r : skinned) {
+    ASSERT_TRUE(r->lowMesh);
+    EXPECT_TRUE(r->lowMesh->IsSkinned());
+    EXPECT_LT(r->lowMesh->indices.size(), r->mesh->indices.size());
+  }
+  Object* clone = engine.Clone(o);
+  for (SkinnedMeshRenderer* r : all(clone))
+    EXPECT_TRUE(r->lowMesh) << "clones (the fighters' copies) keep it";
+
+  auto odd = std::make_shared<ModelData>(*model);
+  auto renamed = std::make_shared<ModelData>(*model->lowDetail);
+  renamed->nodes[0].name += "_other";
+  odd->lowDetail = renamed;
+  Object* plain = InstantiateModel(engine, *odd, nullptr, &err);
+  ASSERT_TRUE(plain) << err;
+  for (SkinnedMeshRenderer* r : all(plain)) EXPECT_FALSE(r->lowMesh);
+}
+
 }  // namespace
 }  // namespace sb

@@ -157,10 +157,10 @@ TEST(QualityLadder, EachRungIsCheaperThanTheOneBefore) {
     size_t rungs;
   };
   const Case cases[] = {
-      {0.75f, 2, true, 5},   // software rasteriser: 0.75, 0.6, every 4th, 0.5, blobs
-      {1.0f, 1, true, 7},    // GPU: 1, 0.85, 0.75, 0.6, every 4th, 0.5, blobs
-      {0.75f, 2, false, 3},  // no shadow map to give up
-      {0.4f, 4, true, 2},    // already small and rare: only the blobs are left
+      {0.75f, 2, true, 7},   // software rasteriser: 0.75, simple casters, low detail, 0.6, every 4th, 0.5, blobs
+      {1.0f, 1, true, 9},    // GPU: 1, simple casters, low detail, 0.85, 0.75, 0.6, every 4th, 0.5, blobs
+      {0.75f, 2, false, 4},  // no shadow map: no casters to simplify, none to give up
+      {0.4f, 4, true, 4},    // already small and rare: the triangles, then the blobs
   };
   for (const Case& c : cases) {
     auto l = QualityLadder(c.scale, c.interval, c.shadows);
@@ -168,13 +168,23 @@ TEST(QualityLadder, EachRungIsCheaperThanTheOneBefore) {
     EXPECT_FLOAT_EQ(l[0].sceneScale, c.scale) << "level 0 is the device's own pick";
     EXPECT_EQ(l[0].shadowInterval, c.interval);
     EXPECT_EQ(l[0].shadowMap, c.shadows);
+    EXPECT_FALSE(l[0].lowDetail || l[0].simpleCasters) << "level 0 draws every mesh in full";
     for (size_t i = 1; i < l.size(); ++i) {
       int cheaper = (l[i].sceneScale < l[i - 1].sceneScale) + (l[i].shadowInterval > l[i - 1].shadowInterval) +
-                    (l[i - 1].shadowMap && !l[i].shadowMap);
+                    (l[i - 1].shadowMap && !l[i].shadowMap) + (!l[i - 1].simpleCasters && l[i].simpleCasters) +
+                    (!l[i - 1].lowDetail && l[i].lowDetail);
       EXPECT_EQ(cheaper, 1) << "rung " << i << " changes exactly one thing";
       EXPECT_LE(l[i].sceneScale, l[i - 1].sceneScale);
       EXPECT_GE(l[i].sceneScale, 0.4f);
+      EXPECT_TRUE(l[i].lowDetail >= l[i - 1].lowDetail && l[i].simpleCasters >= l[i - 1].simpleCasters)
+          << "what a rung gave up stays given up";
     }
+    // Triangles go before pixels: the scene keeps its size until the fighters are at low detail.
+    size_t low = 0;
+    while (low < l.size() && !l[low].lowDetail) ++low;
+    ASSERT_LT(low, l.size());
+    EXPECT_EQ(low, c.shadows ? 2u : 1u);
+    for (size_t i = 0; i <= low; ++i) EXPECT_FLOAT_EQ(l[i].sceneScale, c.scale);
   }
 }
 
@@ -268,6 +278,88 @@ TEST(RendererQuality, TheBlobLevelPutsASpotUnderEachCharacter) {
   bone->SetPosition({0, 1, 0});
   body->castShadows = false;
   EXPECT_NEAR(ground(front), lit, 6) << "only shadow casters get one";
+  r.Shutdown();
+}
+
+// Meshes with a low-detail stand-in: at the levels that ask for it they cast their shadow with it,
+// and draw it while they are small on screen; close up they keep their full mesh.
+TEST(RendererQuality, FarMeshesDrawTheirLowDetailStandIn) {
+  Engine engine(1);
+  Renderer r;
+  RenderConfig cfg;
+  cfg.width = 160;
+  cfg.height = 240;
+  cfg.offscreen = true;
+  std::string err;
+  ASSERT_TRUE(r.Init(cfg, &err)) << err;
+  Object* co = engine.Create("Camera");
+  co->SetPosition({0, 4, -4});
+  co->LookAt({0, 0, 0});
+  Camera* cam = co->Add<Camera>();
+  cam->clear = CameraClear::Color;
+  Object* sun = engine.Create("Sun");
+  sun->SetEuler({90, 0, 0});
+  sun->Add<DirectionalLight>();
+  Object* tile = engine.Create("Tile");
+  tile->SetPosition({0, -0.25f, 0});
+  auto* tr = tile->Add<MeshRenderer>();
+  tr->mesh = MakeBox({8, 0.5f, 8});
+  tr->material = MakeMaterial(Color::Hex(0xd0d0d0));
+  auto skinned = [](std::shared_ptr<const MeshData> m, Vec3 shift) {
+    auto out = std::make_shared<MeshData>(*m);
+    for (Vec3& p : out->positions) p += shift;
+    out->joints.assign(out->positions.size(), {0, 0, 0, 0});
+    out->weights.assign(out->positions.size(), {1, 0, 0, 0});
+    return out;
+  };
+  // A ball hanging over the tile; its stand-in is a box off to the side, so whichever is drawn
+  // or cast shows.
+  Object* bone = engine.Create("Hips");
+  bone->SetPosition({0, 1.5f, 0});
+  auto* ball = engine.Create("Ball")->Add<SkinnedMeshRenderer>();
+  ball->mesh = skinned(MakeSphere(0.75f, 24, 16), {});
+  ball->lowMesh = skinned(MakeBox({1, 1, 1}), {3, 0, 0});
+  ball->material = MakeMaterial(Color::Red());
+  ball->bones = {bone};
+  ball->inverseBind = {Mat4::Identity()};
+  const int tileTris = int(tr->mesh->indices.size() / 3), full = int(ball->mesh->indices.size() / 3);
+  const int low = int(ball->lowMesh->indices.size() / 3);
+
+  const auto& ladder = r.QualityLevels();
+  int casters = 0, lowLevel = 0;
+  while (casters < int(ladder.size()) && !ladder[size_t(casters)].simpleCasters) ++casters;
+  while (lowLevel < int(ladder.size()) && !ladder[size_t(lowLevel)].lowDetail) ++lowLevel;
+  ASSERT_LT(casters, lowLevel) << "shadows go simple first";
+  auto triangles = [&](int level) {
+    r.SetQualityLevel(level);
+    r.RenderFrame(engine);
+    return r.Stats().triangles;
+  };
+  auto ground = [&](int level, Vec3 p) {
+    r.SetQualityLevel(level);
+    r.RenderFrame(engine);
+    Vec2 px;
+    EXPECT_TRUE(cam->WorldToScreen(p, r.Size(), &px, nullptr));
+    std::vector<uint8_t> rgba;
+    EXPECT_TRUE(r.ReadPixels(int(px.x), int(px.y), 1, 1, &rgba));
+    return rgba.empty() ? 0 : int(rgba[0]) + rgba[1] + rgba[2];
+  };
+
+  Vec3 under{0, 0, 0}, aside{-2, 0, 1};
+  int lit = ground(0, aside);
+  EXPECT_LT(ground(0, under), lit - 30) << "the ball's own shadow";
+  EXPECT_NEAR(ground(casters, under), lit, 6) << "the stand-in casts instead";
+  EXPECT_EQ(triangles(0), tileTris + full);
+  EXPECT_EQ(triangles(casters), tileTris + full) << "only the shadow is simpler";
+  EXPECT_EQ(triangles(lowLevel), tileTris + full) << "close up: full detail";
+
+  co->SetPosition({0, 40, -40});
+  co->LookAt({0, 0, 0});
+  EXPECT_EQ(triangles(0), tileTris + full) << "level 0 draws everything in full";
+  EXPECT_EQ(triangles(lowLevel), tileTris + low) << "far away: the stand-in";
+  EXPECT_EQ(triangles(int(ladder.size()) - 1), tileTris + low);
+  ball->lowMesh = nullptr;
+  EXPECT_EQ(triangles(lowLevel), tileTris + full) << "no stand-in: the mesh itself";
   r.Shutdown();
 }
 

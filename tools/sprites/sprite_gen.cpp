@@ -159,8 +159,9 @@ Sdf RoundedRectPx(const Image& im, float radiusPx, float insetPx = 0, float lift
   };
 }
 
-// A wooden treasure chest with gold bands, closed or with its lid thrown back and gold inside.
-void DrawChest(Image& im, bool open) {
+// A wooden treasure chest with gold bands, closed or with its lid thrown back: gold inside, or
+// nothing but its dark bottom when `empty`.
+void DrawChest(Image& im, bool open, bool empty = false) {
   const float rim = 0.05f;
   auto body = [](V2 p) { return RoundBox(p, {0, 0.4f}, {0.84f, 0.38f}, 0.08f); };
   auto lid = [](V2 p) { return std::max(RoundBox(p, {0, -0.18f}, {0.84f, 0.44f}, 0.34f), p.y - 0.02f); };
@@ -176,10 +177,17 @@ void DrawChest(Image& im, bool open) {
     im.FillColor([&](V2 p) { return std::max(openLid(p), -(p.y + 0.36f)); }, 1.0f, 0.76f, 0.18f);
     im.FillColor([](V2 p) { return RoundBox(p, {0, -0.5f}, {0.62f, 0.08f}, 0.06f); }, 0.38f, 0.19f, 0.08f);
     im.FillColor([](V2 p) { return RoundBox(p, {0, 0.0f}, {0.8f, 0.12f}, 0.12f); }, 0.2f, 0.09f, 0.04f);
-    for (float r = 0.62f; r > 0.15f; r -= 0.08f)
+    if (empty) {
+      // No glow: the inside's far wall in shadow and a few cobwebby specks.
+      im.FillColor([](V2 p) { return RoundBox(p, {0, -0.06f}, {0.76f, 0.1f}, 0.1f); }, 0.14f, 0.06f, 0.03f);
+      for (V2 c : {V2{-0.3f, -0.08f}, V2{0.12f, -0.04f}, V2{0.42f, -0.09f}})
+        im.FillColor([c](V2 p) { return Circle(p, c, 0.025f); }, 0.45f, 0.36f, 0.3f, 0.8f);
+    }
+    for (float r = 0.62f; !empty && r > 0.15f; r -= 0.08f)
       im.FillColor([r](V2 p) { return Circle(p, {0, -0.08f}, r); }, 1.0f, 0.93f, 0.55f, 0.09f);
     const V2 coins[] = {{-0.5f, -0.02f}, {-0.22f, -0.1f}, {0.08f, -0.04f}, {0.36f, -0.12f}, {0.56f, -0.02f}, {-0.05f, -0.2f}};
     for (V2 c : coins) {
+      if (empty) break;
       im.FillColor([c](V2 p) { return Circle(p, c, 0.16f); }, 0.85f, 0.55f, 0.06f);
       im.FillColor([c](V2 p) { return Circle(p, c - V2{0, 0.02f}, 0.12f); }, 1.0f, 0.82f, 0.22f);
     }
@@ -501,6 +509,11 @@ std::vector<Entry> MakeAll() {
     Image im(256, 256);
     DrawChest(im, true);
     add("chest_open_color", std::move(im));
+  }
+  {
+    Image im(256, 256);
+    DrawChest(im, true, true);
+    add("chest_empty_color", std::move(im));
   }
   {
     // A gold key with a dark rim and a bright face.

@@ -5,6 +5,8 @@
 #include <fstream>
 
 #include "engine/anim/anim.h"
+#include "engine/render/render.h"
+#include "game/fighters/avatar_kit.h"
 #include "game/fighters/dressing.h"
 #include "tests/game/avatars/avatar_fixture.h"
 
@@ -14,7 +16,8 @@ namespace {
 std::string ReadBytes(const std::string& path) { return Files::ReadAll(path).value_or(""); }
 
 // The avatar model the holder wears is an instantiated model with its AnimHolder on the animated
-// node, which carries the fighters' animator.
+// node, which carries the fighters' animator, and a low-detail twin for far away (the shipped
+// model's own, a downloaded one's decimated) on every skinned mesh.
 void ExpectWearable(Object* model) {
   ASSERT_NE(model, nullptr);
   auto* ah = model->Get<AnimHolder>();
@@ -24,6 +27,15 @@ void ExpectWearable(Object* model) {
   EXPECT_EQ(ah->animGO.Get(), model->Find("RootNode/AVATAR"));
   ASSERT_NE(ah->animGO->Get<Animator>(), nullptr);
   EXPECT_TRUE(ah->animGO->Get<Animator>()->HasState("Run"));
+  std::vector<SkinnedMeshRenderer*> skinned;
+  model->GetAllInChildren(skinned, true);
+  ASSERT_FALSE(skinned.empty());
+  size_t low = 0;
+  for (SkinnedMeshRenderer* r : skinned) {
+    ASSERT_TRUE(r->lowMesh) << r->Obj().Name();
+    low += r->lowMesh->indices.size() / 3;
+  }
+  EXPECT_LE(low, fighters::kLowDetailTriangles);
 }
 
 TEST_F(AvatarFixture, StartUpChoosesThePlaceholderOrTheShippedModel) {

@@ -10,6 +10,7 @@
 #include "engine/nav/nav.h"
 #include "engine/physics/physics.h"
 #include "engine/platform/platform.h"
+#include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "game/scenes/scenes.h"
 #include "game/shell/game_manager.h"
@@ -47,6 +48,15 @@ TEST(HeadlessMatch, TapAtTwoSecondsLeadsIntoRoundOne) {
     }
     ASSERT_TRUE(tapped);
     ASSERT_GT(landedAt, 2.0);
+    // Every fighter on the arena wears its avatar with the low-detail twin for far away.
+    size_t worn = 0;
+    for (SkinnedMeshRenderer* r : game.engine.FindComponents<SkinnedMeshRenderer>()) {
+      ++worn;
+      EXPECT_TRUE(r->lowMesh) << r->Obj().Name();
+    }
+    if (Files::Exists(Paths::Assets() + "/Models/Avatars/Avatar0.glb")) {
+      EXPECT_GE(worn, 6u);
+    }
 
     auto at = [&](Needles needles) { return trace.TimeOf(needles).value_or(-1); };
     double menuHidden = at({"\"obj\":\"startPanel\"", "\"on\":false"});

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/nav/nav.h"
 #include "engine/physics/physics.h"
@@ -15,12 +16,24 @@
 namespace sb::game::test {
 
 // SB_SCREENSHOT_DIR when set (the frames are kept there), otherwise a folder of this process
-// under the temp folder, so runs side by side never share one. Created.
+// under the temp folder, so runs side by side never share one; that folder is removed when the
+// test process ends, so repeated runs do not fill the temp folder with pictures. Created.
 inline std::string ScreenshotDir(const std::string& stem) {
-  const char* keep = std::getenv("SB_SCREENSHOT_DIR");
-  std::string dir = keep ? keep
-                         : (std::filesystem::temp_directory_path() / (stem + "_" + std::to_string(::getpid()))).string();
+  if (const char* keep = std::getenv("SB_SCREENSHOT_DIR")) {
+    std::filesystem::create_directories(keep);
+    return keep;
+  }
+  struct RemovedAtExit {
+    std::vector<std::string> dirs;
+    ~RemovedAtExit() {
+      std::error_code ec;
+      for (const std::string& d : dirs) std::filesystem::remove_all(d, ec);
+    }
+  };
+  static RemovedAtExit made;
+  std::string dir = (std::filesystem::temp_directory_path() / (stem + "_" + std::to_string(::getpid()))).string();
   std::filesystem::create_directories(dir);
+  made.dirs.push_back(dir);
   return dir;
 }
 

@@ -77,7 +77,8 @@ TEST(ChestPanel, FirstClickPaysTheDrawnOptionShowsItAndLocksTheOtherChests) {
     EXPECT_EQ(s.Coins() - before, paid[option]) << "option " << option;
     EXPECT_TRUE(s.Script(0)->isOpened);
     EXPECT_TRUE(s.cpc->keyUsed);
-    EXPECT_EQ(s.ChestAt(0)->Get<Image>()->sprite.name, "chest_open_color");
+    // Gold shows inside only when gold is paid; the chest that pays nothing opens empty.
+    EXPECT_EQ(s.ChestAt(0)->Get<Image>()->sprite.name, paid[option] > 0 ? "chest_open_color" : "chest_empty_color");
     for (size_t r = 0; r < 3; ++r) EXPECT_EQ(s.Script(0)->rewards[r]->ActiveSelf(), int(r) == option);
     for (size_t i = 0; i < 3; ++i) EXPECT_FALSE(s.Clickable(i)) << i;
     EXPECT_FALSE(s.Shown(s.cpc->keyGO));
@@ -213,6 +214,7 @@ TEST(ChestPanel, AChestWithoutRewardsOpensEmptyWithAWarning) {
   EXPECT_TRUE(s.cpc->keyUsed);
   EXPECT_EQ(s.cpc->LastOption(), -1);
   EXPECT_EQ(s.Coins(), coins);
+  EXPECT_EQ(s.ChestAt(0)->Get<Image>()->sprite.name, "chest_empty_color");
   EXPECT_TRUE(s.quiet.Has("chest: chest 'ChestButton' has no rewards"));
   EXPECT_TRUE(s.Shown(s.cpc->noThanksBtn));
 }

@@ -1,0 +1,221 @@
+// Drawn frames of the real game scene's round one, as the runner builds it (boot, menu, the
+// built-in player tapping through, bots, the arena, every panel), at 540x960 on whatever GL the
+// machine has (llvmpipe here). Pin the cores you mean to measure: `taskset -c 0,1`.
+//
+//   bench_game_frames                 120 frames at each rung of the quality ladder, offscreen:
+//                                     the whole frame (game update, drawing, the GPU finished)
+//                                     as min/median/max milliseconds and frames a second
+//   bench_game_frames --levels N      N frames at each rung
+//   bench_game_frames --window S      S seconds of round one in a real window (needs a display,
+//                                     e.g. under xvfb-run) with adaptive quality, paced by the
+//                                     real clock as the game's own loop: the level every second
+//                                     and where the governor settles
+//   --seed N                          the run's seed (default 3)
+// Round one lasts 60 s of game time; the offscreen mode steps it at 1/60 s a frame, so every
+// rung is measured on the same stretch of a live round (fighters running, punching, the bomb
+// passing), starting a few seconds after the round's timer has started.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/render/render.h"
+#include "game/arena/level_manager.h"
+#include "game/shell/game_manager.h"
+#include "tests/game/scenes/headless_game.h"
+
+namespace sb::game {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double MsSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
+LevelManager* RoundOne() {
+  GameManager* gm = GameManager::Instance();
+  return gm ? dynamic_cast<LevelManager*>(gm->GetCurrentLevelManager()) : nullptr;
+}
+
+// Plays (undrawn) until round one's timer has run `seconds`; false when it never got there.
+bool PlayIntoRoundOne(test::HeadlessGame& g, double seconds) {
+  double startedAt = -1;
+  while (g.engine.GetTime().unscaledTime < 120) {
+    g.Frame();
+    LevelManager* one = RoundOne();
+    if (!one || !one->timerStarted) continue;
+    if (startedAt < 0) startedAt = g.engine.GetTime().unscaledTime;
+    if (g.engine.GetTime().unscaledTime - startedAt >= seconds) return true;
+  }
+  return false;
+}
+
+// Parts left out to see what they cost: SB_BENCH_OFF=shadows,water,sky,fx,ui,fighters,arena
+// (fighters: the skinned avatars; arena: every other mesh).
+void LeaveOut(Engine& e) {
+  const char* off = std::getenv("SB_BENCH_OFF");
+  std::string o = off ? off : "";
+  auto has = [&](const char* what) { return o.find(what) != std::string::npos; };
+  if (has("shadows"))
+    if (DirectionalLight* l = DirectionalLight::Active()) l->shadows = false;
+  if (has("water"))
+    for (auto* w : e.FindComponents<WaterSurface>()) w->SetEnabled(false);
+  if (has("sky"))
+    for (auto* w : e.FindComponents<SkyDome>()) w->SetEnabled(false);
+  if (has("fx")) {
+    for (auto* p : e.FindComponents<ParticleSystem>()) p->SetEnabled(false);
+    for (auto* p : e.FindComponents<WorldSprite>()) p->SetEnabled(false);
+  }
+  if (has("fighters"))
+    for (auto* p : e.FindComponents<SkinnedMeshRenderer>()) p->SetEnabled(false);
+  if (has("arena"))
+    for (auto* p : e.FindComponents<MeshRenderer>()) p->SetEnabled(false);
+  if (has("ui")) Ui::SetDrawing(false);
+}
+
+struct Figures {
+  double min = 0, median = 0, max = 0;
+};
+Figures Summarise(std::vector<double> ms) {
+  std::sort(ms.begin(), ms.end());
+  if (ms.empty()) return {};
+  return {ms.front(), ms[ms.size() / 2], ms.back()};
+}
+
+const char* ShadowText(const QualityStep& q, std::string* buf) {
+  *buf = q.shadowMap ? "map every " + std::to_string(q.shadowInterval) : std::string("blobs");
+  return buf->c_str();
+}
+
+int Levels(uint64_t seed, int frames) {
+  test::HeadlessGameConfig config;
+  config.autoplay = true;
+  test::HeadlessGame g(seed, "sb_bench_game_frames", config);
+  RenderConfig rc;
+  rc.offscreen = true;
+  rc.resizable = false;
+  Renderer renderer;
+  std::string err;
+  if (!renderer.Init(rc, &err)) {
+    std::fprintf(stderr, "%s\n", err.c_str());
+    return 1;
+  }
+  g.Start();
+  if (!PlayIntoRoundOne(g, 3.0)) {
+    std::fprintf(stderr, "round one never started\n");
+    return 1;
+  }
+  renderer.Install(g.engine);
+  LeaveOut(g.engine);
+  std::printf("%s\n", renderer.DeviceDescription().c_str());
+  {
+    size_t tris = 0, n = 0;
+    for (SkinnedMeshRenderer* r : SkinnedMeshRenderer::All())
+      if (r->mesh) { tris += r->mesh->indices.size() / 3; ++n; }
+    std::printf("%zu skinned renderers, %zu triangles\n", n, tris);
+  }
+  const auto& ladder = renderer.QualityLevels();
+  for (int level = 0; level < int(ladder.size()); ++level) {
+    renderer.SetQualityLevel(level);
+    for (int i = 0; i < 10; ++i) {
+      g.Frame();
+      renderer.Finish();
+    }
+    std::vector<double> whole, draw;
+    double tris = 0, calls = 0;
+    for (int i = 0; i < frames; ++i) {
+      auto t0 = Clock::now();
+      g.Frame();
+      renderer.Finish();
+      whole.push_back(MsSince(t0));
+      draw.push_back(renderer.Stats().totalMs);
+      tris += renderer.Stats().triangles;
+      calls += renderer.Stats().drawCalls;
+    }
+    Figures w = Summarise(whole), d = Summarise(draw);
+    const QualityStep& q = ladder[size_t(level)];
+    std::string buf;
+    std::printf(
+        "level %d  scene %3d%%  %-12s %-10s  frame %.1f/%.1f/%.1f ms (min/median/max)  %.0f/%.0f/%.0f fps  "
+        "drawing median %.1f ms  %.0f triangles  %.0f calls\n",
+        level, int(q.sceneScale * 100 + 0.5f), ShadowText(q, &buf), q.lowDetail ? "low detail" : q.simpleCasters ? "low casters" : "full detail",
+        w.min, w.median, w.max, 1000.0 / w.max, 1000.0 / w.median, 1000.0 / w.min, d.median, tris / frames,
+        calls / frames);
+    std::fflush(stdout);
+  }
+  LevelManager* one = RoundOne();
+  if (!one || one->roundDecided) std::printf("(round one ended during the measurement)\n");
+  renderer.Uninstall();
+  renderer.Shutdown();
+  return 0;
+}
+
+int Window(uint64_t seed, double seconds) {
+  test::HeadlessGameConfig config;
+  config.autoplay = true;
+  test::HeadlessGame g(seed, "sb_bench_game_frames", config);
+  RenderConfig rc;
+  rc.resizable = false;
+  Renderer renderer;
+  std::string err;
+  if (!renderer.Init(rc, &err)) {
+    std::fprintf(stderr, "%s\n", err.c_str());
+    return 1;
+  }
+  g.Start();
+  if (!PlayIntoRoundOne(g, 1.0)) {
+    std::fprintf(stderr, "round one never started\n");
+    return 1;
+  }
+  renderer.Install(g.engine);
+  renderer.InstallEventPump(g.engine);
+  std::printf("%s\n", renderer.DeviceDescription().c_str());
+  auto start = Clock::now(), last = start;
+  double nextReport = 1.0, elapsed = 0;
+  int framesThisSecond = 0;
+  while (elapsed < seconds) {
+    auto now = Clock::now();
+    double dt = std::chrono::duration<double>(now - last).count();
+    last = now;
+    elapsed = std::chrono::duration<double>(now - start).count();
+    g.engine.Frame(dt);
+    ++framesThisSecond;
+    if (elapsed >= nextReport) {
+      const RenderStats& st = renderer.Stats();
+      LevelManager* one = RoundOne();
+      std::printf("t %4.0f s  level %d  scene %3d%%  %3d fps  average %.2f ms  %d triangles%s\n", elapsed,
+                  st.qualityLevel, int(st.renderScale * 100 + 0.5f), framesThisSecond, st.frameAverageMs,
+                  st.triangles, one && !one->roundDecided ? "" : "  (round one over)");
+      std::fflush(stdout);
+      framesThisSecond = 0;
+      nextReport += 1.0;
+    }
+  }
+  renderer.Uninstall();
+  renderer.Shutdown();
+  return 0;
+}
+
+}  // namespace
+}  // namespace sb::game
+
+int main(int argc, char** argv) {
+  // The game's assets (the avatar models above all) sit beside the game, one folder up from here.
+  if (!std::getenv("SB_ASSET_DIR")) {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) setenv("SB_ASSET_DIR", (exe.parent_path().parent_path() / "assets").c_str(), 0);
+  }
+  sb::SetLogToStderr(false);
+  uint64_t seed = 3;
+  int frames = 120;
+  double window = 0;
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (!std::strcmp(argv[i], "--seed")) seed = std::strtoull(argv[i + 1], nullptr, 10);
+    if (!std::strcmp(argv[i], "--levels")) frames = std::max(1, std::atoi(argv[i + 1]));
+    if (!std::strcmp(argv[i], "--window")) window = std::atof(argv[i + 1]);
+  }
+  return window > 0 ? sb::game::Window(seed, window) : sb::game::Levels(seed, frames);
+}
