@@ -190,6 +190,8 @@ class Engine {
     std::shared_ptr<void> value;
   };
   std::vector<ModuleStateRec> moduleStates_;
+  detail::RefCollector* cloneRefs_ = nullptr;  // set while Clone copies a subtree
+  friend detail::RefCollector* detail::ActiveRefCollector();
   friend class Object;
   friend class Component;
   struct Repeat {
