@@ -39,10 +39,17 @@ demo: build
 	@bash scripts/trace_summary.sh $(BUILD)/demo-trace.jsonl
 
 # MATCHES whole matches in one process, with memory traced each match (SAN=1 for the sanitizers).
+# DRAW=offscreen draws every frame with the offscreen renderer, DRAW=window in a window under
+# Xvfb; CORES=4,5 pins the run (taskset); DT=S steps the game by S seconds a frame (in a window
+# too, so a drawn run is repeatable).
 MATCHES ?= 50
+DRAW ?=
+CORES ?=
+DT ?=
+SOAK_OUT = $(BUILD)/soak$(if $(DRAW),-$(DRAW))
 # Under the sanitizers the freed-memory quarantine is kept small so the memory figures show growth, not the quarantine filling up.
 soak: build
-	@ASAN_OPTIONS=$${ASAN_OPTIONS:-quarantine_size_mb=16} bash scripts/soak.sh ./$(BUILD)/splashbrawl $(MATCHES) $(BUILD)/soak --rewarded ready --pref Tutorial=$(TUTORIAL)
+	@ASAN_OPTIONS=$${ASAN_OPTIONS:-quarantine_size_mb=16} SOAK_DRAW=$(DRAW) SOAK_CORES=$(CORES) bash scripts/soak.sh ./$(BUILD)/splashbrawl $(MATCHES) $(SOAK_OUT) --rewarded ready --pref Tutorial=$(TUTORIAL) $(if $(DT),--dt $(DT))
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done

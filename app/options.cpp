@@ -15,7 +15,9 @@ std::string UsageText() {
 
 With no flags the game opens its window. Flags:
   --headless               no window, no sound device, fixed frame time
-  --dt S                   frame time of a headless run in seconds (default 0.016667)
+  --dt S                   frame time of a headless run in seconds (default 0.016667); in a
+                           window, a fixed frame time instead of the real one (measurements)
+  --draw-every-frame       a headless run draws every frame offscreen, as a window does
   --seconds S              stop after S seconds of run time (headless default: 600)
   --seed N                 seed of the run (default: from the clock, printed)
   --script FILE            scripted input, one step a line: "at T tap NAME", "at T joystick H V",
@@ -127,6 +129,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options* o, std::string*
     else if (a == "--offline") o->offline = true;
     else if (a == "--fullscreen") o->fullscreen = true;
     else if (a == "--showcase") o->showcase = true;
+    else if (a == "--draw-every-frame") o->drawEveryFrame = true;
     else if (a == "--help" || a == "-h") o->showHelp = true;
     else if (a == "--version") o->showVersion = true;
     else if (a == "--dt") {

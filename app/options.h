@@ -39,6 +39,9 @@ struct Options {
   int width = 540;
   int height = 960;
   bool showcase = false;  // the engine showcase scene instead of the game
+  // --draw-every-frame: a headless run draws every frame offscreen, as a window does (memory
+  // and frame measurements of the drawing game at a fixed frame time).
+  bool drawEveryFrame = false;
   bool showHelp = false;
   bool showVersion = false;
 };

@@ -56,17 +56,19 @@ bool LoadScript(const Options& opt, std::vector<ScriptStep>* steps) {
   return true;
 }
 
-// A window unless headless; an offscreen surface when headless but a screenshot is wanted.
+// A window unless headless; an offscreen surface when headless but a screenshot (or every frame)
+// is to be drawn.
 // False: no renderer could be had (printed), and the run ends with 1.
 bool OpenRenderer(const Options& opt, std::unique_ptr<Renderer>* out) {
-  const bool draw = !opt.headless || !opt.screenshotPath.empty();
+  const bool draw = !opt.headless || !opt.screenshotPath.empty() || opt.drawEveryFrame;
   if (!draw) return true;
   RenderConfig rc;
   rc.width = opt.width;
   rc.height = opt.height;
   rc.fullscreen = opt.fullscreen;
   rc.offscreen = opt.headless;
-  rc.drawOnlyForScreenshots = opt.headless;  // a headless run draws just the frame it photographs
+  // A headless run draws just the frame it photographs, unless asked to draw them all.
+  rc.drawOnlyForScreenshots = opt.headless && !opt.drawEveryFrame;
   auto renderer = std::make_unique<Renderer>();
   std::string error;
   if (!renderer->Init(rc, &error)) {
@@ -193,21 +195,30 @@ void RegisterScenes(Engine& engine, const Options& opt) {
 // Every load of the game scene after the first ends a match: traced, and counted for --matches,
 // whose runs also print the memory in use at each one (on standard error, so the trace stays the
 // same for the same seed) to show whether memory stays flat.
-void CountMatches(Engine& engine, const Options& opt, RunState* run) {
-  engine.onSceneLoaded = [&opt, run](int index) {
+void CountMatches(Engine& engine, const Options& opt, Renderer* renderer, RunState* run) {
+  engine.onSceneLoaded = [&opt, renderer, run](int index) {
     if (index != 1) return;
     int gameLoads = ++run->gameLoads;
     TraceEvent("match").Int("n", gameLoads - 1).Emit();
     if (!opt.matches) return;
-    std::fprintf(stderr, "splashbrawl: match %d rss_kb %lld\n", gameLoads - 1,
-                 static_cast<long long>(Device::ResidentKb()));
+    std::fprintf(stderr, "splashbrawl: match %d rss_kb %lld peak_kb %lld\n", gameLoads - 1,
+                 static_cast<long long>(Device::ResidentKb()), static_cast<long long>(Device::PeakResidentKb()));
+    if (renderer) {
+      RenderMemory m = renderer->Memory();
+      std::fprintf(stderr,
+                   "splashbrawl: match %d drawing textures %d (%lld KiB kept, %d in GL, %lld KiB) meshes %d (%lld KiB) "
+                   "targets %d\n",
+                   gameLoads - 1, m.textures, static_cast<long long>(m.textureCpuBytes / 1024), m.glTextures,
+                   static_cast<long long>(m.glTextureBytes / 1024), m.meshes,
+                   static_cast<long long>(m.meshBytes / 1024), m.renderTargets);
+    }
     if (gameLoads > *opt.matches) run->quit = true;
   };
 }
 
 #ifndef __EMSCRIPTEN__
 // Frames until the run is told to end: headless at the fixed frame time as fast as it goes, in
-// a window at real time.
+// a window at real time (or at --dt when given, so a measured window run is repeatable).
 void RunFrames(Engine& engine, const Options& opt, Renderer* renderer, const bool& quit) {
   const bool wantShot = !opt.screenshotPath.empty();
   if (opt.headless) {
@@ -226,7 +237,7 @@ void RunFrames(Engine& engine, const Options& opt, Renderer* renderer, const boo
   double limit = opt.seconds ? *opt.seconds : 1e18;
   while (!quit && !g_stopSignal && !Input::QuitRequested() && engine.GetTime().unscaledTime < limit) {
     auto now = Clock::now();
-    double dt = std::chrono::duration<double>(now - last).count();
+    double dt = opt.dtGiven ? opt.dt : std::chrono::duration<double>(now - last).count();
     last = now;
     engine.Frame(dt);
     if (wantShot && renderer->LastScreenshotOk() && !opt.seconds) break;
@@ -254,7 +265,7 @@ Session::Session(const Options& o, uint64_t seed, std::vector<ScriptStep> steps,
   InstallSystems(engine, opt, renderer != nullptr);
   if (renderer) InstallRendererHooks(engine, opt, *renderer, &run);
   RegisterScenes(engine, opt);
-  CountMatches(engine, opt, &run);
+  CountMatches(engine, opt, renderer, &run);
   engine.LoadScene(0);
 }
 

@@ -171,5 +171,17 @@ int64_t ResidentKb() {
   return page > 0 ? int64_t(resident) * page / 1024 : 0;
 }
 
+int64_t PeakResidentKb() {
+  // Linux: the "VmHWM:" line of /proc/self/status, in kB.
+  std::FILE* f = std::fopen("/proc/self/status", "r");
+  if (!f) return 0;
+  char line[256];
+  long long kb = 0;
+  while (std::fgets(line, sizeof line, f))
+    if (std::sscanf(line, "VmHWM: %lld", &kb) == 1) break;
+  std::fclose(f);
+  return kb;
+}
+
 }  // namespace Device
 }  // namespace sb

@@ -240,6 +240,8 @@ uint64_t TicksFromUnix(int64_t unixSeconds, int64_t utcOffsetSeconds, int64_t na
 // The process's resident memory in KiB (0 where the system does not tell). Soak runs trace it
 // once a match to show memory stays flat.
 int64_t ResidentKb();
+// The highest resident memory of the process so far in KiB (Linux's VmHWM; 0 where unknown).
+int64_t PeakResidentKb();
 }  // namespace Device
 
 // ---- bring-up ----------------------------------------------------------------------------------

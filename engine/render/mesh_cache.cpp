@@ -83,6 +83,7 @@ bool Upload(const MeshData& src, GpuMesh* out) {
   out->boundsMax = hi;
   out->skinned = skinned;
   out->indexCount = int(m->indices.size() / 3 * 3);
+  out->bytes = int64_t(bytes.size()) + int64_t(out->indexCount) * int64_t(sizeof(uint32_t));
 
   glGenVertexArrays(1, &out->vao);
   glBindVertexArray(out->vao);
@@ -125,7 +126,10 @@ const GpuMesh* MeshCache::Get(const std::shared_ptr<const MeshData>& mesh) {
   }
   GpuMesh g;
   g.source = mesh;
-  if (!gl::Available() || !Upload(*mesh, &g)) g = GpuMesh{0, 0, 0, 0, false, {}, 0, mesh};
+  if (!gl::Available() || !Upload(*mesh, &g)) {
+    g = GpuMesh{};
+    g.source = mesh;
+  }
   auto& slot = meshes_[mesh.get()];
   slot = g;
   return slot.vao ? &slot : nullptr;
@@ -140,6 +144,14 @@ void MeshCache::Collect() {
       ++it;
     }
   }
+}
+
+void MeshCache::Count(RenderMemory* out) const {
+  for (const auto& [k, g] : meshes_)
+    if (g.vao) {
+      ++out->meshes;
+      out->meshBytes += g.bytes;
+    }
 }
 
 void MeshCache::Clear() {

@@ -82,6 +82,18 @@ struct RenderStats {
   double frameAverageMs = 0;  // the governor's moving average (0 until it has a second of frames)
 };
 
+// What the renderer holds alive now: our own count of GL objects and of the bytes behind them
+// (the GL side as the driver must store it, the CPU side as we keep it), for memory runs.
+struct RenderMemory {
+  int textures = 0;             // entries of the texture table (UI, sprites, effects, materials)
+  int64_t textureCpuBytes = 0;  // their images kept on the CPU side
+  int glTextures = 0;           // of those, uploaded to GL
+  int64_t glTextureBytes = 0;   // their GL storage, mip chains included
+  int meshes = 0;               // uploaded meshes
+  int64_t meshBytes = 0;        // their vertex and index buffers
+  int renderTargets = 0;        // camera render targets (framebuffers)
+};
+
 class Renderer {
  public:
   Renderer();
@@ -140,6 +152,7 @@ class Renderer {
 
   Vec2 Size() const;
   const RenderStats& Stats() const;
+  RenderMemory Memory() const;
   // Which GL the context is ("4.5 (Core Profile) Mesa 22.3.6", renderer name).
   std::string DeviceDescription() const;
 

@@ -28,11 +28,14 @@ uint32_t GlRenderTargetFor(uint32_t id, int width, int height);
 bool TextureExists(uint32_t id);
 // The GL texture of a material's image (cached by image identity).
 uint32_t GlTextureForImage(const std::shared_ptr<ImageData>& image);
+// Adds the texture table's counts to `out`.
+void CountTextures(RenderMemory* out);
 
 // ---- GPU meshes ----
 struct GpuMesh {
   uint32_t vao = 0, vbo = 0, ibo = 0;
   int indexCount = 0;
+  int64_t bytes = 0;  // vertex and index buffers
   bool skinned = false;
   Vec3 boundsCenter;   // mesh space
   float boundsRadius = 0;
@@ -48,6 +51,8 @@ class MeshCache {
   void Collect();
   void Clear();
   size_t Size() const { return meshes_.size(); }
+  // Uploaded meshes and their buffer bytes.
+  void Count(RenderMemory* out) const;
 
  private:
   std::unordered_map<const MeshData*, GpuMesh> meshes_;

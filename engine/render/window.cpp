@@ -154,6 +154,14 @@ Renderer::~Renderer() { Shutdown(); }
 bool Renderer::Ready() const { return impl_->ready; }
 Vec2 Renderer::Size() const { return {float(impl_->width), float(impl_->height)}; }
 const RenderStats& Renderer::Stats() const { return impl_->stats; }
+
+RenderMemory Renderer::Memory() const {
+  RenderMemory m;
+  CountTextures(&m);
+  impl_->meshes.Count(&m);
+  m.renderTargets = int(impl_->targets.size());
+  return m;
+}
 std::string Renderer::DeviceDescription() const { return impl_->device; }
 
 bool Renderer::Init(const RenderConfig& config, std::string* error) {

@@ -14,7 +14,7 @@ TEST(Options, AcceptsEveryDocumentedFlag) {
                             "--autoplay", "--trace", "-", "--profile-dir", "/tmp/p", "--screenshot", "a.png",
                             "--at", "2.5", "--offline", "--rewarded", "fail", "--interstitial", "never",
                             "--model-service", "http://127.0.0.1:9", "--fullscreen", "--size", "720x1280",
-                            "--clock", "2026-12-25T10:00:30"},
+                            "--clock", "2026-12-25T10:00:30", "--draw-every-frame"},
                            &o, &err))
       << err;
   EXPECT_TRUE(o.headless);
@@ -35,6 +35,7 @@ TEST(Options, AcceptsEveryDocumentedFlag) {
   EXPECT_TRUE(o.fullscreen);
   EXPECT_EQ(o.width, 720);
   EXPECT_EQ(o.height, 1280);
+  EXPECT_TRUE(o.drawEveryFrame);
 }
 
 TEST(Options, AcceptsTheFrameTimeBounds) {

@@ -124,4 +124,14 @@ done
 grep -q '"obj":"leagueTimerText","text":"Collect!"' "$tmp/claim1.jsonl" || fail "the league claim should come due"
 grep -q '"key":"PlayerPointsLeague","op":"delete"' "$tmp/claim1.jsonl" || fail "the claim should delete the league points"
 cmp -s <(grep -v '"ev":"log"' "$tmp/claim1.jsonl") <(grep -v '"ev":"log"' "$tmp/claim2.jsonl") || fail "runs with --clock should trace alike"
+# --draw-every-frame draws every frame offscreen and plays the same game as a run that draws
+# nothing; --matches reports the resident memory and its peak at each match, and what the renderer
+# holds when it draws.
+"$bin" --headless --autoplay --seed 2 --seconds 3 --pref Tutorial=1 --profile-dir "$tmp/pd1" --trace "$tmp/d1.jsonl" \
+  2>/dev/null || fail "plain run"
+"$bin" --headless --draw-every-frame --autoplay --seed 2 --seconds 3 --matches 5 --pref Tutorial=1 \
+  --profile-dir "$tmp/pd2" --trace "$tmp/d2.jsonl" 2>"$tmp/d2.err" || fail "a run drawing every frame should run"
+cmp -s <(grep -v '"ev":"log"' "$tmp/d1.jsonl") <(grep -v '"ev":"log"' "$tmp/d2.jsonl") || fail "drawing every frame should trace alike"
+grep -Eq '^splashbrawl: match 0 rss_kb [1-9][0-9]* peak_kb [1-9][0-9]*$' "$tmp/d2.err" || fail "--matches should print rss and peak"
+grep -Eq '^splashbrawl: match 0 drawing textures [1-9]' "$tmp/d2.err" || fail "--matches should print what the renderer holds"
 echo "runner_cli: all checks passed"
