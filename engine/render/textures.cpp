@@ -217,10 +217,11 @@ uint32_t GlTextureForImage(const std::shared_ptr<ImageData>& image) {
 }
 
 void CountTextures(RenderMemory* out) {
-  for (const auto& [id, r] : Table().recs) {
+  if (!Engine::HasCurrent()) return;
+  for (auto& [id, r] : Table().recs) {
     ++out->textures;
     out->textureCpuBytes += int64_t(r.image.rgba.capacity());
-    if (!r.gl) continue;
+    if (!LiveGl(r)) continue;
     ++out->glTextures;
     int64_t level = int64_t(r.width) * r.height * 4;
     out->glTextureBytes += !r.renderTarget && r.smooth ? level * 4 / 3 : level;  // a mip chain adds a third
