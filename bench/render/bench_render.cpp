@@ -270,10 +270,12 @@ int Levels(int frames) {
     for (int i = 0; i < frames; ++i) frame();
     double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / frames;
     const QualityStep& q = ladder[size_t(level)];
-    std::printf("level %d  scene %3d%%  %-22s  wall %.2f ms/frame (%.0f fps)  cpu %.2f ms/frame\n", level,
+    // The stage's fighters have no low-detail twins: the first rungs cost what level 0 does here.
+    std::printf("level %d  scene %3d%%  %-22s  %-11s  wall %.2f ms/frame (%.0f fps)  cpu %.2f ms/frame\n", level,
                 int(std::lround(q.sceneScale * 100)),
-                q.shadowMap ? ("shadow map every " + std::to_string(q.shadowInterval)).c_str() : "blob shadows", wall,
-                1000.0 / wall, (CpuMs() - c0) / frames);
+                q.shadowMap ? ("shadow map every " + std::to_string(q.shadowInterval)).c_str() : "blob shadows",
+                q.lowDetail ? "low detail" : q.simpleCasters ? "low casters" : "full detail", wall, 1000.0 / wall,
+                (CpuMs() - c0) / frames);
   }
   return 0;
 }

@@ -145,10 +145,15 @@ void Upload(GLuint vbo, const std::vector<Instance>& inst) {
 
 }  // namespace
 
+// A camera that sees at most this many skinned meshes with a low-detail twin draws them all in
+// full, however small.
+constexpr int kFewAvatars = 3;
+
 // One mesh to draw, with its look and its distance along the camera's view.
 struct MeshItem {
   const GpuMesh* gpu = nullptr;
   const GpuMesh* lowGpu = nullptr;  // the renderer's low-detail stand-in, where the level uses one
+  Mat4 skin0;  // skinned: where the first joint takes the mesh (the renderer's own pose need not be)
   Mat4 model;
   Color color;
   Color emissive;
@@ -322,6 +327,7 @@ void Renderer::Impl::GatherSkinned(FrameScene& f) {
       if (i < r->bones.size()) {
         if (Object* b = r->bones[i].Get()) m = b->WorldMatrix() * (i < r->inverseBind.size() ? r->inverseBind[i] : Mat4{});
       }
+      if (i == 0) it.skin0 = m;
       bones.insert(bones.end(), m.m, m.m + 16);
     }
     it.boneCount = int(count);
@@ -560,10 +566,16 @@ void Renderer::Impl::GatherMeshes(const FrameScene& f, CameraView& v) {
     it.dist = Dot(c - v.camPos, v.camFwd);
     (it.transparent ? v.transparent : v.opaque).push_back(it);
   }
+  // A view of a few avatars (the lobby stand, a shop or reward picture, the last fighters of a
+  // round) costs little in full: low detail is for a crowd.
+  int twins = 0;
+  if (lowDetail)
+    for (const MeshItem& s : f.skinnedItems) twins += s.lowGpu && v.Visible(*s.owner);
+  const bool crowd = twins > kFewAvatars;
   for (const MeshItem& s : f.skinnedItems) {
     if (!v.Visible(*s.owner)) continue;
     MeshItem it = s;
-    if (lowDetail && it.lowGpu && v.Small(it.model, *it.gpu)) it.gpu = it.lowGpu;
+    if (crowd && it.lowGpu && v.Small(it.skin0, *it.gpu)) it.gpu = it.lowGpu;
     it.dist = Dot(it.model.Translation() - v.camPos, v.camFwd);
     (it.transparent ? v.transparent : v.opaque).push_back(it);
   }
@@ -874,10 +886,48 @@ void Renderer::Impl::DrawWater(Engine& eng, const FrameScene& f, const CameraVie
   }
 }
 
+// True when the camera sees nothing past the water: every corner of its view reaches below the
+// water's lowest trough inside the water's square, so the surface covers the whole view (the
+// view's rays meet the plane in a convex patch spanned by the corners' hits). The sky, drawn
+// behind everything, would then not show a pixel; a round's camera looking down at the arena
+// is such a view, and skipping the full-screen sky there is a large saving on a software
+// rasteriser.
+namespace {
+bool WaterHidesSky(const CameraView& v) {
+  Mat4 inv = v.vp.Inverse();
+  auto at = [&](float x, float y, float z) {
+    Vec4 p = inv * Vec4{x, y, z, 1};
+    return Vec3{p.x / p.w, p.y / p.w, p.z / p.w};
+  };
+  for (WaterSurface* w : WaterSurface::All()) {
+    if (!v.Visible(w->Obj())) continue;
+    Vec3 c = w->Obj().Position();
+    float swell = std::fabs(w->waveHeight) * 1.75f;  // the waves' reach above and below rest
+    float half = w->size * 0.5f - 1.0f;
+    bool covers = true;
+    for (int k = 0; k < 4 && covers; ++k) {
+      Vec3 n = at(k & 1 ? 1.0f : -1.0f, k & 2 ? 1.0f : -1.0f, -1.0f);
+      Vec3 fa = at(k & 1 ? 1.0f : -1.0f, k & 2 ? 1.0f : -1.0f, 1.0f);
+      if (!(n.y > c.y + swell && fa.y < c.y - swell)) {
+        covers = false;
+        break;
+      }
+      for (float level : {c.y + swell, c.y - swell}) {
+        Vec3 hit = n + (fa - n) * ((n.y - level) / (n.y - fa.y));
+        covers = covers && std::fabs(hit.x - c.x) < half && std::fabs(hit.z - c.z) < half;
+      }
+    }
+    if (covers) return true;
+  }
+  return false;
+}
+}  // namespace
+
 // The sky, behind everything drawn so far: one full-screen triangle at the far plane.
 void Renderer::Impl::DrawSky(const FrameScene& f, const CameraView& v) {
   const Camera* cam = v.cam;
   if (cam->clear != CameraClear::Sky || !f.skyDome) return;
+  if (WaterHidesSky(v)) return;
   glUseProgram(sky.id);
   Mat4 r = Mat4::Rotate(cam->Obj().Rotation());
   float rm[9];

@@ -11,11 +11,11 @@ std::vector<QualityStep> QualityLadder(float baseScale, int baseInterval, bool s
   float s = std::clamp(baseScale, 0.25f, 1.0f);
   int interval = std::max(1, baseInterval);
   steps.push_back({s, interval, shadowMap});
+  // One rung for both: measured on the game's round one, the simpler casters alone save nothing
+  // a player would notice (the map is small and redrawn every other frame), the two together a
+  // quarter of the frame.
   QualityStep q = steps.back();
-  if (shadowMap) {
-    q.simpleCasters = true;
-    steps.push_back(q);
-  }
+  q.simpleCasters = shadowMap;
   q.lowDetail = true;
   steps.push_back(q);
   for (float f : {0.85f, 0.75f, 0.6f}) {

@@ -26,8 +26,8 @@ struct QualityStep {
 
 // Level 0 is the device's own choice (`baseScale`, `baseInterval`, a shadow map when
 // `shadowMap`); each further level is one step cheaper. Triangles go first, as they cost the
-// least to look at: shadows cast by the low-detail stand-ins (where there is a map), then the
-// stand-ins drawn for small meshes. Then a smaller scene (0.85, 0.75, 0.6 of the window, where
+// least to look at: level 1 draws the low-detail stand-ins for small meshes and casts shadows
+// with them (where there is a map). Then a smaller scene (0.85, 0.75, 0.6 of the window, where
 // below the base), the shadow map redrawn every 4th frame, half-size scene, then blob shadows in
 // place of the map.
 std::vector<QualityStep> QualityLadder(float baseScale, int baseInterval, bool shadowMap);

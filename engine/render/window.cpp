@@ -114,6 +114,7 @@ void Renderer::Impl::FeedGovernor(float frameSeconds) {
   LogInfo("render", "quality level ", governor.Level(), " of ", governor.Levels() - 1, " (scene at ",
           int(std::lround(q.sceneScale * 100)), "%, ",
           q.shadowMap ? "shadow map every " + std::to_string(q.shadowInterval) + " frames" : std::string("blob shadows"),
+          q.lowDetail ? ", low-detail fighters" : q.simpleCasters ? ", low-detail shadow casters" : "",
           ") after frames of ", int(std::lround(governor.DecidedOnMs() * 10)) / 10.0, " ms on average");
 }
 

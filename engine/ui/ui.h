@@ -563,6 +563,18 @@ class WorldText : public ComponentOf<WorldText> {
   // own tag over the others'); within one order the farther text draws first.
   int sortOrder = 0;
   float minScale = 0.4f, maxScale = 1.5f;
+  // Name tags of bunched fighters would print over one another: a text with keepClear that would
+  // cover another keepClear text already placed rises just above it. Texts are placed in draw
+  // priority (higher order first, then nearer first), so the player's tag and the nearest stay
+  // where they belong and the others stack above them.
+  bool keepClear = false;
+  // The lift shown now (window pixels) and the UI clock it was shown at: a tag glides to a new
+  // place in the stack rather than jumping when two fighters swap places.
+  struct ClearLift {
+    float shown = 0;
+    double at = -1;
+  };
+  mutable Transient<ClearLift> lift;
 
   WorldText() {
     style.fontSize = 40;

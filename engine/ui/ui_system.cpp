@@ -264,14 +264,59 @@ void DropCapture(Capture& cap) {
   if (Joystick* j = cap.joystick.Get(); j && j->PointerId() == cap.pointerId) j->Release();
 }
 
+struct WorldTextItem {
+  WorldText* wt;
+  Vec2 px;
+  float depth;
+};
+
+// Lifts keepClear texts off one another (see WorldText::keepClear). `items` are in draw order,
+// lowest priority first, so they are placed back to front; each rises above whatever placed text
+// its box would cover, until it covers none (a short stack, so a few passes settle it). The
+// layout uses where each text belongs; what is drawn glides there (a text seen for the first time
+// is put straight in place).
+void KeepTextsClear(std::vector<WorldTextItem>& items, double clock) {
+  struct Box {
+    float x0, x1, y0, y1;
+  };
+  auto boxOf = [](const WorldTextItem& it) {
+    const WorldText& w = *it.wt;
+    float k = w.DrawScale(it.depth);
+    float halfW = MeasureText(w.text, w.style.style, w.style.fontSize) * k * 0.5f;
+    float halfH = w.style.fontSize * k * 0.55f;
+    return Box{it.px.x - halfW, it.px.x + halfW, it.px.y - halfH, it.px.y + halfH};
+  };
+  std::vector<Box> placed;
+  for (size_t n = items.size(); n-- > 0;) {
+    WorldTextItem& it = items[n];
+    if (!it.wt->keepClear) continue;
+    Box b = boxOf(it);
+    float target = 0;
+    for (int pass = 0; pass < 16; ++pass) {
+      float lift = 0;
+      for (const Box& o : placed)
+        if (b.x0 < o.x1 && o.x0 < b.x1 && b.y0 < o.y1 && o.y0 < b.y1) lift = std::max(lift, b.y1 - o.y0);
+      if (lift <= 0) break;
+      b.y0 -= lift;
+      b.y1 -= lift;
+      target += lift;
+    }
+    placed.push_back(b);
+    WorldText::ClearLift& l = it.wt->lift.value;
+    double dt = l.at < 0 ? -1 : clock - l.at;
+    if (dt < 0 || dt > 0.5)
+      l.shown = target;
+    else
+      l.shown += (target - l.shown) * (1 - std::exp(-float(dt) * 12));
+    l.at = clock;
+    it.px.y -= l.shown;  // window y grows downwards: up the screen
+  }
+}
+
 void DrawWorldTexts(UiDrawList& list) {
   UiState& s = U();
   Prune(s.worldTexts);
-  struct Item {
-    WorldText* wt;
-    Vec2 px;
-    float depth;
-  };
+  using Item = WorldTextItem;
   std::vector<Item> items;
   for (auto& r : s.worldTexts) {
     WorldText* w = r.Get();
@@ -283,6 +328,7 @@ void DrawWorldTexts(UiDrawList& list) {
     if (a.wt->sortOrder != b.wt->sortOrder) return a.wt->sortOrder < b.wt->sortOrder;
     return a.depth > b.depth;
   });
+  KeepTextsClear(items, s.clock);
   for (const Item& it : items) {
     const WorldText& w = *it.wt;
     float k = w.DrawScale(it.depth);

@@ -238,6 +238,7 @@ FighterDressing DressFighter(Engine& e, Object* f, bool isAi, const FighterTunin
   wt->style.fontSize = isAi ? 30 : 36;
   wt->style.color = isAi ? Color::White() : Color::Hex(0xffe14d);
   wt->sortOrder = order;
+  wt->keepClear = true;  // bunched fighters' names stack instead of printing over each other
   d.tag->nameTxt = d.nameText;
 
   d.punchFx = Fx(f, "PunchFx", ParticlePresets::Explosion, false);

@@ -17,11 +17,12 @@ namespace {
 const char* kClips[] = {"Idle",  "IdleB",  "Run",    "RunB",   "Attack", "AttackB", "Won",       "WonB",
                         "Dance", "Dance0", "Dance1", "Dance2", "Dance3", "Dance4",  "CarSitting"};
 
-// Every avatar at full and at low detail: the low-detail models must rig, pose and stand as the
-// full ones do.
-std::vector<std::string> AvatarFiles() {
+// Every avatar at full and (unless `full` only) at low detail: the low-detail models must rig,
+// pose and stand as the full ones do (animated by the full ones' clips: they carry none).
+std::vector<std::string> AvatarFiles(bool full = false) {
   std::vector<std::string> files;
   for (const char* detail : {"", "_low"}) {
+    if (full && *detail) continue;
     files.push_back(test::AssetDir() + "/Models/NpcBitmoji" + detail + ".glb");
     for (int i = 0; i < 8; ++i)
       files.push_back(test::AssetDir() + "/Models/Avatars/Avatar" + std::to_string(i) + detail + ".glb");
@@ -93,7 +94,7 @@ TEST(AvatarModels, BonesAreFoundByTheDressingSearches) {
 }
 
 TEST(AvatarModels, CarryEveryClipBoundToBonesBelowTheAnimatedNode) {
-  for (const std::string& file : AvatarFiles()) {
+  for (const std::string& file : AvatarFiles(true)) {
     SCOPED_TRACE(file);
     ModelPtr m = Load(file);
     if (!m) continue;
@@ -277,8 +278,9 @@ TEST(AvatarModels, SkinMatchesTheBonesAndTheBodyStandsOnTheGround) {
   }
 }
 
-// Far fighters wear the low-detail model: about 1,500 triangles (a few hundred more where glasses
-// or curls add many small parts), a good deal fewer than the full model's, with the same clips.
+// Far fighters wear the low-detail model's mesh: about 1,500 triangles (a few hundred more where
+// glasses or curls add many small parts), a good deal fewer than the full model's, on the same
+// skeleton; it carries no clips (the full model's animate it), so it is quick to read.
 TEST(AvatarModels, EachAvatarHasALowDetailTwin) {
   for (const std::string& stem : {std::string("/Models/NpcBitmoji"), std::string("/Models/Avatars/Avatar0"),
                                   std::string("/Models/Avatars/Avatar7")}) {
@@ -288,7 +290,9 @@ TEST(AvatarModels, EachAvatarHasALowDetailTwin) {
     EXPECT_LE(BodyTriangles(*low), stem.back() == '7' ? 2000u : 1500u);
     EXPECT_GT(BodyTriangles(*low), 800u) << "still a figure, not a few boxes";
     EXPECT_GT(BodyTriangles(*full), 3 * BodyTriangles(*low));
-    EXPECT_EQ(low->clips.size(), full->clips.size());
+    EXPECT_TRUE(low->clips.empty());
+    EXPECT_FALSE(full->clips.empty());
+    EXPECT_TRUE(FitsAsLowDetail(*full, *low));
   }
 }
 

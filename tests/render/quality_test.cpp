@@ -157,10 +157,10 @@ TEST(QualityLadder, EachRungIsCheaperThanTheOneBefore) {
     size_t rungs;
   };
   const Case cases[] = {
-      {0.75f, 2, true, 7},   // software rasteriser: 0.75, simple casters, low detail, 0.6, every 4th, 0.5, blobs
-      {1.0f, 1, true, 9},    // GPU: 1, simple casters, low detail, 0.85, 0.75, 0.6, every 4th, 0.5, blobs
-      {0.75f, 2, false, 4},  // no shadow map: no casters to simplify, none to give up
-      {0.4f, 4, true, 4},    // already small and rare: the triangles, then the blobs
+      {0.75f, 2, true, 6},   // software rasteriser: 0.75, low detail, 0.6, every 4th, 0.5, blobs
+      {1.0f, 1, true, 8},    // GPU: 1, low detail, 0.85, 0.75, 0.6, every 4th, 0.5, blobs
+      {0.75f, 2, false, 4},  // no shadow map: low detail, 0.6, 0.5
+      {0.4f, 4, true, 3},    // already small and rare: the triangles, then the blobs
   };
   for (const Case& c : cases) {
     auto l = QualityLadder(c.scale, c.interval, c.shadows);
@@ -171,20 +171,19 @@ TEST(QualityLadder, EachRungIsCheaperThanTheOneBefore) {
     EXPECT_FALSE(l[0].lowDetail || l[0].simpleCasters) << "level 0 draws every mesh in full";
     for (size_t i = 1; i < l.size(); ++i) {
       int cheaper = (l[i].sceneScale < l[i - 1].sceneScale) + (l[i].shadowInterval > l[i - 1].shadowInterval) +
-                    (l[i - 1].shadowMap && !l[i].shadowMap) + (!l[i - 1].simpleCasters && l[i].simpleCasters) +
-                    (!l[i - 1].lowDetail && l[i].lowDetail);
+                    (l[i - 1].shadowMap && !l[i].shadowMap) + (!l[i - 1].lowDetail && l[i].lowDetail);
       EXPECT_EQ(cheaper, 1) << "rung " << i << " changes exactly one thing";
       EXPECT_LE(l[i].sceneScale, l[i - 1].sceneScale);
       EXPECT_GE(l[i].sceneScale, 0.4f);
       EXPECT_TRUE(l[i].lowDetail >= l[i - 1].lowDetail && l[i].simpleCasters >= l[i - 1].simpleCasters)
           << "what a rung gave up stays given up";
     }
-    // Triangles go before pixels: the scene keeps its size until the fighters are at low detail.
-    size_t low = 0;
-    while (low < l.size() && !l[low].lowDetail) ++low;
-    ASSERT_LT(low, l.size());
-    EXPECT_EQ(low, c.shadows ? 2u : 1u);
-    for (size_t i = 0; i <= low; ++i) EXPECT_FLOAT_EQ(l[i].sceneScale, c.scale);
+    // Triangles go before pixels: level 1 is the low-detail rung (with simple shadow casters
+    // where there is a map), at the device's own scene size.
+    EXPECT_TRUE(l[1].lowDetail);
+    EXPECT_EQ(l[1].simpleCasters, c.shadows);
+    EXPECT_FLOAT_EQ(l[1].sceneScale, c.scale);
+    EXPECT_EQ(l[1].shadowInterval, c.interval);
   }
 }
 
@@ -282,7 +281,8 @@ TEST(RendererQuality, TheBlobLevelPutsASpotUnderEachCharacter) {
 }
 
 // Meshes with a low-detail stand-in: at the levels that ask for it they cast their shadow with it,
-// and draw it while they are small on screen; close up they keep their full mesh.
+// and draw it while they are small on screen among more than a few; close up, or when only a few
+// are in view, they keep their full mesh.
 TEST(RendererQuality, FarMeshesDrawTheirLowDetailStandIn) {
   Engine engine(1);
   Renderer r;
@@ -312,24 +312,26 @@ TEST(RendererQuality, FarMeshesDrawTheirLowDetailStandIn) {
     out->weights.assign(out->positions.size(), {1, 0, 0, 0});
     return out;
   };
-  // A ball hanging over the tile; its stand-in is a box off to the side, so whichever is drawn
-  // or cast shows.
-  Object* bone = engine.Create("Hips");
-  bone->SetPosition({0, 1.5f, 0});
-  auto* ball = engine.Create("Ball")->Add<SkinnedMeshRenderer>();
-  ball->mesh = skinned(MakeSphere(0.75f, 24, 16), {});
-  ball->lowMesh = skinned(MakeBox({1, 1, 1}), {3, 0, 0});
-  ball->material = MakeMaterial(Color::Red());
-  ball->bones = {bone};
-  ball->inverseBind = {Mat4::Identity()};
-  const int tileTris = int(tr->mesh->indices.size() / 3), full = int(ball->mesh->indices.size() / 3);
-  const int low = int(ball->lowMesh->indices.size() / 3);
+  // Balls hanging over the tile, one under the camera and four further off; each one's stand-in
+  // is a box to its side, so whichever is drawn or cast shows.
+  std::vector<SkinnedMeshRenderer*> balls;
+  for (Vec3 at : {Vec3{0, 1.5f, 0}, Vec3{-6, 1.5f, 8}, Vec3{5, 1.5f, 9}, Vec3{0, 1.5f, 12}, Vec3{-3, 1.5f, 14}}) {
+    Object* bone = engine.Create("Hips");
+    bone->SetPosition(at);
+    auto* ball = engine.Create("Ball")->Add<SkinnedMeshRenderer>();
+    ball->mesh = skinned(MakeSphere(0.75f, 24, 16), {});
+    ball->lowMesh = skinned(MakeBox({1, 1, 1}), {3, 0, 0});
+    ball->material = MakeMaterial(Color::Red());
+    ball->bones = {bone};
+    ball->inverseBind = {Mat4::Identity()};
+    balls.push_back(ball);
+  }
+  const int tileTris = int(tr->mesh->indices.size() / 3), full = int(balls[0]->mesh->indices.size() / 3);
+  const int low = int(balls[0]->lowMesh->indices.size() / 3);
 
   const auto& ladder = r.QualityLevels();
-  int casters = 0, lowLevel = 0;
-  while (casters < int(ladder.size()) && !ladder[size_t(casters)].simpleCasters) ++casters;
-  while (lowLevel < int(ladder.size()) && !ladder[size_t(lowLevel)].lowDetail) ++lowLevel;
-  ASSERT_LT(casters, lowLevel) << "shadows go simple first";
+  const int lowLevel = 1;
+  ASSERT_TRUE(ladder.size() > 1 && ladder[1].lowDetail && ladder[1].simpleCasters);
   auto triangles = [&](int level) {
     r.SetQualityLevel(level);
     r.RenderFrame(engine);
@@ -347,19 +349,20 @@ TEST(RendererQuality, FarMeshesDrawTheirLowDetailStandIn) {
 
   Vec3 under{0, 0, 0}, aside{-2, 0, 1};
   int lit = ground(0, aside);
-  EXPECT_LT(ground(0, under), lit - 30) << "the ball's own shadow";
-  EXPECT_NEAR(ground(casters, under), lit, 6) << "the stand-in casts instead";
-  EXPECT_EQ(triangles(0), tileTris + full);
-  EXPECT_EQ(triangles(casters), tileTris + full) << "only the shadow is simpler";
-  EXPECT_EQ(triangles(lowLevel), tileTris + full) << "close up: full detail";
+  EXPECT_LT(ground(0, under), lit - 30) << "the near ball's own shadow";
+  EXPECT_NEAR(ground(lowLevel, under), lit, 6) << "the stand-in casts instead";
+  EXPECT_EQ(triangles(0), tileTris + 5 * full) << "level 0 draws everything in full";
+  EXPECT_EQ(triangles(lowLevel), tileTris + full + 4 * low) << "the near ball in full, the far ones as stand-ins";
+  EXPECT_EQ(triangles(int(ladder.size()) - 1), tileTris + full + 4 * low);
+  for (int i : {3, 4}) balls[size_t(i)]->GetObject()->SetActive(false);
+  EXPECT_EQ(triangles(lowLevel), tileTris + 3 * full) << "a view of a few draws them in full";
+  for (int i : {3, 4}) balls[size_t(i)]->GetObject()->SetActive(true);
 
   co->SetPosition({0, 40, -40});
   co->LookAt({0, 0, 0});
-  EXPECT_EQ(triangles(0), tileTris + full) << "level 0 draws everything in full";
-  EXPECT_EQ(triangles(lowLevel), tileTris + low) << "far away: the stand-in";
-  EXPECT_EQ(triangles(int(ladder.size()) - 1), tileTris + low);
-  ball->lowMesh = nullptr;
-  EXPECT_EQ(triangles(lowLevel), tileTris + full) << "no stand-in: the mesh itself";
+  EXPECT_EQ(triangles(lowLevel), tileTris + 5 * low) << "far away: every one a stand-in";
+  balls[0]->lowMesh = nullptr;
+  EXPECT_EQ(triangles(lowLevel), tileTris + full + 4 * low) << "no stand-in: the mesh itself";
   r.Shutdown();
 }
 

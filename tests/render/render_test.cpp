@@ -308,6 +308,41 @@ TEST_F(RenderFixture, SkinnedMeshFollowsItsBones) {
   EXPECT_GT(At(int(a.x), int(a.y)).r, 120);
 }
 
+// The sky is drawn behind everything, so where the water fills the whole view it is left out;
+// it still draws as soon as any of the view reaches past the water (the horizon, a pond's edge).
+TEST_F(RenderFixture, TheSkyIsLeftOutWhereTheWaterFillsTheView) {
+  Object* co = engine.Create("Camera");
+  Camera* cam = co->Add<Camera>();
+  cam->clear = CameraClear::Sky;
+  auto* sky = engine.Create("Sky")->Add<SkyDome>();
+  sky->zenithColor = Color::Hex(0x1030ff);
+  auto* water = engine.Create("Water")->Add<WaterSurface>();
+  struct Case {
+    const char* what;
+    Vec3 eye, at;
+    float waterSize;
+  } cases[] = {
+      {"looking down at the sea", {0, 12, -10}, {0, 0, 2}, 240},
+      {"looking at the horizon", {0, 2, -10}, {0, 2, 20}, 240},
+      {"looking down at a pond", {0, 12, -10}, {0, 0, 2}, 6},
+  };
+  int calls[3] = {};
+  for (int i = 0; i < 3; ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.what);
+    co->SetPosition(c.eye);
+    co->LookAt(c.at);
+    water->size = c.waterSize;
+    Render();
+    calls[i] = renderer.Stats().drawCalls;
+  }
+  // Each view draws the water and, where it shows, the sky: nothing else.
+  EXPECT_EQ(calls[1], calls[0] + 1);
+  EXPECT_EQ(calls[2], calls[0] + 1);
+  Px top = At(80, 2);  // the pond's view still shows the sky at its top
+  EXPECT_GT(top.b, top.r + 40);
+}
+
 TEST_F(RenderFixture, WholeDemoSceneDrawsEveryKindOfThing) {
   BuildRenderDemo(engine);
   renderer.Install(engine);

@@ -1,5 +1,7 @@
 // What the UI puts in the draw list: fills, 9-slicing, hierarchy order, hidden objects, masks,
 // fades, canvas order, raw pictures and the built-in sprites.
+#include <map>
+
 #include "engine/render/render.h"
 #include "tests/ui/ui_fixture.h"
 
@@ -232,6 +234,62 @@ TEST_F(UiTest, WorldTextsDrawFarToNearWithinTheirSortOrder) {
   far->sortOrder = 1;
   EXPECT_EQ(lastDrawn(), Color::Blue()) << "the higher order is on top, though farther";
   (void)near;
+}
+
+// Tags that keep clear of each other stack when their fighters bunch: the one placed first (the
+// higher order, then the nearer) stays over its fighter, each other rises just above what it would
+// cover; a text without keepClear stays where it is. A change in the stack is eased in.
+TEST_F(UiTest, BunchedNameTagsStackInsteadOfOverlapping) {
+  engine.Create("Camera")->Add<Camera>();  // at the origin, looking along +z
+  auto tag = [&](const char* name, float z, Color c, bool keepClear, int order = 0) {
+    Object* o = engine.Create(name);
+    o->SetPosition({0, 0, z});
+    auto* w = o->Add<WorldText>();
+    w->text = "Captain";
+    w->offset = {};
+    w->style.outline = false;
+    w->style.color = c;
+    w->keepClear = keepClear;
+    w->sortOrder = order;
+    return w;
+  };
+  auto key = [](Color c) { return int(c.r * 255 + 0.5f) << 16 | int(c.g * 255 + 0.5f) << 8 | int(c.b * 255 + 0.5f); };
+  auto boxes = [&] {  // each tag's drawn box, by its colour
+    std::map<int, UiRect> by;
+    std::map<int, std::vector<UiVertex>> verts;
+    for (const UiVertex& v : Draw().Vertices()) verts[key(v.color)].push_back(v);
+    for (auto& [c, vs] : verts) by[c] = Bounds(vs);
+    return by;
+  };
+  const float centreY = ScreenSize().y * 0.5f;
+  auto overlap = [](const UiRect& a, const UiRect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+  };
+  tag("Near", 5, Color::Red(), true);
+  tag("Mid", 6, Color::Green(), true);
+  tag("Far", 7, Color::Blue(), true);
+  tag("Plain", 6.5f, Color::Hex(0xffff00), false);
+  auto b = boxes();
+  const UiRect red = b[key(Color::Red())], green = b[key(Color::Green())], blue = b[key(Color::Blue())];
+  const UiRect plain = b[key(Color::Hex(0xffff00))];
+  EXPECT_NEAR(red.y + red.h * 0.5f, centreY, red.h) << "the nearest stays over its fighter";
+  EXPECT_NEAR(plain.y + plain.h * 0.5f, centreY, plain.h) << "a text without keepClear does not move";
+  EXPECT_LT(green.y + green.h, red.y + 1) << "the next rises above the nearest";
+  EXPECT_LT(blue.y + blue.h, green.y + 1) << "and the farthest above both";
+  EXPECT_FALSE(overlap(red, green) || overlap(green, blue) || overlap(red, blue));
+
+  // The player's tag (a higher order) keeps its place though farther; the nearer one moves up.
+  engine.FindByName("Far")->Get<WorldText>()->sortOrder = 1;
+  b = boxes();
+  EXPECT_LT(b[key(Color::Red())].y, red.y + 1) << "a tag glides to its new place rather than jumping";
+  EXPECT_GT(b[key(Color::Red())].y + 1, red.y);
+  for (int i = 0; i < 30; ++i) {  // half a second
+    Frame();
+    b = boxes();
+  }
+  const UiRect blue2 = b[key(Color::Blue())], red2 = b[key(Color::Red())];
+  EXPECT_NEAR(blue2.y + blue2.h * 0.5f, centreY, blue2.h);
+  EXPECT_LT(red2.y + red2.h, blue2.y + 1);
 }
 
 // A name tag whose fighter stands at a side of the screen slides in to show whole; past the side

@@ -2,7 +2,9 @@
 //   NpcBitmoji.glb                 the fallback avatar the player wears without a downloaded one
 //   Avatars/Avatar0..7.glb         the stock avatars bots draw from (list.txt names them in order)
 //   NpcBitmoji_low.glb, Avatars/Avatar0..7_low.glb   the same at low detail (at most
-//                                  kLowDetailTriangles), same skeleton and clips, for far fighters
+//                                  kLowDetailTriangles), same skeleton, for far fighters; no
+//                                  clips (the game animates the full model and only borrows the
+//                                  twin's mesh, and the clips would be most of the file to read)
 //   Hats/<Name>.glb                the hats (list.txt names them in order)
 //   Cars/BumperCar.glb             the bumper car every fighter drives in the bumper round
 #include <cstdio>
@@ -102,8 +104,9 @@ int main(int argc, char** argv) {
   AvatarStyle fb = Fallback();
   if (!WriteAvatarGlb((out / "NpcBitmoji.glb").string(), fb.name, BuildAvatarMesh(fb), clips, &err))
     return fail("NpcBitmoji");
+  const std::vector<ClipDef> noClips;
   if (!WriteAvatarGlb((out / "NpcBitmoji_low.glb").string(), fb.name, BuildLowDetailAvatarMesh(fb, kLowDetailTriangles),
-                      clips, &err))
+                      noClips, &err))
     return fail("NpcBitmoji_low");
 
   std::ofstream avatarList(out / "Avatars" / "list.txt");
@@ -111,7 +114,7 @@ int main(int argc, char** argv) {
     if (!WriteAvatarGlb((out / "Avatars" / (s.name + ".glb")).string(), s.name, BuildAvatarMesh(s), clips, &err))
       return fail(s.name);
     if (!WriteAvatarGlb((out / "Avatars" / (s.name + "_low.glb")).string(), s.name,
-                        BuildLowDetailAvatarMesh(s, kLowDetailTriangles), clips, &err))
+                        BuildLowDetailAvatarMesh(s, kLowDetailTriangles), noClips, &err))
       return fail(s.name + "_low");
     avatarList << s.name << ".glb\n";
   }
