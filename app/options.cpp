@@ -36,6 +36,9 @@ With no flags the game opens its window. Flags:
   --profile-dir DIR        profile, cache and state folders under DIR instead of the XDG folders
   --screenshot FILE        render offscreen and save a PNG ...
   --at S                   ... at run time S (default 1; works with --headless)
+  --until-menu             end the run with the main menu's first frame, once it is drawn (with
+                           --screenshot, that frame is the picture) and print on standard error
+                           how long after the start it ended: the start-up benchmark's mark
   --offline                the device reports no network
   --clock YYYY-MM-DDTHH:MM:SS  the device's local clock reads this at the start of the run and
                            runs on with the run time (leaderboard claims, set back or ahead);
@@ -129,6 +132,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options* o, std::string*
     else if (a == "--offline") o->offline = true;
     else if (a == "--fullscreen") o->fullscreen = true;
     else if (a == "--showcase") o->showcase = true;
+    else if (a == "--until-menu") o->untilMenu = true;
     else if (a == "--draw-every-frame") o->drawEveryFrame = true;
     else if (a == "--help" || a == "-h") o->showHelp = true;
     else if (a == "--version") o->showVersion = true;
@@ -175,6 +179,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options* o, std::string*
       if (!need(i, a, &v)) return false;
       if (!ParseDouble(v, &d) || d < 0) { *error = "--at wants a non-negative number, got '" + v + "'"; return false; }
       o->screenshotAt = d;
+      o->screenshotAtGiven = true;
     } else if (a == "--clock") {
       uint64_t t;
       if (!need(i, a, &v)) return false;
@@ -205,6 +210,14 @@ bool ParseOptions(const std::vector<std::string>& args, Options* o, std::string*
       *error = "unknown flag '" + a + "'";
       return false;
     }
+  }
+  if (o->untilMenu && o->screenshotAtGiven) {
+    *error = "--at and --until-menu both choose the screenshot's frame; give one of them";
+    return false;
+  }
+  if (o->untilMenu && o->showcase) {
+    *error = "--until-menu waits for the game's main menu, which the showcase does not have";
+    return false;
   }
   return true;
 }

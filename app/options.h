@@ -29,6 +29,10 @@ struct Options {
   std::string profileDir;
   std::string screenshotPath;
   double screenshotAt = 1.0;
+  bool screenshotAtGiven = false;
+  // --until-menu: the run ends with the main menu's first frame (drawn, where the run draws),
+  // and says on standard error how long after the process's start that frame ended.
+  bool untilMenu = false;
   bool offline = false;
   // --clock: what the device's local clock reads at the start of the run, in its 100-ns ticks.
   std::optional<uint64_t> clockTicks;

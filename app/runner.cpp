@@ -7,6 +7,8 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/demo_scene.h"
 #include "engine/audio/audio.h"
@@ -28,6 +30,10 @@ namespace {
 // every write already. The handler goes back to the default as it fires, so a second signal
 // ends a run that does not stop.
 volatile std::sig_atomic_t g_stopSignal = 0;
+
+// The process's start as near as the program can see it (its static objects are made before
+// main, after the dynamic loader): --until-menu's mark counts from here.
+const std::chrono::steady_clock::time_point g_processStart = std::chrono::steady_clock::now();
 
 void OnStopSignal(int sig) { g_stopSignal = sig; }
 
@@ -67,8 +73,10 @@ bool OpenRenderer(const Options& opt, std::unique_ptr<Renderer>* out) {
   rc.height = opt.height;
   rc.fullscreen = opt.fullscreen;
   rc.offscreen = opt.headless;
-  // A headless run draws just the frame it photographs, unless asked to draw them all.
-  rc.drawOnlyForScreenshots = opt.headless && !opt.drawEveryFrame;
+  // A headless run draws just the frame it photographs, unless asked to draw them all;
+  // --until-menu's is drawn when it is read at the end of the menu's first frame (EndAtMenu).
+  rc.drawOnlyForScreenshots = opt.headless && !opt.drawEveryFrame && !opt.untilMenu;
+  rc.drawWhenRead = opt.headless && !opt.drawEveryFrame && opt.untilMenu;
   auto renderer = std::make_unique<Renderer>();
   std::string error;
   if (!renderer->Init(rc, &error)) {
@@ -165,7 +173,7 @@ void InstallRendererHooks(Engine& engine, const Options& opt, Renderer& renderer
     if (run->textInput) renderer.StartTextInput();
     else renderer.StopTextInput();
   });
-  if (opt.screenshotPath.empty()) return;
+  if (opt.screenshotPath.empty() || opt.untilMenu) return;
   engine.AddHook(Phase::Input, [&engine, &opt, &renderer, run](float) {
     if (run->shotTaken || engine.GetTime().unscaledTime + 1e-9 < opt.screenshotAt) return;
     run->shotTaken = true;
@@ -217,10 +225,38 @@ void CountMatches(Engine& engine, const Options& opt, Renderer* renderer, RunSta
 }
 
 #ifndef __EMSCRIPTEN__
+// --until-menu, after each frame: once a frame has shown the main menu, it is finished (drawn
+// and read back headless, waited for in a window), the mark printed and the picture taken.
+// True: the run ends here.
+bool EndAtMenu(Session& s) {
+  if (!s.opt.untilMenu || !game::MainMenuShown()) return false;
+  if (s.renderer && s.opt.headless) {
+    std::vector<uint8_t> pixel;
+    s.renderer->ReadPixels(0, 0, 1, 1, &pixel);  // draws the frame as it stands and waits for it
+  } else if (s.renderer) {
+    s.renderer->Finish();
+  }
+  double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_processStart).count();
+  std::fprintf(stderr, "splashbrawl: the main menu's first frame ended %.1f ms after the start (frame %llu)\n", ms,
+               static_cast<unsigned long long>(s.engine.GetTime().frame));
+  std::fflush(stderr);
+  s.run.menuReached = true;
+  if (!s.opt.screenshotPath.empty()) {
+    std::string error;
+    s.run.shotWritten = s.renderer->SaveScreenshot(s.opt.screenshotPath, &error);
+    if (s.run.shotWritten) LogInfo("render", "screenshot written to ", s.opt.screenshotPath);
+    else LogWarn("render", "screenshot failed: ", error);
+  }
+  return true;
+}
+
 // Frames until the run is told to end: headless at the fixed frame time as fast as it goes, in
 // a window at real time (or at --dt when given, so a measured window run is repeatable).
-void RunFrames(Engine& engine, const Options& opt, Renderer* renderer, const bool& quit) {
-  const bool wantShot = !opt.screenshotPath.empty();
+void RunFrames(Session& s) {
+  const Options& opt = s.opt;
+  Engine& engine = s.engine;
+  const bool& quit = s.run.quit;
+  const bool wantShot = !opt.screenshotPath.empty() && !opt.untilMenu;
   if (opt.headless) {
     // With a screenshot and no time limit the run ends once the picture is taken.
     double limit = opt.seconds ? *opt.seconds
@@ -228,8 +264,10 @@ void RunFrames(Engine& engine, const Options& opt, Renderer* renderer, const boo
                    : opt.matches ? 1e18
                                  : 600.0;
     // The game's own quit (the quit card) ends a headless run as it closes the window.
-    while (!quit && !g_stopSignal && !Input::QuitRequested() && engine.GetTime().unscaledTime + 1e-9 < limit)
+    while (!quit && !g_stopSignal && !Input::QuitRequested() && engine.GetTime().unscaledTime + 1e-9 < limit) {
       engine.Frame(opt.dt);
+      if (EndAtMenu(s)) break;
+    }
     return;
   }
   using Clock = std::chrono::steady_clock;
@@ -240,7 +278,8 @@ void RunFrames(Engine& engine, const Options& opt, Renderer* renderer, const boo
     double dt = opt.dtGiven ? opt.dt : std::chrono::duration<double>(now - last).count();
     last = now;
     engine.Frame(dt);
-    if (wantShot && renderer->LastScreenshotOk() && !opt.seconds) break;
+    if (EndAtMenu(s)) break;
+    if (wantShot && s.renderer->LastScreenshotOk() && !opt.seconds) break;
   }
 }
 #endif
@@ -276,7 +315,11 @@ int Session::Finish() {
   if (!opt.showcase) game::ShutdownGameServices();
   Device::SetMonotonicSource(nullptr);
   Device::SetLocalTicksSource(nullptr);
-  if (!opt.screenshotPath.empty() && !renderer->LastScreenshotOk()) {
+  if (opt.untilMenu && !run.menuReached && !player.Failed()) {
+    std::fprintf(stderr, "splashbrawl: the run ended before the main menu was shown\n");
+    if (status == 0) status = 1;
+  }
+  if (!opt.screenshotPath.empty() && !renderer->LastScreenshotOk() && !run.shotWritten) {
     std::fprintf(stderr, "splashbrawl: the screenshot '%s' was not written\n", opt.screenshotPath.c_str());
     if (status == 0) status = 1;
   }
@@ -311,7 +354,7 @@ int Run(const Options& opt) {
   int status = 0;
   {
     Session session(opt, seed, std::move(steps), renderer.get());
-    RunFrames(session.engine, opt, renderer.get(), session.run.quit);
+    RunFrames(session);
     status = session.Finish();
   }
   return EndRun(status, renderer.get());

@@ -21,6 +21,8 @@ struct RunState {
   bool textInput = false;  // the window's text input is on
   bool shotTaken = false;  // the screenshot was asked for
   int gameLoads = 0;       // loads of the game scene so far
+  bool menuReached = false;  // --until-menu: a frame showed the main menu
+  bool shotWritten = false;  // --until-menu: the menu's first frame was written as the screenshot
 };
 
 // One engine with the game from its first scene to the end of the run. The options are kept by

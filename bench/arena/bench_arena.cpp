@@ -6,6 +6,7 @@
 
 #include <chrono>
 
+#include "bench/bench_assets.h"
 #include "engine/core/core.h"
 #include "engine/input/input.h"
 #include "engine/nav/nav.h"
@@ -78,4 +79,11 @@ BENCHMARK(BM_RoundOne)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->I
 }  // namespace
 }  // namespace sb::game
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  sb::bench::UseBuiltAssets();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

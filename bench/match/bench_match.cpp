@@ -15,6 +15,7 @@
 
 #include <chrono>
 
+#include "bench/bench_assets.h"
 #include "engine/core/core.h"
 #include "engine/input/input.h"
 #include "engine/nav/nav.h"
@@ -226,6 +227,7 @@ void BM_GameSceneMatch(benchmark::State& state, GameType game) {
 }  // namespace sb::game
 
 int main(int argc, char** argv) {
+  sb::bench::UseBuiltAssets();
   // One game-scene benchmark for every second-round game that is built.
   for (const sb::game::RoundTwoGame& g : sb::game::RoundTwoGames()) {
     if (!g.build) continue;

@@ -6,6 +6,7 @@
 
 #include <chrono>
 
+#include "bench/bench_assets.h"
 #include "engine/core/core.h"
 #include "game/scenes/run_flags.h"
 #include "game/shell/game_manager.h"
@@ -52,4 +53,11 @@ BENCHMARK(BM_MenuAppears)->Unit(benchmark::kMillisecond)->Iterations(10);
 }  // namespace
 }  // namespace sb::game
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  sb::bench::UseBuiltAssets();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -29,6 +29,7 @@
 
 #include <sys/resource.h>
 
+#include "bench/bench_assets.h"
 #include "engine/render/render.h"
 #include "game/arena/level_manager.h"
 #include "game/shell/game_manager.h"
@@ -89,6 +90,33 @@ double CpuMs() {
   return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
 }
 
+test::HeadlessGameConfig Autoplay() {
+  test::HeadlessGameConfig config;
+  config.autoplay = true;
+  return config;
+}
+
+// Opens the renderer (offscreen or a window), plays undrawn `seconds` into round one and then
+// installs it on the game; false (printed) when either fails.
+bool StartDrawing(test::HeadlessGame& g, Renderer& renderer, bool offscreen, double seconds) {
+  RenderConfig rc;
+  rc.offscreen = offscreen;
+  rc.resizable = false;
+  std::string err;
+  if (!renderer.Init(rc, &err)) {
+    std::fprintf(stderr, "%s\n", err.c_str());
+    return false;
+  }
+  g.Start();
+  if (!PlayIntoRoundOne(g, seconds)) {
+    std::fprintf(stderr, "round one never started\n");
+    return false;
+  }
+  renderer.Install(g.engine);
+  std::printf("%s\n", renderer.DeviceDescription().c_str());
+  return true;
+}
+
 struct Figures {
   double min = 0, median = 0, max = 0;
 };
@@ -104,26 +132,10 @@ const char* ShadowText(const QualityStep& q, std::string* buf) {
 }
 
 int Levels(uint64_t seed, int frames, int only, double dt) {
-  test::HeadlessGameConfig config;
-  config.autoplay = true;
-  test::HeadlessGame g(seed, "sb_bench_game_frames", config);
-  RenderConfig rc;
-  rc.offscreen = true;
-  rc.resizable = false;
+  test::HeadlessGame g(seed, "sb_bench_game_frames", Autoplay());
   Renderer renderer;
-  std::string err;
-  if (!renderer.Init(rc, &err)) {
-    std::fprintf(stderr, "%s\n", err.c_str());
-    return 1;
-  }
-  g.Start();
-  if (!PlayIntoRoundOne(g, 3.0)) {
-    std::fprintf(stderr, "round one never started\n");
-    return 1;
-  }
-  renderer.Install(g.engine);
+  if (!StartDrawing(g, renderer, true, 3.0)) return 1;
   LeaveOut(g.engine);
-  std::printf("%s\n", renderer.DeviceDescription().c_str());
   {
     size_t tris = 0, n = 0;
     for (SkinnedMeshRenderer* r : SkinnedMeshRenderer::All())
@@ -181,25 +193,10 @@ int Levels(uint64_t seed, int frames, int only, double dt) {
 }
 
 int Window(uint64_t seed, double seconds) {
-  test::HeadlessGameConfig config;
-  config.autoplay = true;
-  test::HeadlessGame g(seed, "sb_bench_game_frames", config);
-  RenderConfig rc;
-  rc.resizable = false;
+  test::HeadlessGame g(seed, "sb_bench_game_frames", Autoplay());
   Renderer renderer;
-  std::string err;
-  if (!renderer.Init(rc, &err)) {
-    std::fprintf(stderr, "%s\n", err.c_str());
-    return 1;
-  }
-  g.Start();
-  if (!PlayIntoRoundOne(g, 1.0)) {
-    std::fprintf(stderr, "round one never started\n");
-    return 1;
-  }
-  renderer.Install(g.engine);
+  if (!StartDrawing(g, renderer, false, 1.0)) return 1;
   renderer.InstallEventPump(g.engine);
-  std::printf("%s\n", renderer.DeviceDescription().c_str());
   auto start = Clock::now(), last = start;
   double nextReport = 1.0, elapsed = 0;
   int framesThisSecond = 0;
@@ -236,12 +233,7 @@ int Window(uint64_t seed, double seconds) {
 }  // namespace sb::game
 
 int main(int argc, char** argv) {
-  // The game's assets (the avatar models above all) sit beside the game, one folder up from here.
-  if (!std::getenv("SB_ASSET_DIR")) {
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) setenv("SB_ASSET_DIR", (exe.parent_path().parent_path() / "assets").c_str(), 0);
-  }
+  sb::bench::UseBuiltAssets();
   sb::SetLogToStderr(false);
   uint64_t seed = 3;
   int frames = 120;

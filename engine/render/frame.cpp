@@ -1004,9 +1004,33 @@ void Renderer::Impl::DrawEffects(const CameraView& v) {
 // camera cleared starts from a calm colour.
 void Renderer::Impl::ShowScene(const FrameScene& f) {
   if (f.scaled) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    // Drawn up as one textured quad with the UI's program rather than by glBlitFramebuffer: on a
+    // software rasteriser (llvmpipe) a scaling blit compiles shaders of its own at the first frame,
+    // tens of milliseconds of start-up, where this quad reuses the program the UI needs anyway.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glUseProgram(ui.id);
+    glUniform2f(ui["uScreen"], float(width), float(height));
+    const float w = float(width), h = float(height);
+    // The scene buffer's rows run bottom to top: its top edge (v = 1) is the window's top.
+    const UiVertex quad[4] = {{{0, 0}, {0, 1}, Color::White()},
+                              {{w, 0}, {1, 1}, Color::White()},
+                              {{w, h}, {1, 0}, Color::White()},
+                              {{0, h}, {0, 0}, Color::White()}};
+    const uint32_t index[6] = {0, 1, 2, 0, 2, 3};
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(sizeof quad), quad, GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(sizeof index), index, GL_STREAM_DRAW);
+    glBindTexture(GL_TEXTURE_2D, sceneColor);
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+    glEnable(GL_DEPTH_TEST);
+    ++stats.drawCalls;
   }
   stats.renderScale = f.scaled ? renderScale : 1.0f;
   stats.qualityLevel = governor.Level();

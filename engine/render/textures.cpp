@@ -72,6 +72,42 @@ void Realize(TexRec& r) {
   r.dirty = true;
 }
 
+// The next mipmap level of `src`: each texel the average of the 2x2 block above it (a level of
+// odd size folds its last row or column in twice), as glGenerateMipmap's box filter.
+ImageData HalfSize(const ImageData& src) {
+  ImageData dst;
+  dst.width = std::max(1, src.width / 2);
+  dst.height = std::max(1, src.height / 2);
+  dst.rgba.resize(size_t(dst.width) * size_t(dst.height) * 4);
+  for (int y = 0; y < dst.height; ++y) {
+    const int y0 = std::min(2 * y, src.height - 1), y1 = std::min(2 * y + 1, src.height - 1);
+    for (int x = 0; x < dst.width; ++x) {
+      const int x0 = std::min(2 * x, src.width - 1), x1 = std::min(2 * x + 1, src.width - 1);
+      const uint8_t* a = &src.rgba[(size_t(y0) * src.width + x0) * 4];
+      const uint8_t* b = &src.rgba[(size_t(y0) * src.width + x1) * 4];
+      const uint8_t* c = &src.rgba[(size_t(y1) * src.width + x0) * 4];
+      const uint8_t* d = &src.rgba[(size_t(y1) * src.width + x1) * 4];
+      uint8_t* o = &dst.rgba[(size_t(y) * dst.width + x) * 4];
+      for (int k = 0; k < 4; ++k) o[k] = uint8_t((a[k] + b[k] + c[k] + d[k] + 2) / 4);
+    }
+  }
+  return dst;
+}
+
+// Every mipmap level below the image's own, made here rather than by glGenerateMipmap: a
+// software rasteriser (llvmpipe) compiles blit shaders for its mipmap passes, tens of
+// milliseconds at start-up for what a box filter does in well under one.
+void UploadMipmaps(const ImageData& image) {
+  using namespace gl;
+  ImageData level = HalfSize(image);
+  for (int i = 1;; ++i) {
+    glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 level.rgba.data());
+    if (level.width == 1 && level.height == 1) break;
+    level = HalfSize(level);
+  }
+}
+
 void Upload(TexRec& r) {
   using namespace gl;
   Realize(r);
@@ -90,7 +126,7 @@ void Upload(TexRec& r) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, r.image.width, r.image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  r.image.rgba.data());
     if (r.smooth) {
-      glGenerateMipmap(GL_TEXTURE_2D);
+      if (r.image.width > 1 || r.image.height > 1) UploadMipmaps(r.image);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     } else {
@@ -118,7 +154,8 @@ TextureHandle Textures::Create(const ImageData& image, bool smooth) {
   }
   r.width = image.width;
   r.height = image.height;
-  if (gl::Available()) Upload(r);
+  // Uploaded when first drawn (GlTextureFor), so pictures of screens not shown yet cost nothing
+  // at start-up.
   return TextureHandle{id, image.width, image.height};
 }
 

@@ -22,7 +22,8 @@ void PlayerController::LoadRandomAvatar() {
   }
   avatarIndex = Obj().GetEngine().Rand().Range(0, int(holder->avatarPrefabs.size()));
   for (Object* c : std::vector<Object*>(avatarsGO->Children())) Obj().GetEngine().DestroyImmediate(c);
-  Object* tmpl = holder->avatarPrefabs[size_t(avatarIndex)].Get();
+  holder->All();  // every template made, in order, before the first is worn (see AvatarHolder)
+  Object* tmpl = holder->Prefab(avatarIndex);
   if (!tmpl) return;
   Object* model = Obj().GetEngine().CloneUnder(tmpl, avatarsGO.Get(), true);
   model->SetActive(true);

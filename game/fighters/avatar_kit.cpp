@@ -161,13 +161,47 @@ Object* BuildHatManager(Engine& e) {
   return holder;
 }
 
+namespace {
+
+// A stock avatar from its generated model, or a shaped one where the model cannot be read.
+Object* BuildStockAvatar(Engine& e, Object* holder, int index) {
+  Object* a = BuildModelAvatar(e, holder, index);
+  return a ? a : BuildShapedAvatar(e, holder, index);
+}
+
+// Makes the holder's remaining stock avatars one a frame once the scene's first frame is past,
+// so the models are read while the menu stands rather than before it shows or when the bots
+// are dressed.
+class AvatarHolderWarmUp final : public ComponentOf<AvatarHolderWarmUp> {
+ public:
+  ObjRef holder;
+
+  void Update() override {
+    if (++updates_ < 2) return;  // the first frame is the menu's: nothing extra in it
+    AvatarHolder* h = holder ? holder->Get<AvatarHolder>() : nullptr;
+    if (!h || !h->MakeNext()) SetEnabled(false);
+  }
+
+ private:
+  int updates_ = 0;
+};
+
+}  // namespace
+
 Object* BuildAvatarHolder(Engine& e, int count, bool useModels) {
   Object* holderObj = e.CreateTemplate("AvatarHolder");
   auto* holder = holderObj->Add<AvatarHolder>();
-  for (int i = 0; i < count; ++i) {
-    Object* a = useModels ? BuildModelAvatar(e, holderObj, i) : nullptr;
-    holder->avatarPrefabs.push_back(a ? a : BuildShapedAvatar(e, holderObj, i));
+  holder->avatarPrefabs.resize(size_t(std::max(count, 0)));
+  if (!useModels) {
+    holder->makePrefab = &BuildShapedAvatar;
+    holder->All();  // shaped ones cost next to nothing
+    return holderObj;
   }
+  // The player's stock avatar is made with the scene; the bots' by the warm-up over the menu's
+  // next frames, or all at once when a bot is dressed before it is done.
+  holder->makePrefab = &BuildStockAvatar;
+  holder->Prefab(0);
+  if (count > 1) e.Create("AvatarHolderWarmUp")->Add<AvatarHolderWarmUp>()->holder = holderObj;
   return holderObj;
 }
 
@@ -291,7 +325,8 @@ WornAvatar WearRandomStockAvatar(Engine& e, Object* holderObj, Object* avatars, 
   WornAvatar w;
   w.index = e.Rand().Range(0, int(holder->avatarPrefabs.size()));
   for (Object* c : std::vector<Object*>(avatars->Children())) e.DestroyImmediate(c);
-  Object* tmpl = holder->avatarPrefabs[size_t(w.index)].Get();
+  holder->All();  // every template made, in order, before the first is worn (see AvatarHolder)
+  Object* tmpl = holder->Prefab(w.index);
   if (!tmpl) return w;
   Object* model = e.CloneUnder(tmpl, avatars, true);
   model->SetActive(true);

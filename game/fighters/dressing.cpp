@@ -9,6 +9,29 @@
 
 namespace sb::game {
 
+Object* AvatarHolder::Prefab(int index) {
+  if (index < 0 || size_t(index) >= avatarPrefabs.size()) return nullptr;
+  ObjRef& ref = avatarPrefabs[size_t(index)];
+  if (!ref && makePrefab) ref = makePrefab(Obj().GetEngine(), GetObject(), index);
+  return ref.Get();
+}
+
+bool AvatarHolder::MakeNext() {
+  for (size_t i = 0; i < avatarPrefabs.size(); ++i)
+    if (!avatarPrefabs[i] && makePrefab) {
+      Prefab(int(i));
+      return true;
+    }
+  return false;
+}
+
+std::vector<Object*> AvatarHolder::All() {
+  std::vector<Object*> out;
+  for (size_t i = 0; i < avatarPrefabs.size(); ++i)
+    if (Object* a = Prefab(int(i))) out.push_back(a);
+  return out;
+}
+
 std::string PlayerNameTextScript::GetPlayerName() const { return Profile().DisplayName(); }
 
 std::string PlayerNameTextScript::GetRandomNameFromList(const std::vector<std::string>& nmList) const {

@@ -25,9 +25,22 @@
 
 namespace sb::game {
 
+// The templates are made when first asked for (Prefab): reading a model is the largest part of
+// starting the game, and only the first (the player's) is needed before a match starts. They
+// are also the holder's children (the show and the results read them so): a fighter that wears
+// one makes them all first, so a match sees every one, in index order.
 class AvatarHolder final : public ComponentOf<AvatarHolder> {
  public:
-  std::vector<ObjRef> avatarPrefabs;
+  std::vector<ObjRef> avatarPrefabs;  // one a stock avatar; a null entry is not made yet
+  // Makes stock avatar `index` under `holder` (set by whoever builds the holder).
+  Object* (*makePrefab)(Engine& e, Object* holder, int index) = nullptr;
+
+  // Stock avatar `index`, made now if it was not yet; null when out of range.
+  Object* Prefab(int index);
+  // Makes the first template not made yet. False once every one is there.
+  bool MakeNext();
+  // Every stock avatar in index order, made now where they were not yet.
+  std::vector<Object*> All();
 };
 
 class AvatarComponents final : public ComponentOf<AvatarComponents> {

@@ -61,6 +61,11 @@ void BuildBootScene(Engine& e) {
   panel->Add<Splash>();
 }
 
+bool MainMenuShown() {
+  GameManager* gm = GameManager::Instance();
+  return gm && gm->startPanel && gm->startPanel->ActiveInHierarchy();
+}
+
 void ShutdownGameServices() {
   auto& s = InstalledServices();
   if (!s) return;

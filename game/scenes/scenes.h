@@ -62,6 +62,9 @@ inline constexpr int kTutorialScene = 2;
 
 void RegisterGameScenes(Engine& engine, const GameStartOptions& options);
 
+// The game director's main menu is shown (active in the hierarchy) in the running game scene.
+bool MainMenuShown();
+
 // Drops the publisher services RegisterGameScenes installed (the runner calls it before the
 // engine goes; a later RegisterGameScenes installs fresh ones).
 void ShutdownGameServices();

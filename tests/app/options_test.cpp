@@ -56,6 +56,8 @@ TEST(Options, RejectsBadFlagsAndValues) {
       {"--size", "100x100x"}, {"--size", "100x100 "}, {"--size", "+100x100"}, {"--size", "x100"},
       // An empty path would silently mean no script, no trace, or the real profile folders.
       {"--script", ""},     {"--trace", ""},    {"--profile-dir", ""}, {"--screenshot", ""},
+      // --until-menu picks the screenshot's frame itself, and the showcase has no menu.
+      {"--until-menu", "--at", "2"}, {"--at", "2", "--until-menu"}, {"--until-menu", "--showcase"},
   };
   for (const auto& args : bad) {
     Options o;

@@ -79,6 +79,18 @@ last_t=$(tail -n 1 "$tmp/k.jsonl" | sed 's/.*"t":\([0-9.]*\).*/\1/')
 awk -v t="$last_t" 'BEGIN { exit !(t <= 2.6) }' || fail "the quit card's Quit should end the run (last t=$last_t)"
 "$bin" --headless --seed 2 --profile-dir "$tmp/p5" --screenshot "$tmp/shot.png" --at 1 2>/dev/null || fail "screenshot run"
 [ "$(head -c 8 "$tmp/shot.png" | od -An -tx1 | tr -d ' ')" = "89504e470d0a1a0a" ] || fail "the screenshot should be a PNG"
+# --until-menu ends the run with the main menu's first frame, marked on standard error with the
+# time since the start; with --screenshot that frame is the picture. A run that never reaches
+# the menu (here: the tutorial first, and a time limit) did not do its job.
+"$bin" --headless --seed 2 --profile-dir "$tmp/p8" --pref Tutorial=1 --until-menu --screenshot "$tmp/menu.png" \
+  --trace "$tmp/menu.jsonl" 2>"$tmp/menu_err" >/dev/null || fail "an --until-menu run should exit 0: $(cat "$tmp/menu_err")"
+grep -Eq "main menu's first frame ended [0-9.]+ ms after the start" "$tmp/menu_err" || fail "the menu's mark: $(cat "$tmp/menu_err")"
+[ "$(head -c 8 "$tmp/menu.png" | od -An -tx1 | tr -d ' ')" = "89504e470d0a1a0a" ] || fail "the menu's screenshot should be a PNG"
+[ "$(grep -c '"obj":"startPanel","on":true' "$tmp/menu.jsonl")" -eq 1 ] || fail "the run should end on the menu's first frame"
+[ "$(tail -n 1 "$tmp/menu.jsonl" | sed 's/.*"f":\([0-9]*\).*/\1/')" -le 3 ] || fail "the run should end with the menu's first frame"
+"$bin" --headless --seed 2 --profile-dir "$tmp/p9" --seconds 1 --until-menu 2>"$tmp/menu_err" >/dev/null
+[ $? -eq 1 ] || fail "an --until-menu run that never shows the menu should exit 1"
+grep -q "before the main menu" "$tmp/menu_err" || fail "a run that missed the menu should say so"
 
 env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER= "$bin" --profile-dir "$tmp/p6" 2>"$tmp/nodisplay" >/dev/null
 [ $? -ne 0 ] || fail "no display should fail"

@@ -224,120 +224,55 @@ TEST(RendererQuality, OffscreenNeverAdaptsButHonoursAPinnedLevel) {
   r.Shutdown();
 }
 
-// The cheapest level draws no shadow map; a character still gets a soft spot on the ground.
-TEST(RendererQuality, TheBlobLevelPutsASpotUnderEachCharacter) {
-  Engine engine(1);
-  Renderer r;
-  RenderConfig cfg;
-  cfg.width = 160;
-  cfg.height = 240;
-  cfg.offscreen = true;
-  std::string err;
-  ASSERT_TRUE(r.Init(cfg, &err)) << err;
-  Object* co = engine.Create("Camera");
-  co->SetPosition({0, 4, -4});
-  co->LookAt({0, 0, 0});
-  Camera* cam = co->Add<Camera>();
-  cam->clear = CameraClear::Color;
-  Object* sun = engine.Create("Sun");
-  sun->SetEuler({90, 0, 0});
-  sun->Add<DirectionalLight>();
-  Object* tile = engine.Create("Tile");
-  tile->SetPosition({0, -0.25f, 0});
-  auto* tr = tile->Add<MeshRenderer>();
-  tr->mesh = MakeBox({8, 0.5f, 8});
-  tr->material = MakeMaterial(Color::Hex(0xd0d0d0));
-  // A thin skinned post standing on the tile, its one bone at its middle.
-  auto mesh = std::make_shared<MeshData>(*MakeBox({0.2f, 2, 0.2f}));
-  mesh->joints.assign(mesh->positions.size(), {0, 0, 0, 0});
-  mesh->weights.assign(mesh->positions.size(), {1, 0, 0, 0});
-  Object* bone = engine.Create("Hips");
-  bone->SetPosition({0, 1, 0});
-  auto* body = engine.Create("Body")->Add<SkinnedMeshRenderer>();
-  body->mesh = mesh;
-  body->material = MakeMaterial(Color::Red());
-  body->bones = {bone};
-  body->inverseBind = {Mat4::Identity()};
-  r.SetQualityLevel(int(r.QualityLevels().size()) - 1);
-  ASSERT_FALSE(r.QualityLevels().back().shadowMap);
+// A light grey tile lit straight from above, seen from above and in front, with skinned meshes
+// of one bone hung over it: what the ground looks like under them at a given level.
+class LitTile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RenderConfig cfg;
+    cfg.width = 160;
+    cfg.height = 240;
+    cfg.offscreen = true;
+    std::string err;
+    ASSERT_TRUE(r.Init(cfg, &err)) << err;
+    co = engine.Create("Camera");
+    co->SetPosition({0, 4, -4});
+    co->LookAt({0, 0, 0});
+    cam = co->Add<Camera>();
+    cam->clear = CameraClear::Color;
+    Object* sun = engine.Create("Sun");
+    sun->SetEuler({90, 0, 0});
+    sun->Add<DirectionalLight>();
+    Object* tile = engine.Create("Tile");
+    tile->SetPosition({0, -0.25f, 0});
+    auto* tr = tile->Add<MeshRenderer>();
+    tr->mesh = MakeBox({8, 0.5f, 8});
+    tr->material = MakeMaterial(Color::Hex(0xd0d0d0));
+    tileTris = int(tr->mesh->indices.size() / 3);
+  }
+  void TearDown() override { r.Shutdown(); }
 
-  auto ground = [&](Vec3 p) {
-    r.RenderFrame(engine);
-    Vec2 px;
-    EXPECT_TRUE(cam->WorldToScreen(p, r.Size(), &px, nullptr));
-    std::vector<uint8_t> rgba;
-    EXPECT_TRUE(r.ReadPixels(int(px.x), int(px.y), 1, 1, &rgba));
-    return rgba.empty() ? 0 : int(rgba[0]) + rgba[1] + rgba[2];
-  };
-  Vec3 front{0, 0, -0.3f}, aside{1.3f, 0, -0.3f};
-  int lit = ground(aside);
-  EXPECT_LT(ground(front), lit - 30) << "a spot in front of the feet";
-  bone->SetPosition({0, 6, 0});  // jumped far up: the spot has faded out
-  EXPECT_NEAR(ground(front), lit, 6);
-  bone->SetPosition({0, 1, 0});
-  body->castShadows = false;
-  EXPECT_NEAR(ground(front), lit, 6) << "only shadow casters get one";
-  r.Shutdown();
-}
-
-// Meshes with a low-detail stand-in: at the levels that ask for it they cast their shadow with it,
-// and draw it while they are small on screen among more than a few; close up, or when only a few
-// are in view, they keep their full mesh.
-TEST(RendererQuality, FarMeshesDrawTheirLowDetailStandIn) {
-  Engine engine(1);
-  Renderer r;
-  RenderConfig cfg;
-  cfg.width = 160;
-  cfg.height = 240;
-  cfg.offscreen = true;
-  std::string err;
-  ASSERT_TRUE(r.Init(cfg, &err)) << err;
-  Object* co = engine.Create("Camera");
-  co->SetPosition({0, 4, -4});
-  co->LookAt({0, 0, 0});
-  Camera* cam = co->Add<Camera>();
-  cam->clear = CameraClear::Color;
-  Object* sun = engine.Create("Sun");
-  sun->SetEuler({90, 0, 0});
-  sun->Add<DirectionalLight>();
-  Object* tile = engine.Create("Tile");
-  tile->SetPosition({0, -0.25f, 0});
-  auto* tr = tile->Add<MeshRenderer>();
-  tr->mesh = MakeBox({8, 0.5f, 8});
-  tr->material = MakeMaterial(Color::Hex(0xd0d0d0));
-  auto skinned = [](std::shared_ptr<const MeshData> m, Vec3 shift) {
+  // `m` moved by `shift`, every vertex led by joint 0.
+  static std::shared_ptr<MeshData> Skinned(std::shared_ptr<const MeshData> m, Vec3 shift = {}) {
     auto out = std::make_shared<MeshData>(*m);
     for (Vec3& p : out->positions) p += shift;
     out->joints.assign(out->positions.size(), {0, 0, 0, 0});
     out->weights.assign(out->positions.size(), {1, 0, 0, 0});
     return out;
-  };
-  // Balls hanging over the tile, one under the camera and four further off; each one's stand-in
-  // is a box to its side, so whichever is drawn or cast shows.
-  std::vector<SkinnedMeshRenderer*> balls;
-  for (Vec3 at : {Vec3{0, 1.5f, 0}, Vec3{-6, 1.5f, 8}, Vec3{5, 1.5f, 9}, Vec3{0, 1.5f, 12}, Vec3{-3, 1.5f, 14}}) {
+  }
+  // A red skinned mesh whose one bone stands at `at`; the bone is the renderer's bones[0].
+  SkinnedMeshRenderer* Hang(std::shared_ptr<const MeshData> mesh, Vec3 at) {
     Object* bone = engine.Create("Hips");
     bone->SetPosition(at);
-    auto* ball = engine.Create("Ball")->Add<SkinnedMeshRenderer>();
-    ball->mesh = skinned(MakeSphere(0.75f, 24, 16), {});
-    ball->lowMesh = skinned(MakeBox({1, 1, 1}), {3, 0, 0});
-    ball->material = MakeMaterial(Color::Red());
-    ball->bones = {bone};
-    ball->inverseBind = {Mat4::Identity()};
-    balls.push_back(ball);
+    auto* body = engine.Create("Body")->Add<SkinnedMeshRenderer>();
+    body->mesh = std::move(mesh);
+    body->material = MakeMaterial(Color::Red());
+    body->bones = {bone};
+    body->inverseBind = {Mat4::Identity()};
+    return body;
   }
-  const int tileTris = int(tr->mesh->indices.size() / 3), full = int(balls[0]->mesh->indices.size() / 3);
-  const int low = int(balls[0]->lowMesh->indices.size() / 3);
-
-  const auto& ladder = r.QualityLevels();
-  const int lowLevel = 1;
-  ASSERT_TRUE(ladder.size() > 1 && ladder[1].lowDetail && ladder[1].simpleCasters);
-  auto triangles = [&](int level) {
-    r.SetQualityLevel(level);
-    r.RenderFrame(engine);
-    return r.Stats().triangles;
-  };
-  auto ground = [&](int level, Vec3 p) {
+  // The ground's brightness at `p` in a frame drawn at `level`.
+  int Ground(int level, Vec3 p) {
     r.SetQualityLevel(level);
     r.RenderFrame(engine);
     Vec2 px;
@@ -345,25 +280,70 @@ TEST(RendererQuality, FarMeshesDrawTheirLowDetailStandIn) {
     std::vector<uint8_t> rgba;
     EXPECT_TRUE(r.ReadPixels(int(px.x), int(px.y), 1, 1, &rgba));
     return rgba.empty() ? 0 : int(rgba[0]) + rgba[1] + rgba[2];
-  };
+  }
+  int Triangles(int level) {
+    r.SetQualityLevel(level);
+    r.RenderFrame(engine);
+    return r.Stats().triangles;
+  }
+
+  Engine engine{1};
+  Renderer r;
+  Object* co = nullptr;
+  Camera* cam = nullptr;
+  int tileTris = 0;
+};
+
+// The cheapest level draws no shadow map; a character still gets a soft spot on the ground.
+TEST_F(LitTile, TheBlobLevelPutsASpotUnderEachCharacter) {
+  // A thin skinned post standing on the tile, its one bone at its middle.
+  SkinnedMeshRenderer* body = Hang(Skinned(MakeBox({0.2f, 2, 0.2f})), {0, 1, 0});
+  Object* bone = body->bones[0].Get();
+  const int blobs = int(r.QualityLevels().size()) - 1;
+  ASSERT_FALSE(r.QualityLevels().back().shadowMap);
+
+  Vec3 front{0, 0, -0.3f}, aside{1.3f, 0, -0.3f};
+  int lit = Ground(blobs, aside);
+  EXPECT_LT(Ground(blobs, front), lit - 30) << "a spot in front of the feet";
+  bone->SetPosition({0, 6, 0});  // jumped far up: the spot has faded out
+  EXPECT_NEAR(Ground(blobs, front), lit, 6);
+  bone->SetPosition({0, 1, 0});
+  body->castShadows = false;
+  EXPECT_NEAR(Ground(blobs, front), lit, 6) << "only shadow casters get one";
+}
+
+// Meshes with a low-detail stand-in: at the levels that ask for it they cast their shadow with it,
+// and draw it while they are small on screen among more than a few; close up, or when only a few
+// are in view, they keep their full mesh.
+TEST_F(LitTile, FarMeshesDrawTheirLowDetailStandIn) {
+  // Balls hanging over the tile, one under the camera and four further off; each one's stand-in
+  // is a box to its side, so whichever is drawn or cast shows.
+  std::vector<SkinnedMeshRenderer*> balls;
+  for (Vec3 at : {Vec3{0, 1.5f, 0}, Vec3{-6, 1.5f, 8}, Vec3{5, 1.5f, 9}, Vec3{0, 1.5f, 12}, Vec3{-3, 1.5f, 14}}) {
+    balls.push_back(Hang(Skinned(MakeSphere(0.75f, 24, 16)), at));
+    balls.back()->lowMesh = Skinned(MakeBox({1, 1, 1}), {3, 0, 0});
+  }
+  const int full = int(balls[0]->mesh->indices.size() / 3), low = int(balls[0]->lowMesh->indices.size() / 3);
+  const auto& ladder = r.QualityLevels();
+  const int lowLevel = 1;
+  ASSERT_TRUE(ladder.size() > 1 && ladder[1].lowDetail && ladder[1].simpleCasters);
 
   Vec3 under{0, 0, 0}, aside{-2, 0, 1};
-  int lit = ground(0, aside);
-  EXPECT_LT(ground(0, under), lit - 30) << "the near ball's own shadow";
-  EXPECT_NEAR(ground(lowLevel, under), lit, 6) << "the stand-in casts instead";
-  EXPECT_EQ(triangles(0), tileTris + 5 * full) << "level 0 draws everything in full";
-  EXPECT_EQ(triangles(lowLevel), tileTris + full + 4 * low) << "the near ball in full, the far ones as stand-ins";
-  EXPECT_EQ(triangles(int(ladder.size()) - 1), tileTris + full + 4 * low);
+  int lit = Ground(0, aside);
+  EXPECT_LT(Ground(0, under), lit - 30) << "the near ball's own shadow";
+  EXPECT_NEAR(Ground(lowLevel, under), lit, 6) << "the stand-in casts instead";
+  EXPECT_EQ(Triangles(0), tileTris + 5 * full) << "level 0 draws everything in full";
+  EXPECT_EQ(Triangles(lowLevel), tileTris + full + 4 * low) << "the near ball in full, the far ones as stand-ins";
+  EXPECT_EQ(Triangles(int(ladder.size()) - 1), tileTris + full + 4 * low);
   for (int i : {3, 4}) balls[size_t(i)]->GetObject()->SetActive(false);
-  EXPECT_EQ(triangles(lowLevel), tileTris + 3 * full) << "a view of a few draws them in full";
+  EXPECT_EQ(Triangles(lowLevel), tileTris + 3 * full) << "a view of a few draws them in full";
   for (int i : {3, 4}) balls[size_t(i)]->GetObject()->SetActive(true);
 
   co->SetPosition({0, 40, -40});
   co->LookAt({0, 0, 0});
-  EXPECT_EQ(triangles(lowLevel), tileTris + 5 * low) << "far away: every one a stand-in";
+  EXPECT_EQ(Triangles(lowLevel), tileTris + 5 * low) << "far away: every one a stand-in";
   balls[0]->lowMesh = nullptr;
-  EXPECT_EQ(triangles(lowLevel), tileTris + full + 4 * low) << "no stand-in: the mesh itself";
-  r.Shutdown();
+  EXPECT_EQ(Triangles(lowLevel), tileTris + full + 4 * low) << "no stand-in: the mesh itself";
 }
 
 }  // namespace

@@ -367,7 +367,7 @@ TEST_F(ArenaTest, AvatarLinkedPlayerWearsTheDownloadedModelOnceTheStoreHoldsOne)
   EXPECT_TRUE(plane->ActiveSelf()) << "still the stock avatar while the store is empty";
   // The loader installs the downloaded model: a copy of a generated avatar with its AnimHolder.
   Object* models = fighters::BuildAvatarHolder(*engine, 4, true);
-  Object* model = engine->CloneUnder(models->Get<AvatarHolder>()->avatarPrefabs[3].Get(), store, true);
+  Object* model = engine->CloneUnder(models->Get<AvatarHolder>()->Prefab(3), store, true);
   model->Add<AnimHolder>()->animGO = model->FindDeep("AVATAR");
   RunFor(3.1);
   EXPECT_FALSE(plane->ActiveSelf());

@@ -263,8 +263,11 @@ TEST(ArenaAvatars, StockAvatarsComeFromTheGeneratedModelsWithTheirClips) {
   Object* holderObj = fighters::BuildAvatarHolder(engine, 8, true);
   auto* holder = holderObj->Get<AvatarHolder>();
   ASSERT_EQ(holder->avatarPrefabs.size(), 8u);
-  for (const ObjRef& p : holder->avatarPrefabs) {
+  EXPECT_TRUE(holder->avatarPrefabs[0]) << "the player's stock avatar is made with the holder";
+  for (int i = 0; i < 8; ++i) {
+    ObjRef p = holder->Prefab(i);
     ASSERT_TRUE(p);
+    EXPECT_EQ(holder->Prefab(i), p.Get()) << "made once";
     EXPECT_FALSE(fighters::ClipsOf(p.Get()).empty()) << p->Name();
     auto* ac = p->Get<AvatarComponents>();
     ASSERT_NE(ac, nullptr);
