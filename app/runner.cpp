@@ -97,14 +97,15 @@ uint64_t ChooseSeed(const Options& opt) {
   return seed;
 }
 
-// The trace's first line is written before anything else starts, so a trace that cannot be
-// written (a missing folder, a full disk) is a bad flag, not a run without its record.
-bool OpenTrace(const Options& opt, uint64_t seed) {
-  bool traceOk = opt.tracePath.empty() || Trace::Open(opt.tracePath);
+// The trace's first line is written before anything else starts (the engine that will write
+// the rest is handed this trace when it is made), so a trace that cannot be written (a missing
+// folder, a full disk) is a bad flag, not a run without its record.
+bool OpenTrace(const Options& opt, uint64_t seed, Trace* trace) {
+  bool traceOk = opt.tracePath.empty() || trace->Open(opt.tracePath);
   if (traceOk) {
-    Trace::SetClock(0, 0);
-    TraceEvent("run").Int("seed", int64_t(seed)).Str("version", SB_VERSION).Emit();
-    traceOk = !Trace::Failed();
+    trace->SetClock(0, 0);
+    TraceEvent(trace, "run").Int("seed", int64_t(seed)).Str("version", SB_VERSION).Emit();
+    traceOk = !trace->Failed();
   }
   if (!traceOk) std::fprintf(stderr, "splashbrawl: cannot write trace '%s'\n", EscapeForMessage(opt.tracePath).c_str());
   return traceOk;
@@ -288,10 +289,11 @@ void RunFrames(Session& s) {
 
 // ---- the session -----------------------------------------------------------------------------
 
-Session::Session(const Options& o, uint64_t seed, std::vector<ScriptStep> steps, Renderer* r)
+Session::Session(const Options& o, uint64_t seed, std::shared_ptr<Trace> trace, std::vector<ScriptStep> steps,
+                 Renderer* r)
     : opt(o),
       renderer(r),
-      engine(seed),
+      engine(seed, std::move(trace)),
       platform(engine, PlatformOptions{opt.profileDir, opt.headless, opt.offline}),
       player(std::move(steps), ScriptTargetsFor(engine, &run)) {
   AudioSystem::Init(opt.headless);
@@ -313,8 +315,6 @@ int Session::Finish() {
   if (g_stopSignal) LogInfo("runner", "ended by ", g_stopSignal == SIGTERM ? "SIGTERM" : "SIGINT");
   if (player.Failed()) status = 3;
   if (!opt.showcase) game::ShutdownGameServices();
-  Device::SetMonotonicSource(nullptr);
-  Device::SetLocalTicksSource(nullptr);
   if (opt.untilMenu && !run.menuReached && !player.Failed()) {
     std::fprintf(stderr, "splashbrawl: the run ended before the main menu was shown\n");
     if (status == 0) status = 1;
@@ -327,11 +327,11 @@ int Session::Finish() {
   return status;
 }
 
-int EndRun(int status, Renderer* renderer) {
+int EndRun(int status, Renderer* renderer, Trace& trace) {
   if (renderer) renderer->Shutdown();
   // A trace that broke during the run (already logged) means the run did not do its job.
-  if (Trace::Failed() && status == 0) status = 1;
-  Trace::Close();
+  if (trace.Failed() && status == 0) status = 1;
+  trace.Close();
   return status;
 }
 
@@ -344,20 +344,22 @@ int Run(const Options& opt) {
   std::unique_ptr<Renderer> renderer;
   if (!OpenRenderer(opt, &renderer)) return 1;
   uint64_t seed = ChooseSeed(opt);
-  if (!OpenTrace(opt, seed)) {
+  auto trace = std::make_shared<Trace>();
+  if (!OpenTrace(opt, seed, trace.get())) {
     if (renderer) renderer->Shutdown();
     return 2;
   }
 #ifdef __EMSCRIPTEN__
-  return RunInBrowser(opt, seed, std::move(steps), std::move(renderer));
+  return RunInBrowser(opt, seed, std::move(trace), std::move(steps), std::move(renderer));
 #else
   int status = 0;
   {
-    Session session(opt, seed, std::move(steps), renderer.get());
+    Session session(opt, seed, trace, std::move(steps), renderer.get());
     RunFrames(session);
     status = session.Finish();
   }
-  return EndRun(status, renderer.get());
+  // The trace outlives the engine: its last lines (the teardown's) are written and checked too.
+  return EndRun(status, renderer.get(), *trace);
 #endif
 }
 

@@ -14,6 +14,7 @@ namespace {
 
 struct BrowserRun {
   Options opt;  // the session's hooks read these for the whole run
+  std::shared_ptr<Trace> trace;  // outlives the session, as on the desktop
   std::unique_ptr<Renderer> renderer;
   std::unique_ptr<Session> session;
   double lastMs = 0;
@@ -45,7 +46,7 @@ void Step(void* arg) {
   emscripten_cancel_main_loop();
   int status = r->session->Finish();
   r->session.reset();
-  status = EndRun(status, r->renderer.get());
+  status = EndRun(status, r->renderer.get(), *r->trace);
   std::printf("splashbrawl: the run ended with status %d\n", status);
   std::fflush(stdout);
   EM_ASM({ Module.sbStatus = $0; }, status);
@@ -54,10 +55,11 @@ void Step(void* arg) {
 
 }  // namespace
 
-int RunInBrowser(const Options& opt, uint64_t seed, std::vector<ScriptStep> steps, std::unique_ptr<Renderer> renderer) {
-  auto* r = new BrowserRun{opt, std::move(renderer), nullptr, emscripten_get_now()};
+int RunInBrowser(const Options& opt, uint64_t seed, std::shared_ptr<Trace> trace, std::vector<ScriptStep> steps,
+                 std::unique_ptr<Renderer> renderer) {
+  auto* r = new BrowserRun{opt, std::move(trace), std::move(renderer), nullptr, emscripten_get_now()};
   r->framesPerDraw = std::clamp(EM_ASM_INT({ return Module.sbFramesPerDraw | 0; }), 1, 64);
-  r->session = std::make_unique<Session>(r->opt, seed, std::move(steps), r->renderer.get());
+  r->session = std::make_unique<Session>(r->opt, seed, r->trace, std::move(steps), r->renderer.get());
   // 0: the browser's own frame rate. false: main() returns now and the page keeps the runtime.
   emscripten_set_main_loop_arg(&Step, r, 0, false);
   return 0;

@@ -28,7 +28,9 @@ struct RunState {
 // One engine with the game from its first scene to the end of the run. The options are kept by
 // reference: they must outlive the session.
 struct Session {
-  Session(const Options& opt, uint64_t seed, std::vector<ScriptStep> steps, Renderer* renderer);
+  // The engine writes to `trace`, which the runner opened (and wrote the run's first line to).
+  Session(const Options& opt, uint64_t seed, std::shared_ptr<Trace> trace, std::vector<ScriptStep> steps,
+          Renderer* renderer);
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
   // Shuts the game's services down; returns the exit status so far (3 for a script step that
@@ -43,8 +45,9 @@ struct Session {
   ScriptPlayer player;
 };
 
-// The end of every run: the renderer shut down, the trace closed; returns the final status.
-int EndRun(int status, Renderer* renderer);
+// The end of every run, once the session is gone: the renderer shut down, the trace closed;
+// returns the final status.
+int EndRun(int status, Renderer* renderer, Trace& trace);
 // SIGTERM or SIGINT arrived.
 bool StopAsked();
 
@@ -52,7 +55,8 @@ bool StopAsked();
 // The browser's form of the run: the session's frames come from the page's frame callback.
 // Returns to the browser at once (the page goes on running the game); the status is printed
 // when the run ends.
-int RunInBrowser(const Options& opt, uint64_t seed, std::vector<ScriptStep> steps, std::unique_ptr<Renderer> renderer);
+int RunInBrowser(const Options& opt, uint64_t seed, std::shared_ptr<Trace> trace, std::vector<ScriptStep> steps,
+                 std::unique_ptr<Renderer> renderer);
 #endif
 
 }  // namespace sb::app

@@ -84,7 +84,7 @@ struct Scene {
   std::vector<Animator*> animators;
   std::vector<std::vector<Object*>> bones;
   explicit Scene(ControllerPtr c) {
-    SetLogToStderr(false);
+    Log::Of(engine).SetToStderr(false);
     for (int i = 0; i < kAvatars; ++i) {
       Object* root = engine.Create("Avatar" + std::to_string(i));
       Object* avatar = engine.Create("AVATAR", root);

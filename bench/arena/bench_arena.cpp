@@ -31,6 +31,7 @@ struct RoundResult {
 RoundResult PlayRound(int shape, uint64_t seed) {
   RoundResult r;
   Engine engine(seed);
+  Log::Of(engine).SetToStderr(false);
   PhysicsWorld::Install(engine);
   NavWorld::Install(engine);
   Input::Install(engine);
@@ -54,7 +55,6 @@ RoundResult PlayRound(int shape, uint64_t seed) {
 }
 
 void BM_RoundOne(benchmark::State& state) {
-  SetLogToStderr(false);
   // The profile lives in the platform's in-memory store (no file is touched).
   int shape = int(state.range(0));
   uint64_t seed = 1;

@@ -47,11 +47,11 @@ Task WaitShortLoop(int* ticks) {
   }
 }
 
-void Quiet() { SetLogToStderr(false); }
+void Quiet(Engine& e) { Log::Of(e).SetToStderr(false); }
 
 void BM_UpdateObjects(benchmark::State& state) {
-  Quiet();
   Engine e(1);
+  Quiet(e);
   const int n = int(state.range(0));
   Object* root = e.Create("root");
   for (int i = 0; i < n; ++i) e.Create("o", root)->Add<Drifter>();
@@ -62,8 +62,8 @@ void BM_UpdateObjects(benchmark::State& state) {
 BENCHMARK(BM_UpdateObjects)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 void BM_WaitingTasks(benchmark::State& state) {
-  Quiet();
   Engine e(1);
+  Quiet(e);
   const int n = int(state.range(0));
   Owner* owner = e.Create("owner")->Add<Owner>();
   for (int i = 0; i < n; ++i) (void)owner->StartTask(WaitLong());
@@ -74,8 +74,8 @@ void BM_WaitingTasks(benchmark::State& state) {
 BENCHMARK(BM_WaitingTasks)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_TasksResumingEveryFrame(benchmark::State& state) {
-  Quiet();
   Engine e(1);
+  Quiet(e);
   const int n = int(state.range(0));
   int ticks = 0;
   Owner* owner = e.Create("owner")->Add<Owner>();
@@ -87,8 +87,8 @@ void BM_TasksResumingEveryFrame(benchmark::State& state) {
 BENCHMARK(BM_TasksResumingEveryFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_RunningTweens(benchmark::State& state) {
-  Quiet();
   Engine e(1);
+  Quiet(e);
   const int n = int(state.range(0));
   for (int i = 0; i < n; ++i) {
     Object* o = e.Create("t");
@@ -124,8 +124,8 @@ Object* MakeTemplate(Engine& e) {
 // Clones into a live scene of `background` objects; clones are destroyed at the end of each
 // frame, so a clone's full life is measured (creation, placement, wake-up, teardown).
 void BM_CloneTemplate50(benchmark::State& state) {
-  Quiet();
   Engine e(1);
+  Quiet(e);
   Object* tpl = MakeTemplate(e);
   Object* bg = e.Create("background");
   for (int i = 0; i < state.range(0); ++i) e.Create("o", bg)->Add<Drifter>();
@@ -142,8 +142,8 @@ BENCHMARK(BM_CloneTemplate50)->Arg(0)->Arg(2000)->Unit(benchmark::kMicrosecond);
 // About the size of round one: 300 objects (8 fighters of 20 parts, arena props, panels),
 // 100 tasks (directors' waits and per-frame loops), 50 tweens (UI pulses, pickups bobbing).
 void BM_RoundOneScene(benchmark::State& state) {
-  Quiet();
   Engine e(1);
+  Quiet(e);
   int ticks = 0;
   Object* arena = e.Create("arena");
   for (int f = 0; f < 8; ++f) {

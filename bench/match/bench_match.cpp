@@ -48,6 +48,7 @@ struct MatchResult {
 MatchResult PlayMatch(uint64_t seed) {
   MatchResult r;
   Engine engine(seed);
+  Log::Of(engine).SetToStderr(false);
   PhysicsWorld::Install(engine);
   NavWorld::Install(engine);
   Input::Install(engine);
@@ -86,7 +87,6 @@ MatchResult PlayMatch(uint64_t seed) {
 }
 
 void BM_Match(benchmark::State& state) {
-  SetLogToStderr(false);
   uint64_t seed = 1;
   double simulated = 0, wall = 0;
   uint64_t frames = 0;
@@ -199,7 +199,6 @@ SceneMatch PlaySceneMatch(uint64_t seed, GameType game) {
 }
 
 void BM_GameSceneMatch(benchmark::State& state, GameType game) {
-  SetLogToStderr(false);
   uint64_t seed = 1;
   Stretch one, two, match;
   uint64_t frames = 0;

@@ -21,7 +21,6 @@ bool MenuShows() {
 }
 
 void BM_MenuAppears(benchmark::State& state) {
-  SetLogToStderr(false);
   test::HeadlessGameConfig config;
   PrefWrite tutorialDone;  // straight to the game scene, as for a returning player
   tutorialDone.key = "Tutorial";

@@ -46,12 +46,11 @@ struct Scene {
   std::vector<NavAgent*> agents;
 
   Scene() {
-    SetLogToStderr(false);
+    Log::Of(engine).SetToStderr(false);
     world = &PhysicsWorld::Install(engine);
     nav = &NavWorld::Install(engine);
     arena = engine.Create("Arena");
   }
-  ~Scene() { SetLogToStderr(true); }
 
   // cols x rows tiles of `size` on the walkable layer, centred on the origin.
   void Tiles(int cols, int rows, float size) {

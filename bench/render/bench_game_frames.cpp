@@ -234,7 +234,6 @@ int Window(uint64_t seed, double seconds) {
 
 int main(int argc, char** argv) {
   sb::bench::UseBuiltAssets();
-  sb::SetLogToStderr(false);
   uint64_t seed = 3;
   int frames = 120;
   double window = 0;

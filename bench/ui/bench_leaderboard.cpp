@@ -14,9 +14,9 @@ namespace sb::game {
 namespace {
 
 void ScrollFrames(benchmark::State& state, bool cull) {
-  SetLogToStderr(false);
   Engine engine(1);
   SetScreenSize(engine, {540, 960});
+  Log::Of(engine).SetToStderr(false);
   Ui::Install(engine);
   Ui::SetDrawing(true);
   Object* canvas = UiBuild::CanvasRoot(engine, "UI", 0);
@@ -54,16 +54,16 @@ BENCHMARK(BM_LeaderboardScroll500AllRows)->Unit(benchmark::kMicrosecond);
 
 // Building the screen (it is part of every game scene load) and one opening (three boards made).
 void BM_LeaderboardBuild(benchmark::State& state) {
-  SetLogToStderr(false);
   for (auto _ : state) {
     Engine engine(1);
+    Log::Of(engine).SetToStderr(false);
     Object* canvas = UiBuild::CanvasRoot(engine, "UI", 0);
     benchmark::DoNotOptimize(BuildLeaderboardPanel(canvas).panel);
   }
 }
 void BM_LeaderboardOpen(benchmark::State& state) {
-  SetLogToStderr(false);
   Engine engine(1);
+  Log::Of(engine).SetToStderr(false);
   Object* canvas = UiBuild::CanvasRoot(engine, "UI", 0);
   LeaderboardPanel built = BuildLeaderboardPanel(canvas);
   for (auto _ : state) {

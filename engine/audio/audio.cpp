@@ -36,20 +36,60 @@ struct SoundTable::Row {
   double pos = 0;
 };
 
-struct AudioState {
-  AudioSystem::Backend backend = AudioSystem::Backend::Silent;
-  bool initialised = false;
+// The OpenAL device and its context: one a process. OpenAL has a single current context for the
+// whole process (alcMakeContextCurrent), reads its driver list only once (ALSOFT_DRIVERS must be
+// set before the first call), and a second device would fight the first for the sound card, so
+// the device cannot belong to one engine. It holds nothing of any engine: the engines' sources
+// and buffers, their clips, rows and volumes are in each engine's AudioState below.
+struct AudioDevice {
   bool openalTouched = false;
   ALCdevice* device = nullptr;
   ALCcontext* context = nullptr;
   uint64_t gen = 0;  // bumps every time a device opens, so stale handles are never reused
+  AudioSystem::Backend backend = AudioSystem::Backend::Silent;
+  std::string deviceName;
+
+  bool IsOpen() const { return context != nullptr; }
+
+  // Opens the default device, or OpenAL's null driver when the machine has no sound output;
+  // false (logged) when neither opens.
+  bool Open();
+
+  void Close() {
+    if (!context) return;
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(context);
+    alcCloseDevice(device);
+    context = nullptr;
+    device = nullptr;
+    backend = AudioSystem::Backend::Silent;
+    deviceName.clear();
+  }
+
+  // A run that ends without Shutdown still closes the device cleanly.
+  ~AudioDevice() { Close(); }
+};
+
+namespace {
+AudioDevice& TheDevice() {
+  static AudioDevice d;
+  return d;
+}
+}  // namespace
+
+// What one engine keeps of sound: its tables, its clips and their buffers, its group volumes,
+// and whether it plays on the device at all (a headless engine never does). Made with the
+// engine on first use; when the engine goes, its voices and buffers are released and any table
+// still alive goes silent.
+struct AudioState {
+  bool initialised = false;
+  bool onDevice = false;  // Init(false) found a device
   float volumes[2] = {1.0f, 1.0f};
   std::vector<SoundTable*> tables;
   std::map<std::string, std::weak_ptr<SoundClip>> clips;
-  std::string deviceName;
 
-  // Releases every OpenAL object and the device; rows fall back to silent players.
-  void Close() {
+  // Releases this engine's OpenAL objects; its rows fall back to silent players.
+  void Release() {
     for (SoundTable* t : tables)
       for (auto& r : t->rows_) {
         ReleaseVoice(*r);
@@ -58,27 +98,23 @@ struct AudioState {
       }
     if (DeviceOpen()) {
       for (auto& [path, weak] : clips)
-        if (auto c = weak.lock(); c && c->buffer && c->gen == gen) {
+        if (auto c = weak.lock(); c && c->buffer && c->gen == TheDevice().gen) {
           alDeleteBuffers(1, &c->buffer);
           c->buffer = 0;
         }
-      alcMakeContextCurrent(nullptr);
-      alcDestroyContext(context);
-      alcCloseDevice(device);
     }
-    context = nullptr;
-    device = nullptr;
-    backend = AudioSystem::Backend::Silent;
-    deviceName.clear();
+    onDevice = false;
     initialised = false;
   }
 
-  // A run that ends without Shutdown still closes the device cleanly.
-  ~AudioState() { Close(); }
+  ~AudioState() {
+    Release();
+    for (SoundTable* t : tables) t->state_ = nullptr;
+  }
 
-  bool DeviceOpen() const { return backend != AudioSystem::Backend::Silent && context; }
+  bool DeviceOpen() const { return onDevice && TheDevice().IsOpen(); }
 
-  bool HasVoice(const SoundTable::Row& r) const { return DeviceOpen() && r.source != 0 && r.gen == gen; }
+  bool HasVoice(const SoundTable::Row& r) const { return DeviceOpen() && r.source != 0 && r.gen == TheDevice().gen; }
 
   float GainOf(const SoundTable::Row& r) const {
     return std::clamp(r.def.volume, 0.0f, 4.0f) * volumes[int(r.def.group)];
@@ -94,6 +130,7 @@ struct AudioState {
   }
 
   bool EnsureBuffer(SoundClip& c) {
+    const uint64_t gen = TheDevice().gen;
     if (c.buffer && c.gen == gen) return true;
     if (c.data.samples.empty()) return false;
     alGetError();
@@ -128,7 +165,7 @@ struct AudioState {
     alSourcei(src, AL_SOURCE_RELATIVE, AL_TRUE);  // a phone game's sounds are not placed in space
     alSource3f(src, AL_POSITION, 0, 0, 0);
     r.source = src;
-    r.gen = gen;
+    r.gen = TheDevice().gen;
   }
 
   std::shared_ptr<SoundClip> LoadClip(const std::string& path, std::string_view rowName) {
@@ -151,10 +188,8 @@ struct AudioState {
 };
 
 namespace {
-AudioState& State() {
-  static AudioState s;
-  return s;
-}
+// The current engine's sound.
+AudioState& State() { return Engine::Current().ModuleState<AudioState>(); }
 
 // Whether this machine has anything OpenAL could play on. Asked before the first OpenAL call,
 // because OpenAL reads its driver list only once.
@@ -174,9 +209,43 @@ bool HasSoundOutput() {
 }
 }  // namespace
 
+bool AudioDevice::Open() {
+  if (IsOpen()) return true;
+  bool forcedNull = false;
+  if (!openalTouched && !std::getenv("ALSOFT_DRIVERS") && !HasSoundOutput()) {
+    ::setenv("ALSOFT_DRIVERS", "null", 1);
+    forcedNull = true;
+  }
+  openalTouched = true;
+  device = alcOpenDevice(nullptr);
+  if (device) {
+    context = alcCreateContext(device, nullptr);
+    if (!context || !alcMakeContextCurrent(context)) {
+      if (context) alcDestroyContext(context);
+      context = nullptr;
+      alcCloseDevice(device);
+      device = nullptr;
+    }
+  }
+  if (!context) {
+    backend = AudioSystem::Backend::Silent;
+    LogWarn(kTag, "no sound device could be opened; sound runs silent");
+    return false;
+  }
+  ++gen;
+  const ALCchar* name = alcGetString(device, ALC_DEVICE_SPECIFIER);
+  deviceName = name ? name : "";
+  const char* drivers = std::getenv("ALSOFT_DRIVERS");
+  bool null = forcedNull || (drivers && std::string_view(drivers).rfind("null", 0) == 0);
+  backend = null ? AudioSystem::Backend::NullDevice : AudioSystem::Backend::Device;
+  if (forcedNull) LogWarn(kTag, "no sound device found; sound runs silent on OpenAL's null driver");
+  alListenerf(AL_GAIN, 1.0f);
+  return true;
+}
+
 SoundClip::~SoundClip() {
-  AudioState& s = State();
-  if (buffer && gen == s.gen && s.DeviceOpen()) alDeleteBuffers(1, &buffer);
+  const AudioDevice& d = TheDevice();
+  if (buffer && gen == d.gen && d.IsOpen()) alDeleteBuffers(1, &buffer);
 }
 
 // ---- AudioSystem -------------------------------------------------------------------------------
@@ -185,45 +254,19 @@ void AudioSystem::Init(bool headless) {
   AudioState& s = State();
   if (s.initialised) return;
   s.initialised = true;
-  if (headless) {
-    s.backend = Backend::Silent;
-    return;
-  }
-  bool forcedNull = false;
-  if (!s.openalTouched && !std::getenv("ALSOFT_DRIVERS") && !HasSoundOutput()) {
-    ::setenv("ALSOFT_DRIVERS", "null", 1);
-    forcedNull = true;
-  }
-  s.openalTouched = true;
-  s.device = alcOpenDevice(nullptr);
-  if (s.device) {
-    s.context = alcCreateContext(s.device, nullptr);
-    if (!s.context || !alcMakeContextCurrent(s.context)) {
-      if (s.context) alcDestroyContext(s.context);
-      s.context = nullptr;
-      alcCloseDevice(s.device);
-      s.device = nullptr;
-    }
-  }
-  if (!s.context) {
-    s.backend = Backend::Silent;
-    LogWarn(kTag, "no sound device could be opened; sound runs silent");
-    return;
-  }
-  ++s.gen;
-  const ALCchar* name = alcGetString(s.device, ALC_DEVICE_SPECIFIER);
-  s.deviceName = name ? name : "";
-  const char* drivers = std::getenv("ALSOFT_DRIVERS");
-  bool null = forcedNull || (drivers && std::string_view(drivers).rfind("null", 0) == 0);
-  s.backend = null ? Backend::NullDevice : Backend::Device;
-  if (forcedNull) LogWarn(kTag, "no sound device found; sound runs silent on OpenAL's null driver");
-  alListenerf(AL_GAIN, 1.0f);
+  s.onDevice = !headless && TheDevice().Open();
 }
 
-void AudioSystem::Shutdown() { State().Close(); }
+void AudioSystem::Shutdown() {
+  if (Engine::HasCurrent()) State().Release();
+  TheDevice().Close();
+}
 
-AudioSystem::Backend AudioSystem::Current() { return State().backend; }
-std::string AudioSystem::DeviceName() { return State().deviceName; }
+AudioSystem::Backend AudioSystem::Current() {
+  const AudioState* s = Engine::HasCurrent() ? Engine::Current().FindModuleState<AudioState>() : nullptr;
+  return s && s->DeviceOpen() ? TheDevice().backend : Backend::Silent;
+}
+std::string AudioSystem::DeviceName() { return Current() == Backend::Silent ? std::string() : TheDevice().deviceName; }
 
 void AudioSystem::SetGroupVolume(SoundGroup group, float volume) {
   AudioState& s = State();
@@ -259,12 +302,17 @@ int AudioSystem::InstallHook(Engine& engine) {
 
 // ---- SoundTable --------------------------------------------------------------------------------
 
-SoundTable::SoundTable() { State().tables.push_back(this); }
+namespace {
+// Whether a row of a table in `s` plays on the device (a table whose engine is gone never does).
+bool Voiced(const AudioState* s, const SoundTable::Row& r) { return s && s->HasVoice(r); }
+}  // namespace
+
+SoundTable::SoundTable() : state_(&State()) { state_->tables.push_back(this); }
 
 SoundTable::~SoundTable() {
-  AudioState& s = State();
-  for (auto& r : rows_) s.ReleaseVoice(*r);
-  s.tables.erase(std::remove(s.tables.begin(), s.tables.end(), this), s.tables.end());
+  if (!state_) return;
+  for (auto& r : rows_) state_->ReleaseVoice(*r);
+  state_->tables.erase(std::remove(state_->tables.begin(), state_->tables.end(), this), state_->tables.end());
 }
 
 SoundTable::Row* SoundTable::Find(std::string_view name) const {
@@ -282,7 +330,7 @@ bool SoundTable::Add(const SoundDef& def) {
   row->def = def;
   if (!std::isfinite(row->def.volume)) row->def.volume = 1.0f;
   if (!std::isfinite(row->def.pitch) || row->def.pitch <= 0) row->def.pitch = 1.0f;
-  row->clip = State().LoadClip(def.clip, def.name);
+  if (state_) row->clip = state_->LoadClip(def.clip, def.name);
   rows_.push_back(std::move(row));
   return true;
 }
@@ -294,9 +342,8 @@ void SoundTable::Play(std::string_view name) {
   Row* r = Find(name);
   if (!r) return;
   TraceEvent("sound").Str("name", name).Str("op", "play").Emit();
-  AudioState& s = State();
-  s.EnsureVoice(*r);
-  if (s.HasVoice(*r)) {
+  if (state_) state_->EnsureVoice(*r);
+  if (Voiced(state_, *r)) {
     alSourceRewind(r->source);  // a playing row starts again from the top
     alSourcePlay(r->source);
     return;
@@ -309,16 +356,15 @@ void SoundTable::Stop(std::string_view name) {
   Row* r = Find(name);
   if (!r) return;
   TraceEvent("sound").Str("name", name).Str("op", "stop").Emit();
-  if (State().HasVoice(*r)) alSourceStop(r->source);
+  if (Voiced(state_, *r)) alSourceStop(r->source);
   r->playing = false;
   r->pos = 0;
 }
 
 void SoundTable::StopAll() {
   TraceEvent("sound").Str("name", "").Str("op", "stopall").Emit();
-  AudioState& s = State();
   for (auto& r : rows_) {
-    if (s.HasVoice(*r)) alSourceStop(r->source);
+    if (Voiced(state_, *r)) alSourceStop(r->source);
     r->playing = false;
     r->pos = 0;
   }
@@ -327,7 +373,7 @@ void SoundTable::StopAll() {
 bool SoundTable::IsPlaying(std::string_view name) const {
   Row* r = Find(name);
   if (!r) return false;
-  if (State().HasVoice(*r)) {
+  if (Voiced(state_, *r)) {
     ALint st = 0;
     alGetSourcei(r->source, AL_SOURCE_STATE, &st);
     return st == AL_PLAYING;
@@ -338,7 +384,7 @@ bool SoundTable::IsPlaying(std::string_view name) const {
 double SoundTable::Position(std::string_view name) const {
   Row* r = Find(name);
   if (!r || !IsPlaying(name)) return 0.0;
-  if (State().HasVoice(*r)) {
+  if (Voiced(state_, *r)) {
     ALfloat sec = 0;
     alGetSourcef(r->source, AL_SEC_OFFSET, &sec);
     return double(sec);
@@ -349,12 +395,12 @@ double SoundTable::Position(std::string_view name) const {
 float SoundTable::Gain(std::string_view name) const {
   Row* r = Find(name);
   if (!r) return 0.0f;
-  if (State().HasVoice(*r)) {
+  if (Voiced(state_, *r)) {
     ALfloat g = 0;
     alGetSourcef(r->source, AL_GAIN, &g);
     return g;
   }
-  return State().GainOf(*r);
+  return state_ ? state_->GainOf(*r) : std::clamp(r->def.volume, 0.0f, 4.0f);
 }
 
 double SoundTable::ClipSeconds(std::string_view name) const {

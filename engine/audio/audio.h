@@ -1,6 +1,6 @@
 // Sound: named rows of (clip, volume, pitch, loop) that the game starts and stops by name.
 //
-//   AudioSystem::Init(headless);               // once, before the first sound plays
+//   AudioSystem::Init(headless);               // once per engine, before the first sound plays
 //   AudioSystem::InstallHook(engine);          // clocks the silent players on unscaled time
 //   SoundTable sounds;
 //   sounds.Add({.name = "Hit", .clip = dir + "/Hit.wav", .volume = 0.8f});
@@ -56,6 +56,9 @@ std::optional<ClipData> DecodeClip(std::string_view bytes, std::string* error = 
 // Writes 16-bit PCM WAV bytes (the sound generator and tests use it).
 std::string EncodeWav(const ClipData& clip);
 
+// The current engine's sound. The OpenAL device is one a process (OpenAL has one current
+// context for the whole process); everything else (sources, buffers, clips, volumes) belongs to
+// an engine and goes with it.
 class AudioSystem {
  public:
   enum class Backend { Silent, Device, NullDevice };
@@ -63,7 +66,8 @@ class AudioSystem {
   // or OpenAL's null driver when the machine has no sound output, or (when OpenAL cannot even
   // open that) the silent back end; each fallback logs one line. Calling it again is harmless.
   static void Init(bool headless);
-  // Releases every OpenAL object; the rows keep working on the silent back end.
+  // Releases the engine's OpenAL objects and closes the device; the rows keep working on the
+  // silent back end.
   static void Shutdown();
   static Backend Current();
   static std::string DeviceName();
@@ -77,6 +81,10 @@ class AudioSystem {
   static int InstallHook(Engine& engine);
 };
 
+struct AudioState;
+
+// A table belongs to the engine current when it is made: it plays on that engine's sound and
+// goes silent should it outlive the engine.
 class SoundTable {
  public:
   SoundTable();
@@ -108,6 +116,7 @@ class SoundTable {
   friend struct AudioState;
   friend class AudioSystem;
   Row* Find(std::string_view name) const;
+  AudioState* state_;  // the sound of the engine it was made in; null once that engine is gone
   std::vector<std::unique_ptr<Row>> rows_;
 };
 

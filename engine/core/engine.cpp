@@ -12,9 +12,10 @@ namespace {
 Engine* g_current = nullptr;
 }
 
-Engine::Engine(uint64_t seed) : random_(seed) {
+Engine::Engine(uint64_t seed, std::shared_ptr<Trace> trace)
+    : trace_(trace ? std::move(trace) : std::make_shared<Trace>()), random_(seed) {
   g_current = this;
-  Trace::SetClock(0, 0.0);
+  trace_->SetClock(0, 0.0);
 }
 
 Engine::~Engine() {
@@ -44,6 +45,9 @@ Engine& Engine::Current() {
   return *g_current;
 }
 bool Engine::HasCurrent() { return g_current != nullptr; }
+
+Trace& Trace::Of(Engine& engine) { return engine.GetTrace(); }
+Log& Log::Of(Engine& engine) { return engine.GetLog(); }
 
 // ---- objects ------------------------------------------------------------------------------------
 
@@ -567,7 +571,7 @@ void Engine::Frame(double realDt) {
   time_.deltaTime = dt;
   time_.time += dt;
   time_.unscaledTime += unscaled;
-  Trace::SetClock(time_.frame, time_.unscaledTime);
+  trace_->SetClock(time_.frame, time_.unscaledTime);
 
   RunPhase(Phase::Input, unscaled);
 

@@ -15,7 +15,8 @@
 //
 // Engine::Current() is the engine made or run last (and, while one is destroyed, that one):
 // handles, tweens and the modules' static calls reach it. Everything a module keeps of an
-// engine lives in the engine (ModuleState), so engines made one after the other start clean.
+// engine lives in the engine (ModuleState; its trace and log settings are its own members), so
+// engines made one after the other start clean.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/random.h"
 #include "engine/core/task.h"
@@ -33,6 +35,7 @@
 namespace sb {
 
 struct TweenRec;
+class Trace;
 
 // Engine clock. All values are read-only for game code except timeScale (SetTimeScale).
 struct Time {
@@ -65,7 +68,9 @@ using SceneBuilder = std::function<void(Engine&)>;
 
 class Engine {
  public:
-  explicit Engine(uint64_t seed = 1);
+  // `trace` is where the engine's trace lines go (Trace::Of): one the runner opened before the
+  // engine (it has written the run's first line), or, when none is given, a closed one of its own.
+  explicit Engine(uint64_t seed = 1, std::shared_ptr<Trace> trace = nullptr);
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
@@ -158,6 +163,12 @@ class Engine {
   void KillTweens(Object* target, bool complete);
   size_t TweenCount() const;
 
+  // ---- the trace and the log (Trace::Of and Log::Of are the usual way in) ----
+  Trace& GetTrace() { return *trace_; }
+  // The same trace, for whoever must hold it past the engine (the runner, test captures).
+  std::shared_ptr<Trace> SharedTrace() const { return trace_; }
+  Log& GetLog() { return log_; }
+
   // ---- state of the modules above the core ----
   // A module keeps what it knows of one engine (its input state, its sounds, the UI's focus,
   // the frame's UI draw list, ...) in one value of a type of its own, made on first use and
@@ -192,6 +203,10 @@ class Engine {
   std::vector<ModuleStateRec> moduleStates_;
   detail::RefCollector* cloneRefs_ = nullptr;  // set while Clone copies a subtree
   friend detail::RefCollector* detail::ActiveRefCollector();
+  // Outlive the module states (members are destroyed after the destructor's body): the last
+  // lines of a module's teardown still reach the trace and the log.
+  std::shared_ptr<Trace> trace_;
+  Log log_;
   friend class Object;
   friend class Component;
   struct Repeat {

@@ -1,5 +1,6 @@
 #include "engine/core/log.h"
 
+#include "engine/core/engine.h"
 #include "engine/core/trace.h"
 
 #include <cstdio>
@@ -7,16 +8,6 @@
 #include <cstring>
 
 namespace sb {
-namespace {
-LogLevel g_level = [] {
-  const char* env = std::getenv("SB_LOG");
-  return env && std::strcmp(env, "debug") == 0 ? LogLevel::Debug : LogLevel::Info;
-}();
-bool g_stderr = true;
-LogSink g_sink = nullptr;
-void* g_sinkUser = nullptr;
-}  // namespace
-
 const char* LogLevelName(LogLevel level) {
   switch (level) {
     case LogLevel::Debug: return "debug";
@@ -27,24 +18,32 @@ const char* LogLevelName(LogLevel level) {
   return "info";
 }
 
-void SetLogLevel(LogLevel level) { g_level = level; }
-LogLevel GetLogLevel() { return g_level; }
-void SetLogToStderr(bool on) { g_stderr = on; }
-void SetLogSink(LogSink sink, void* user) { g_sink = sink; g_sinkUser = user; }
+LogLevel Log::DefaultLevel() {
+  const char* env = std::getenv("SB_LOG");
+  return env && std::strcmp(env, "debug") == 0 ? LogLevel::Debug : LogLevel::Info;
+}
+
+LogLevel GetLogLevel() {
+  if (Engine::HasCurrent()) return Log::Of(Engine::Current()).Level();
+  static const LogLevel fallback = Log::DefaultLevel();
+  return fallback;
+}
 
 void LogLine(LogLevel level, std::string_view tag, std::string_view line) {
-  if (level < g_level) return;
-  if (g_stderr) {
+  Log* log = Engine::HasCurrent() ? &Log::Of(Engine::Current()) : nullptr;
+  if (level < (log ? log->level_ : GetLogLevel())) return;
+  if (!log || log->stderr_) {
     std::fprintf(stderr, "[%s] %.*s: %.*s\n", LogLevelName(level), int(tag.size()), tag.data(),
                  int(line.size()), line.data());
   }
-  if (Trace::IsOpen()) {
+  if (!log) return;
+  if (Trace& trace = Trace::Of(Engine::Current()); trace.IsOpen()) {
     std::string text;
     text.reserve(tag.size() + 2 + line.size());
     text.append(tag).append(": ").append(line);
-    TraceEvent("log").Str("level", LogLevelName(level)).Str("line", text).Emit();
+    TraceEvent(&trace, "log").Str("level", LogLevelName(level)).Str("line", text).Emit();
   }
-  if (g_sink) g_sink(level, tag, line, g_sinkUser);
+  if (log->sink_) log->sink_(level, tag, line, log->sinkUser_);
 }
 
 void AssertFail(const char* expr, const char* file, int line, std::string_view msg) {

@@ -4,69 +4,57 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 
 namespace sb {
-namespace {
-FILE* g_file = nullptr;
-bool g_ownsFile = false;
-bool g_failed = false;
-bool g_capture = false;
-std::string g_captured;
-uint64_t g_frame = 0;
-double g_runSeconds = 0;
-}  // namespace
+Trace::~Trace() { Close(); }
 
 bool Trace::Open(const std::string& path) {
   Close();
-  g_failed = false;
+  failed_ = false;
   if (path == "-") {
-    g_file = stdout;
-    g_ownsFile = false;
+    file_ = stdout;
+    ownsFile_ = false;
     return true;
   }
-  g_file = std::fopen(path.c_str(), "w");
-  g_ownsFile = g_file != nullptr;
-  return g_file != nullptr;
+  file_ = std::fopen(path.c_str(), "w");
+  ownsFile_ = file_ != nullptr;
+  return file_ != nullptr;
 }
 
 void Trace::Close() {
-  if (g_file) {
-    std::fflush(g_file);
-    if (g_ownsFile) std::fclose(g_file);
+  if (file_) {
+    std::fflush(file_);
+    if (ownsFile_) std::fclose(file_);
   }
-  g_file = nullptr;
-  g_ownsFile = false;
+  file_ = nullptr;
+  ownsFile_ = false;
 }
 
-bool Trace::IsOpen() { return g_file != nullptr || g_capture; }
-bool Trace::Failed() { return g_failed; }
-void Trace::SetClock(uint64_t frame, double runSeconds) { g_frame = frame; g_runSeconds = runSeconds; }
-uint64_t Trace::Frame() { return g_frame; }
-double Trace::RunSeconds() { return g_runSeconds; }
-
 void Trace::WriteLine(const std::string& line) {
-  if (g_capture) { g_captured += line; g_captured += '\n'; }
-  if (g_file) {
+  if (capture_) { captured_ += line; captured_ += '\n'; }
+  if (file_) {
     std::string whole;
     whole.reserve(line.size() + 1);
     whole.append(line).push_back('\n');
     errno = 0;
-    if (std::fwrite(whole.data(), 1, whole.size(), g_file) != whole.size() || std::fflush(g_file) != 0) {
+    if (std::fwrite(whole.data(), 1, whole.size(), file_) != whole.size() || std::fflush(file_) != 0) {
       const int err = errno;
-      g_failed = true;
-      if (g_ownsFile) std::fclose(g_file);
-      g_file = nullptr;
-      g_ownsFile = false;
+      failed_ = true;
+      if (ownsFile_) std::fclose(file_);
+      file_ = nullptr;
+      ownsFile_ = false;
       // The trace is closed first, so this line goes to standard error (and any sink) only.
       LogError("trace", "cannot write the trace (", err ? std::strerror(err) : "write failed", "); tracing stopped");
     }
   }
 }
 
-void Trace::CaptureToMemory(bool on) { g_capture = on; if (!on) g_captured.clear(); }
-const std::string& Trace::Captured() { return g_captured; }
-void Trace::ClearCaptured() { g_captured.clear(); }
+void Trace::CaptureToMemory(bool on) {
+  capture_ = on;
+  if (!on) captured_.clear();
+}
 
 // Length of the well-formed UTF-8 sequence starting at s[i], or 0 when it is not one.
 static size_t Utf8Length(std::string_view s, size_t i) {
@@ -138,14 +126,16 @@ std::string JsonNumber(double v) {
   return buf;
 }
 
-TraceEvent::TraceEvent(std::string_view ev) : on_(Trace::IsOpen()) {
+TraceEvent::TraceEvent(std::string_view ev) : TraceEvent(Engine::HasCurrent() ? &Trace::Of(Engine::Current()) : nullptr, ev) {}
+
+TraceEvent::TraceEvent(Trace* trace, std::string_view ev) : trace_(trace), on_(trace && trace->IsOpen()) {
   if (!on_) return;
   line_.reserve(96);
   line_ = "{\"f\":";
-  line_ += std::to_string(g_frame);
+  line_ += std::to_string(trace_->Frame());
   line_ += ",\"t\":";
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%.4f", g_runSeconds);
+  std::snprintf(buf, sizeof buf, "%.4f", trace_->RunSeconds());
   line_ += buf;
   line_ += ",\"ev\":";
   line_ += JsonQuote(ev);
@@ -176,7 +166,7 @@ TraceEvent& TraceEvent::Bool(std::string_view key, bool value) {
 void TraceEvent::Emit() {
   if (!on_) return;
   line_ += '}';
-  Trace::WriteLine(line_);
+  trace_->WriteLine(line_);
   on_ = false;
 }
 

@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <sys/wait.h>
 
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <ctime>
@@ -24,11 +23,19 @@ extern char** environ;
 
 namespace sb {
 namespace {
-bool g_headless = false;
-std::string g_linkProgram = "xdg-open";
-std::atomic<bool> g_offline{false};
-std::function<uint64_t()> g_localTicks;
-std::function<double()> g_monotonic;
+// One engine's device: its flags and the clocks it reads (the real ones unless replaced).
+struct DeviceState {
+  bool headless = false;
+  bool offline = false;
+  std::string linkProgram = "xdg-open";
+  std::function<uint64_t()> localTicks;
+  std::function<double()> monotonic;
+};
+
+// The current engine's device, made with it; null while no engine runs (the defaults apply).
+DeviceState* Current() { return Engine::HasCurrent() ? &Engine::Current().ModuleState<DeviceState>() : nullptr; }
+// For the setters: setting a device flag with no engine is a programmer error.
+DeviceState& Settable() { return Engine::Current().ModuleState<DeviceState>(); }
 
 // 0001-01-01 to 1970-01-01 in 100-ns ticks.
 constexpr int64_t kUnixEpochTicks = 621355968000000000LL;
@@ -75,13 +82,16 @@ bool DesktopOpensScheme(std::string_view url) {
 
 namespace Device {
 
-void SetHeadless(bool headless) { g_headless = headless; }
-bool Headless() { return g_headless; }
+void SetHeadless(bool headless) { Settable().headless = headless; }
+bool Headless() {
+  const DeviceState* d = Current();
+  return d && d->headless;
+}
 
 void Vibrate(int ms) {
   if (ms <= 0) return;
   TraceEvent("vibrate").Int("ms", ms).Emit();
-  if (g_headless) return;
+  if (Headless()) return;
 #ifdef __EMSCRIPTEN__
   EM_ASM({ if (navigator.vibrate) navigator.vibrate($0); }, ms);
 #else
@@ -94,13 +104,14 @@ bool Reachable() {
   // The browser knows when the phone has no network at all.
   if (!EM_ASM_INT({ return navigator.onLine ? 1 : 0; })) return false;
 #endif
-  return !g_offline.load();
+  const DeviceState* d = Current();
+  return !(d && d->offline);
 }
-void SetOffline(bool offline) { g_offline.store(offline); }
+void SetOffline(bool offline) { Settable().offline = offline; }
 
 void OpenUrl(std::string_view url) {
   TraceEvent("url").Str("url", url).Emit();
-  if (g_headless) return;
+  if (Headless()) return;
   std::string arg = DesktopAddress(url);
   if (!DesktopOpensScheme(arg) || arg.find('\0') != std::string::npos) {
     LogWarn("device", "not opening a link that is not an http, https or mailto address");
@@ -110,7 +121,8 @@ void OpenUrl(std::string_view url) {
   // A new tab with no way back into the game's page.
   EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, arg.c_str());
 #else
-  std::string prog = g_linkProgram;
+  const DeviceState* d = Current();
+  std::string prog = d ? d->linkProgram : "xdg-open";
   char* argv[] = {prog.data(), arg.data(), nullptr};
   pid_t pid = 0;
   int rc = posix_spawnp(&pid, prog.c_str(), nullptr, nullptr, argv, environ);
@@ -127,7 +139,7 @@ void OpenUrl(std::string_view url) {
 #endif
 }
 
-void SetLinkProgram(std::string program) { g_linkProgram = program.empty() ? "xdg-open" : std::move(program); }
+void SetLinkProgram(std::string program) { Settable().linkProgram = program.empty() ? "xdg-open" : std::move(program); }
 
 uint64_t TicksFromCivil(int year, int month, int day, int hour, int minute, int second) {
   int64_t days = DaysFromCivil(year, unsigned(month), unsigned(day));
@@ -140,7 +152,7 @@ uint64_t TicksFromUnix(int64_t unixSeconds, int64_t utcOffsetSeconds, int64_t na
 }
 
 uint64_t LocalTicks() {
-  if (g_localTicks) return g_localTicks();
+  if (const DeviceState* d = Current(); d && d->localTicks) return d->localTicks();
   timespec ts{};
   clock_gettime(CLOCK_REALTIME, &ts);
   std::tm tm{};
@@ -150,14 +162,14 @@ uint64_t LocalTicks() {
 }
 
 double MonotonicSeconds() {
-  if (g_monotonic) return g_monotonic();
+  if (const DeviceState* d = Current(); d && d->monotonic) return d->monotonic();
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
   return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
-void SetLocalTicksSource(std::function<uint64_t()> source) { g_localTicks = std::move(source); }
-void SetMonotonicSource(std::function<double()> source) { g_monotonic = std::move(source); }
+void SetLocalTicksSource(std::function<uint64_t()> source) { Settable().localTicks = std::move(source); }
+void SetMonotonicSource(std::function<double()> source) { Settable().monotonic = std::move(source); }
 
 int64_t ResidentKb() {
   // Linux: the second field of /proc/self/statm is the resident set in pages.

@@ -37,9 +37,17 @@ Folders MakeFolders(const std::string& profileDir) {
           XdgFolder("XDG_STATE_HOME", ".local/state")};
 }
 
-Folders& Current() {
-  static Folders f = MakeFolders("");
-  return f;
+// One engine's folders (the XDG ones until configured).
+struct FolderState {
+  Folders folders = MakeFolders("");
+};
+
+// The current engine's folders; with no engine running, the XDG folders (read once: the
+// environment they come from is the process's own).
+const Folders& Current() {
+  if (Engine::HasCurrent()) return Engine::Current().ModuleState<FolderState>().folders;
+  static const Folders xdg = MakeFolders("");
+  return xdg;
 }
 
 bool WriteFully(int fd, std::string_view bytes) {
@@ -64,7 +72,9 @@ void SyncFolder(const std::string& dir) {
 }
 }  // namespace
 
-void Paths::Configure(const std::string& profileDirOrEmpty) { Current() = MakeFolders(profileDirOrEmpty); }
+void Paths::Configure(const std::string& profileDirOrEmpty) {
+  Engine::Current().ModuleState<FolderState>().folders = MakeFolders(profileDirOrEmpty);
+}
 const std::string& Paths::Data() { return Current().data; }
 const std::string& Paths::Cache() { return Current().cache; }
 const std::string& Paths::State() { return Current().state; }

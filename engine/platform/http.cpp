@@ -178,6 +178,8 @@ class Worker {
 
  private:
   void Start() {
+      // libcurl asks for one global init per process before any other call, from one thread: the
+    // first worker of any engine does it, on the main thread.
     static bool globalDone = (curl_global_init(CURL_GLOBAL_DEFAULT), true);
     (void)globalDone;
     multi_ = curl_multi_init();
@@ -312,38 +314,43 @@ class Worker {
   std::vector<std::pair<std::shared_ptr<HttpCall::State>, HttpResult>> finished_;
 };
 
-Worker& TheWorker() {
-  static Worker w;
-  return w;
-}
 #endif
 
-size_t g_pending = 0;  // main thread only
+// One engine's HTTP client: its worker (started on first use, stopped with the engine) and the
+// count of calls not yet delivered. Main thread only.
+struct HttpState {
+  Worker worker;
+  size_t pending = 0;
+};
+
+HttpState& S() { return Engine::Current().ModuleState<HttpState>(); }
 }  // namespace
 
 namespace Http {
 
 HttpCall Get(HttpRequest request, std::function<void(const HttpResult&)> done) {
+  HttpState& h = S();
   auto s = std::make_shared<HttpCall::State>();
   s->request = std::move(request);
   s->done = std::move(done);
-  ++g_pending;
+  ++h.pending;
   // The URL is logged masked, the token never is.
   LogDebug(kTag, "GET ", MaskedUrl(s->request.url), s->request.bearerToken.empty() ? "" : " (with a bearer token)");
   if (!Device::Reachable()) {
-    TheWorker().Fail(s, "offline");
+    h.worker.Fail(s, "offline");
   } else if (s->request.url.rfind("http://", 0) != 0 && s->request.url.rfind("https://", 0) != 0) {
-    TheWorker().Fail(s, "not an http or https address");
+    h.worker.Fail(s, "not an http or https address");
   } else {
-    TheWorker().Submit(s);
+    h.worker.Submit(s);
   }
   return HttpCall(std::move(s));
 }
 
 void Poll() {
-  auto done = TheWorker().TakeFinished();
+  HttpState& h = S();
+  auto done = h.worker.TakeFinished();
   for (auto& [state, result] : done) {
-    if (g_pending) --g_pending;
+    if (h.pending) --h.pending;
     if (!result.ok) LogInfo(kTag, "GET ", MaskedUrl(state->request.url), " failed: ", result.error);
     state->result = std::move(result);
     auto cb = std::move(state->done);
@@ -356,9 +363,9 @@ int InstallHook(Engine& engine) {
   return engine.AddHook(Phase::Input, [](float) { Poll(); });
 }
 
-size_t Pending() { return g_pending; }
+size_t Pending() { return S().pending; }
 
-void Shutdown() { TheWorker().Stop(); }
+void Shutdown() { S().worker.Stop(); }
 
 std::string MaskedUrl(std::string_view url) {
   std::string out(url);

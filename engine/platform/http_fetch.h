@@ -62,6 +62,17 @@ void SettleBody(const HttpRequest& req, const char* data, size_t n, HttpResult& 
 
 class Worker {
  public:
+  // The browser may answer after the worker is gone (its engine ended): each transfer's ticket
+  // keeps only a weak hold on what it reports to.
+  struct Book {
+    std::map<uint32_t, std::shared_ptr<HttpCall::State>> active;
+    std::vector<std::pair<std::shared_ptr<HttpCall::State>, HttpResult>> finished;
+  };
+  struct Ticket {
+    std::weak_ptr<Book> book;
+    uint32_t id;
+  };
+
   void Submit(std::shared_ptr<HttpCall::State> s) {
     HttpRequest& req = s->request;
     emscripten_fetch_attr_t attr;
@@ -79,15 +90,17 @@ class Worker {
       attr.requestHeaders = headers;
     }
     uint32_t id = ++lastId_;
-    attr.userData = reinterpret_cast<void*>(uintptr_t(id));
-    active_[id] = s;
+    auto* ticket = new Ticket{book_, id};
+    attr.userData = ticket;
+    book_->active[id] = s;
     // The headers are copied into the browser's request here; the token is then wiped.
     emscripten_fetch_t* f = emscripten_fetch(&attr, req.url.c_str());
     std::fill(auth.begin(), auth.end(), '\0');
     std::fill(req.bearerToken.begin(), req.bearerToken.end(), '\0');
     req.bearerToken.clear();
-    if (!f) {
-      active_.erase(id);
+    // A fetch that did not start and never called back still holds its ticket and its entry.
+    if (!f && book_->active.erase(id)) {
+      delete ticket;
       Fail(std::move(s), "cannot start the transfer");
     }
   }
@@ -95,45 +108,41 @@ class Worker {
   void Fail(std::shared_ptr<HttpCall::State> s, std::string why) {
     HttpResult r;
     r.error = std::move(why);
-    finished_.push_back({std::move(s), std::move(r)});
+    book_->finished.push_back({std::move(s), std::move(r)});
   }
 
   std::vector<std::pair<std::shared_ptr<HttpCall::State>, HttpResult>> TakeFinished() {
-    return std::move(finished_);
+    return std::move(book_->finished);
   }
 
   // Transfers still running are cancelled: their results arrive as failures.
   void Stop() {
-    for (auto& [id, s] : active_) Fail(s, "cancelled");
-    active_.clear();
+    for (auto& [id, s] : book_->active) Fail(s, "cancelled");
+    book_->active.clear();
   }
 
  private:
   static void OnDone(emscripten_fetch_t* f);
 
   uint32_t lastId_ = 0;
-  std::map<uint32_t, std::shared_ptr<HttpCall::State>> active_;
-  std::vector<std::pair<std::shared_ptr<HttpCall::State>, HttpResult>> finished_;
+  std::shared_ptr<Book> book_ = std::make_shared<Book>();
 };
 
-Worker& TheWorker() {
-  static Worker w;
-  return w;
-}
-
 void Worker::OnDone(emscripten_fetch_t* f) {
-  Worker& w = TheWorker();
-  auto it = w.active_.find(uint32_t(reinterpret_cast<uintptr_t>(f->userData)));
-  if (it != w.active_.end()) {  // else cancelled by Stop(): already delivered
+  auto* ticket = static_cast<Ticket*>(f->userData);
+  std::shared_ptr<Book> book = ticket->book.lock();
+  auto it = book ? book->active.find(ticket->id) : std::map<uint32_t, std::shared_ptr<HttpCall::State>>::iterator{};
+  if (book && it != book->active.end()) {  // else cancelled by Stop() (already delivered) or its engine is gone
     std::shared_ptr<HttpCall::State> s = std::move(it->second);
-    w.active_.erase(it);
+    book->active.erase(it);
     HttpResult r;
     r.status = long(f->status);
     if (r.status == 0) r.error = "no answer (offline, refused, timed out or not allowed by the server)";
     else if (!Is2xx(r.status)) r.error = "HTTP status " + std::to_string(r.status);
     else SettleBody(s->request, f->data, size_t(f->numBytes), r);
-    w.finished_.push_back({std::move(s), std::move(r)});
+    book->finished.push_back({std::move(s), std::move(r)});
   }
+  delete ticket;
   emscripten_fetch_close(f);
 }
 

@@ -3,8 +3,8 @@
 //
 //   PlatformSession platform(engine, {.profileDir = dir, .headless = h, .offline = o});
 //       // folders (XDG, or DIR/data, DIR/cache, DIR/state), the profile store installed as
-//       // Prefs::Get(), device flags and the HTTP hook; see the bottom of this header
-//   Prefs::Get().SetInt("Coins", 40);              // durable before it returns
+//       // Prefs::Of(engine), device flags and the HTTP hook; see the bottom of this header
+//   Prefs::Of(engine).SetInt("Coins", 40);         // durable before it returns
 //
 //   HttpCall call = Http::Get({.url = u, .targetPath = Paths::Cache() + "/ghostBitmoji.glb"});
 //   co_await call.Wait();                          // inside a Task; completes on the main loop
@@ -15,6 +15,11 @@
 // Everything is called from the main thread. HTTP transfers run on one worker thread, and their
 // results are handed back in Http::Poll() (the engine hook from Http::InstallHook calls it at the
 // start of every frame), so no game code ever runs off the main loop.
+//
+// Each engine has its own folders, profile store, device flags and clocks, and HTTP worker, made
+// with it and gone with it; the calls here answer for the current engine (Engine::Current), as
+// the game's components reach them from inside its frame. With no engine running, the reads
+// give the defaults (the XDG folders, a reachable network, the real clocks).
 #pragma once
 
 #include <cstdint>
@@ -36,9 +41,10 @@ class Engine;
 // time (the game copes: writers recreate it), the state folder keeps logs such as analytics.
 class Paths {
  public:
-  // Empty: $XDG_DATA_HOME/splashbrawl, $XDG_CACHE_HOME/splashbrawl, $XDG_STATE_HOME/splashbrawl
-  // (with the usual ~/.local/share, ~/.cache, ~/.local/state fallbacks). Otherwise DIR/data,
-  // DIR/cache and DIR/state. Folders are created when first written to, not here.
+  // The current engine's folders. Empty: $XDG_DATA_HOME/splashbrawl, $XDG_CACHE_HOME/splashbrawl,
+  // $XDG_STATE_HOME/splashbrawl (with the usual ~/.local/share, ~/.cache, ~/.local/state
+  // fallbacks), which is also what an engine starts with. Otherwise DIR/data, DIR/cache and
+  // DIR/state. Folders are created when first written to, not here.
   static void Configure(const std::string& profileDirOrEmpty);
   static const std::string& Data();
   static const std::string& Cache();
@@ -87,7 +93,7 @@ class ProfileStore final : public Prefs {
   // Never fails: on trouble the store runs on memory alone (Persistent() is then false).
   static std::unique_ptr<ProfileStore> Open(const std::string& path);
   // A store with the same rules and trace lines that keeps its values in memory only (tests,
-  // and the fallback Prefs::Get() answers with until the runner installs the real store).
+  // and the one an engine's Prefs::Of answers with until the runner installs the real store).
   static std::unique_ptr<ProfileStore> InMemory();
   ~ProfileStore() override;
 
@@ -160,6 +166,8 @@ class HttpCall {
   std::shared_ptr<State> s_;
 };
 
+// The current engine's HTTP client: its worker stops with the engine (undelivered calls are
+// then dropped, their callbacks never run).
 namespace Http {
 // Starts the transfer on the worker thread (started on first use). `done`, when given, runs on
 // the main loop in Poll(), once the call reads as Done().
@@ -206,6 +214,7 @@ std::string Quote(std::string_view text);
 }  // namespace Json
 
 // ---- device services ---------------------------------------------------------------------------
+// The current engine's device: its flags and clocks are set for that engine and go with it.
 namespace Device {
 // Headless runs open nothing outside the process: links are only traced.
 void SetHeadless(bool headless);
@@ -245,8 +254,8 @@ int64_t PeakResidentKb();
 }  // namespace Device
 
 // ---- bring-up ----------------------------------------------------------------------------------
-// The runner's start of the services: folders (--profile-dir), the profile store installed as
-// Prefs::Get(), headless and offline flags, and the HTTP hook on the engine. Destroy it before
+// The runner's start of the services on its engine (the current one): folders (--profile-dir),
+// the profile store installed as Prefs::Of(engine), headless and offline flags, and the HTTP hook. Destroy it before
 // the engine; it stops the HTTP worker and hands Prefs back to the in-memory fallback.
 struct PlatformOptions {
   std::string profileDir;  // empty: the XDG folders

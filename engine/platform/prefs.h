@@ -10,6 +10,8 @@
 
 namespace sb {
 
+class Engine;
+
 class Prefs {
  public:
   virtual ~Prefs() = default;
@@ -26,9 +28,13 @@ class Prefs {
   // simply runs them. Steps may nest; the outermost one decides.
   virtual void WriteTogether(const std::function<void()>& writes) { writes(); }
 
-  // The store the game uses (set by the runner; tests install a memory store).
+  // The store `engine`'s game uses: the one set for it (the runner's profile store, a test's
+  // own), or else one in memory of its own. Get() answers for the current engine.
+  static Prefs& Of(Engine& engine);
   static Prefs& Get();
-  static void Set(Prefs* prefs);
+  // Installs `prefs` for `engine` (null: its own in-memory store again). The store must outlive
+  // the engine or be taken back before it goes.
+  static void Set(Engine& engine, Prefs* prefs);
 };
 
 }  // namespace sb

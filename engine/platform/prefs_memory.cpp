@@ -1,17 +1,27 @@
-// Prefs::Get() and the store it answers with until the runner installs the real one: a profile
-// store in memory, with the same kind rules and `pref` trace lines as the one on disk.
+// Prefs::Of(engine): the store an engine's game reads and writes. Until one is installed (the
+// runner's profile store, a test's own) it is a profile store in memory made for that engine,
+// with the same kind rules and `pref` trace lines as the one on disk, and gone with the engine:
+// what one engine wrote there is never seen by the next.
+#include "engine/core/core.h"
 #include "engine/platform/platform.h"
 
 namespace sb {
 namespace {
-Prefs& Fallback() {
-  static std::unique_ptr<ProfileStore> prefs = ProfileStore::InMemory();
-  return *prefs;
-}
-Prefs* g_prefs = nullptr;
+struct PrefsState {
+  Prefs* installed = nullptr;
+  std::unique_ptr<ProfileStore> fallback;
+};
 }  // namespace
 
-Prefs& Prefs::Get() { return g_prefs ? *g_prefs : Fallback(); }
-void Prefs::Set(Prefs* prefs) { g_prefs = prefs; }
+Prefs& Prefs::Of(Engine& engine) {
+  PrefsState& s = engine.ModuleState<PrefsState>();
+  if (s.installed) return *s.installed;
+  if (!s.fallback) s.fallback = ProfileStore::InMemory();
+  return *s.fallback;
+}
+
+Prefs& Prefs::Get() { return Of(Engine::Current()); }
+
+void Prefs::Set(Engine& engine, Prefs* prefs) { engine.ModuleState<PrefsState>().installed = prefs; }
 
 }  // namespace sb

@@ -9,7 +9,7 @@ PlatformSession::PlatformSession(Engine& engine, const PlatformOptions& options)
   Device::SetHeadless(options.headless);
   Device::SetOffline(options.offline);
   store_ = ProfileStore::Open(Paths::ProfileDb());
-  Prefs::Set(store_.get());
+  Prefs::Set(engine_, store_.get());
   httpHook_ = Http::InstallHook(engine_);
   LogDebug("platform", "profile at ", Paths::ProfileDb(), store_->Persistent() ? "" : " (in memory only)");
 }
@@ -18,7 +18,7 @@ PlatformSession::~PlatformSession() {
   engine_.RemoveHook(httpHook_);
   Http::Shutdown();
   Http::Poll();  // cancelled transfers settle now, not into a later run
-  Prefs::Set(nullptr);
+  Prefs::Set(engine_, nullptr);
 }
 
 }  // namespace sb

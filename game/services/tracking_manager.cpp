@@ -40,7 +40,7 @@ void TrackingManager::SendEvent(std::string_view eventName, std::string_view eve
   ++sent_;
   TraceEvent("analytics").Str("name", eventName).Str("value", eventValue).Emit();
   if (!folder_) return;
-  if (!folder_->AppendLine(kFile, EventLine(Trace::RunSeconds(), eventName, eventValue)) && !warned_) {
+  if (!folder_->AppendLine(kFile, EventLine(Engine::HasCurrent() ? Trace::Of(Engine::Current()).RunSeconds() : 0.0, eventName, eventValue)) && !warned_) {
     warned_ = true;
     LogWarn("services", "cannot append to analytics.jsonl; events are traced only");
   }

@@ -213,17 +213,16 @@ TEST_F(AnimTest, SystemLivesWhileAnimatorsAreEnabled) {
 }
 
 TEST(AnimEngines, AnEngineTornDownLeavesNothingBehind) {
-  SetLogToStderr(false);
   ControllerPtr c = FighterController();
   for (int round = 0; round < 3; ++round) {
     Engine e(1);
+    Log::Of(e).SetToStderr(false);
     Object* o = e.Create("Fighter");
     auto* a = o->Add<Animator>(c);
     a->Play("Dance");
     for (int i = 0; i < 3; ++i) e.Frame(0.05);
     EXPECT_FLOAT_EQ(o->LocalPosition().x, 5);
   }
-  SetLogToStderr(true);
 }
 
 }  // namespace

@@ -64,7 +64,9 @@ TEST(Script, StepsRunWhenDueAndAFailureIsTraced) {
   };
   t.quit = [&] { quit = true; };
   ScriptPlayer p(steps, t);
-  sb::Trace::CaptureToMemory(true);
+  sb::Engine engine;  // its trace gets the script's lines
+  sb::Trace& trace = sb::Trace::Of(engine);
+  trace.CaptureToMemory(true);
   EXPECT_TRUE(p.RunDue(0.5));
   EXPECT_EQ(h, 0);
   EXPECT_TRUE(p.RunDue(1.0));  // steps are sorted by time
@@ -72,12 +74,11 @@ TEST(Script, StepsRunWhenDueAndAFailureIsTraced) {
   EXPECT_FLOAT_EQ(v, -1.0f);
   EXPECT_FALSE(p.RunDue(2.0));
   EXPECT_TRUE(p.Failed());
-  EXPECT_NE(sb::Trace::Captured().find("\"ev\":\"script_error\",\"line\":1,\"reason\":\"no active button named Missing\""),
+  EXPECT_NE(trace.Captured().find("\"ev\":\"script_error\",\"line\":1,\"reason\":\"no active button named Missing\""),
             std::string::npos)
-      << sb::Trace::Captured();
+      << trace.Captured();
   EXPECT_FALSE(p.RunDue(5.0));  // nothing runs after a failure
   EXPECT_FALSE(quit);
-  sb::Trace::CaptureToMemory(false);
 }
 
 TEST(Script, AByteOrderMarkAtTheStartIsSkipped) {

@@ -130,19 +130,18 @@ TEST(ClipCodec, OggVorbisDecodes) {
 struct Sounds : ::testing::Test {
   TempDir dir;
   std::string oneSecond, quarter;
+  Engine engine{1};  // its sound: tables, clips, volumes (the device is the process's)
+  Trace& trace = Trace::Of(engine);
   void SetUp() override {
-    Trace::CaptureToMemory(true);
+    trace.CaptureToMemory(true);
     oneSecond = dir / "one.wav";
     quarter = dir / "quarter.wav";
     ASSERT_TRUE(Files::WriteAtomic(oneSecond, EncodeWav(Tone(1.0))));
     ASSERT_TRUE(Files::WriteAtomic(quarter, EncodeWav(Tone(0.25))));
   }
-  void TearDown() override {
-    Trace::CaptureToMemory(false);
-    AudioSystem::Shutdown();
-  }
-  static size_t Lines(const std::string& needle) {
-    const std::string& t = Trace::Captured();
+  void TearDown() override { AudioSystem::Shutdown(); }
+  size_t Lines(const std::string& needle) const {
+    const std::string& t = trace.Captured();
     size_t n = 0;
     for (size_t at = t.find(needle); at != std::string::npos; at = t.find(needle, at + 1)) ++n;
     return n;
@@ -201,7 +200,7 @@ TEST_F(Sounds, EveryRequestOnARowIsTraced) {
 }
 
 TEST_F(Sounds, ARowWithoutItsClipStaysQuiet) {
-  test::LogCatcher log;
+  test::LogCatcher log(engine);
   AudioSystem::Init(true);
   SoundTable t;
   std::string junk = dir / "junk.wav";
@@ -220,7 +219,6 @@ TEST_F(Sounds, SoundRunsOnUnscaledTime) {
   AudioSystem::Init(true);
   SoundTable t;
   t.Add({.name = "BackgroundMusic2", .clip = oneSecond, .loop = true, .group = SoundGroup::Music});
-  Engine engine(1);
   AudioSystem::InstallHook(engine);
   engine.SetTimeScale(0.0f);  // a paused game
   t.Play("BackgroundMusic2");
@@ -290,7 +288,7 @@ TEST_F(Sounds, NullDevicePlaysRestartsAndStops) {
 // to the null driver with exactly one log line (and no ALSA noise from a failed open).
 TEST_F(Sounds, DesktopWithoutSoundOutputFallsBackWithOneLine) {
   ::unsetenv("ALSOFT_DRIVERS");
-  test::LogCatcher log;
+  test::LogCatcher log(engine);
   AudioSystem::Init(false);
   if (AudioSystem::Current() == AudioSystem::Backend::Device) GTEST_SKIP() << "this machine has a sound device";
   EXPECT_EQ(AudioSystem::Current(), AudioSystem::Backend::NullDevice);
@@ -300,6 +298,32 @@ TEST_F(Sounds, DesktopWithoutSoundOutputFallsBackWithOneLine) {
   t.Add({.name = "Hit", .clip = quarter});
   t.Play("Hit");
   EXPECT_TRUE(t.IsPlaying("Hit"));
+}
+
+// Each engine has its own sound: the tables, clips and volumes of one are gone with it, and the
+// next plays on the same device from a fresh start. A table that outlives its engine goes silent
+// and never reaches the next engine's sound.
+TEST_F(Sounds, EnginesOneAfterTheOtherEachPlay) {
+  ::setenv("ALSOFT_DRIVERS", "null", 1);
+  std::unique_ptr<SoundTable> outlived;
+  for (int round = 0; round < 2; ++round) {
+    Engine e(10 + round);
+    Trace::Of(e).CaptureToMemory(true);
+    AudioSystem::Init(round == 0);  // the first headless, the second on OpenAL's null device
+    EXPECT_EQ(AudioSystem::GroupVolume(SoundGroup::Music), 1.0f) << "round " << round;
+    AudioSystem::SetGroupVolume(SoundGroup::Music, 0.5f);
+    auto t = std::make_unique<SoundTable>();
+    t->Add({.name = "BackgroundMusic1", .clip = oneSecond, .loop = true, .group = SoundGroup::Music});
+    t->Play("BackgroundMusic1");
+    EXPECT_TRUE(t->IsPlaying("BackgroundMusic1")) << "round " << round;
+    EXPECT_FLOAT_EQ(t->Gain("BackgroundMusic1"), 0.5f);
+    EXPECT_NE(Trace::Of(e).Captured().find("\"name\":\"BackgroundMusic1\",\"op\":\"play\""), std::string::npos);
+    if (round == 0) outlived = std::move(t);
+  }
+  EXPECT_FALSE(outlived->IsPlaying("BackgroundMusic1")) << "its engine is gone: silent";
+  outlived->Play("BackgroundMusic1");
+  outlived.reset();
+  EXPECT_EQ(Lines("BackgroundMusic1"), 0u) << "the fixture's engine heard nothing of the others";
 }
 
 // ---- the generated sound set -------------------------------------------------------------------

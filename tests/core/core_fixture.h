@@ -59,13 +59,8 @@ class Probe : public ComponentOf<Probe> {
 class CoreTest : public ::testing::Test {
  protected:
   CoreTest() {
-    SetLogToStderr(false);
-    SetLogSink(&CoreTest::Sink, this);
-  }
-  ~CoreTest() override {
-    SetLogSink(nullptr, nullptr);
-    SetLogToStderr(true);
-    Trace::CaptureToMemory(false);
+    Log::Of(engine).SetToStderr(false);
+    Log::Of(engine).SetSink(&CoreTest::Sink, this);
   }
   static void Sink(LogLevel level, std::string_view tag, std::string_view line, void* user) {
     static_cast<CoreTest*>(user)->logs.push_back(std::string(LogLevelName(level)) + " " + std::string(tag) +
@@ -86,6 +81,7 @@ class CoreTest : public ::testing::Test {
   Events ev;
   std::vector<std::string> logs;
   Engine engine{7};
+  Trace& trace = Trace::Of(engine);
 };
 
 }  // namespace sb::test

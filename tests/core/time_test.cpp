@@ -38,12 +38,12 @@ TEST_F(Clock, FrameTimeFollowsTheScaleAndIsClampedPerFrame) {
 }
 
 TEST_F(Clock, TimeScaleChangesAreTracedAndNeverNegative) {
-  Trace::CaptureToMemory(true);
+  trace.CaptureToMemory(true);
   engine.SetTimeScale(0.2f);
   engine.SetTimeScale(0.2f);  // unchanged: no line
   engine.SetTimeScale(-3);
   EXPECT_EQ(engine.TimeScale(), 0.0f);
-  EXPECT_EQ(Trace::Captured(),
+  EXPECT_EQ(trace.Captured(),
             "{\"f\":0,\"t\":0.0000,\"ev\":\"timescale\",\"value\":0.2}\n"
             "{\"f\":0,\"t\":0.0000,\"ev\":\"timescale\",\"value\":0}\n");
 }

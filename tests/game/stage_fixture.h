@@ -25,11 +25,10 @@ class StageFixture : public ::testing::Test {
 
   // Loads scene 1 built by `build` with `seed`.
   void LoadStage(const std::function<void(Engine&)>& build, uint64_t seed) {
-    SetLogToStderr(false);
-    Prefs::Set(&prefs);
-    Device::SetOffline(false);
+    engine = std::make_unique<Engine>(seed, trace.sink);
+    Log::Of(*engine).SetToStderr(false);
+    Prefs::Set(*engine, &prefs);
     Device::SetMonotonicSource([this] { return clock; });
-    engine = std::make_unique<Engine>(seed);
     PhysicsWorld::Install(*engine);
     NavWorld::Install(*engine);
     Input::Install(*engine);
@@ -38,16 +37,12 @@ class StageFixture : public ::testing::Test {
     Frame();
   }
 
-  void TearDown() override {
-    engine.reset();  // its input state goes with it
-    Device::SetMonotonicSource(nullptr);
-    Prefs::Set(nullptr);
-    SetLogToStderr(true);
-  }
+  // Everything the stage set (input, device clock, prefs, log) goes with its engine.
+  void TearDown() override { engine.reset(); }
 
   void Frame() {
     engine->Frame(kDt);
-    Trace::SetClock(engine->GetTime().frame, engine->GetTime().unscaledTime);
+    Trace::Of(*engine).SetClock(engine->GetTime().frame, engine->GetTime().unscaledTime);
   }
   void RunFor(double seconds) {
     double until = engine->GetTime().unscaledTime + seconds - 1e-9;
@@ -73,6 +68,7 @@ class StageFixture : public ::testing::Test {
   std::optional<double> TimeOf(Needles needles) const { return trace.TimeOf(needles); }
 
   double clock = 1000;  // what the monotonic clock reads (an absence moves it on)
+  // Declared before the engine: its teardown still writes into them.
   TestPrefs prefs;
   TraceCapture trace;
   std::unique_ptr<Engine> engine;

@@ -2,22 +2,21 @@
 // the test ends by hand, and trace and log capture.
 #pragma once
 
-#include <optional>
-
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
-#include "engine/core/log.h"
-#include "engine/core/trace.h"
+#include "engine/core/core.h"
 #include "engine/platform/prefs.h"
 #include "game/services/advert_card.h"
 #include "game/shell/sound_rules.h"
 
 namespace sb::game::test {
 
-// A store of its own for each test (the process-wide fallback would leak between tests). Writes
+// A store of its own for each test, installed with Prefs::Set(engine, &prefs). Writes
 // are counted per key, so a test can tell a repair that wrote back from one that did not.
 class TestPrefs final : public Prefs {
  public:
@@ -109,15 +108,22 @@ inline std::optional<double> TimeOfLine(const std::vector<std::string>& lines, N
   return std::nullopt;
 }
 
-// Captures trace lines for the life of the object.
+// Captures trace lines for its own life. Made while an engine runs (or on a given one) it captures
+// that engine's trace; made before any engine, it is a trace of its own for the engine to be made
+// with (`Engine(seed, capture.sink)`).
 struct TraceCapture {
-  TraceCapture() { Trace::CaptureToMemory(true); Trace::ClearCaptured(); }
-  ~TraceCapture() { Trace::CaptureToMemory(false); }
-  std::string Text() const { return Trace::Captured(); }
+  TraceCapture() : TraceCapture(Engine::HasCurrent() ? Engine::Current().SharedTrace() : nullptr) {}
+  explicit TraceCapture(Engine& engine) : TraceCapture(engine.SharedTrace()) {}
+  ~TraceCapture() { sink->CaptureToMemory(false); }
+  TraceCapture(const TraceCapture&) = delete;
+  TraceCapture& operator=(const TraceCapture&) = delete;
+
+  std::string Text() const { return sink->Captured(); }
+  void Clear() { sink->ClearCaptured(); }
   // Lines holding `needle`, in order.
   std::vector<std::string> Lines(std::string_view needle) const {
     std::vector<std::string> out;
-    std::string all = Trace::Captured();
+    const std::string& all = sink->Captured();
     size_t pos = 0;
     while (pos < all.size()) {
       size_t end = all.find('\n', pos);
@@ -130,19 +136,35 @@ struct TraceCapture {
   }
   size_t Count(Needles needles) const { return CountLines(Lines(""), needles); }
   std::optional<double> TimeOf(Needles needles) const { return TimeOfLine(Lines(""), needles); }
+
+  std::shared_ptr<Trace> sink;  // the captured trace (held: it may outlive its engine)
+
+ private:
+  explicit TraceCapture(std::shared_ptr<Trace> trace) : sink(trace ? std::move(trace) : std::make_shared<Trace>()) {
+    sink->CaptureToMemory(true);
+    sink->ClearCaptured();
+  }
 };
 
-// Captures log lines ("tag: line") for the life of the object.
+// Captures log lines ("tag: line") and keeps them off standard error. Made while an engine runs
+// (or on a given one) it listens to that engine for its own life, and the engine must outlive it;
+// made before any engine, Attach() hooks it to one that it then outlives (declared before it).
 struct LogCapture {
   LogCapture() {
-    SetLogToStderr(false);
-    SetLogSink([](LogLevel, std::string_view tag, std::string_view line, void* user) {
+    if (Engine::HasCurrent()) On(Engine::Current());
+  }
+  explicit LogCapture(Engine& engine) { On(engine); }
+  ~LogCapture() {
+    if (engine_) Log::Of(*engine_).SetSink(nullptr, nullptr);
+  }
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  void Attach(Engine& engine) {
+    Log::Of(engine).SetToStderr(false);
+    Log::Of(engine).SetSink([](LogLevel, std::string_view tag, std::string_view line, void* user) {
       static_cast<LogCapture*>(user)->lines.push_back(std::string(tag) + ": " + std::string(line));
     }, this);
-  }
-  ~LogCapture() {
-    SetLogSink(nullptr, nullptr);
-    SetLogToStderr(true);
   }
   bool Has(std::string_view needle) const {
     for (auto& l : lines)
@@ -150,6 +172,13 @@ struct LogCapture {
     return false;
   }
   std::vector<std::string> lines;
+
+ private:
+  void On(Engine& engine) {
+    engine_ = &engine;
+    Attach(engine);
+  }
+  Engine* engine_ = nullptr;
 };
 
 }  // namespace sb::game::test

@@ -20,12 +20,11 @@ class Forward : public ComponentOf<Forward> {
 class NavTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetLogToStderr(false);
+    Log::Of(engine).SetToStderr(false);
     PhysicsWorld::Install(engine);
     nav = &NavWorld::Install(engine);
     arena = engine.Create("Arena");
   }
-  void TearDown() override { SetLogToStderr(true); }
 
   // A floor of 2 x 2 tiles, `n` by `n`, centred on the origin, top at y = 0.
   void Tiles(int n) {
@@ -400,10 +399,10 @@ namespace {
 // Navigation belongs to one engine: a second engine made after the first gets a fresh world that
 // builds and walks, and holds nothing of the first.
 TEST(NavEngineState, TwoEnginesOneAfterTheOtherEachBuildAndWalk) {
-  SetLogToStderr(false);
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round == 0 ? "first engine" : "second engine");
     auto engine = std::make_unique<Engine>(3);
+    Log::Of(*engine).SetToStderr(false);
     EXPECT_EQ(NavWorld::Of(*engine), nullptr) << "a world of an earlier engine was found";
     PhysicsWorld::Install(*engine);
     NavWorld& nav = NavWorld::Install(*engine);
@@ -429,7 +428,6 @@ TEST(NavEngineState, TwoEnginesOneAfterTheOtherEachBuildAndWalk) {
     EXPECT_LT(Flat(walker->Position(), {4, 0, 4}), 0.3f);
     // Left behind on purpose: an agent walking and a built mesh as the engine goes.
   }
-  SetLogToStderr(true);
 }
 
 }  // namespace

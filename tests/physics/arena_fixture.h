@@ -47,7 +47,7 @@ class Runner : public ComponentOf<Runner> {
 class PhysicsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetLogToStderr(false);
+    Log::Of(engine).SetToStderr(false);
     world = &PhysicsWorld::Install(engine);
     floor = engine.Create("Floor");
     floor->SetLayer(kWalkableLayer);
@@ -62,7 +62,6 @@ class PhysicsTest : public ::testing::Test {
     wc->SetTrigger(true);
     waterLog = water->Add<Recorder>();
   }
-  void TearDown() override { SetLogToStderr(true); }
 
   // An upright fighter-like capsule standing with its feet at `feet`.
   Object* Capsule(const std::string& name, Vec3 feet, float height = 1.8f) {

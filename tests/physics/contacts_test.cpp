@@ -207,20 +207,19 @@ TEST_F(PhysicsTest, HeldGrowingTriggerThrownAsASolidBody) {
 }
 
 TEST_F(PhysicsTest, ContactsCanBeTraced) {
-  Trace::CaptureToMemory(true);
-  Trace::ClearCaptured();
+  Trace& trace = Trace::Of(engine);
+  trace.CaptureToMemory(true);
   world->SetTraceContacts(true);
   Ball("Ball", {0, 1, 0});
   Object* diver = Ball("Diver", {15, 0, 0});
   Run(1.5f);
-  const std::string& lines = Trace::Captured();
+  const std::string& lines = trace.Captured();
   EXPECT_TRUE(lines.find(R"("ev":"collide","a":"Ball","b":"Floor")") != std::string::npos ||
               lines.find(R"("ev":"collide","a":"Floor","b":"Ball")") != std::string::npos)
       << lines;
   EXPECT_NE(lines.find(R"("ev":"trigger","a":"Water","b":"Diver")"), std::string::npos) << lines;
   EXPECT_LT(diver->Position().y, -6.0f);
   world->SetTraceContacts(false);
-  Trace::CaptureToMemory(false);
 }
 
 }  // namespace

@@ -13,10 +13,10 @@ namespace sb::test {
 namespace {
 
 TEST(PhysicsEngineState, TwoEnginesOneAfterTheOtherEachGetAFreshWorkingWorld) {
-  SetLogToStderr(false);
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round == 0 ? "first engine" : "second engine");
     auto engine = std::make_unique<Engine>(3);
+    Log::Of(*engine).SetToStderr(false);
     EXPECT_EQ(PhysicsWorld::Of(*engine), nullptr) << "a world of an earlier engine was found";
     Object* floor = engine->Create("Floor");
     floor->SetPosition({0, -0.5f, 0});
@@ -44,7 +44,6 @@ TEST(PhysicsEngineState, TwoEnginesOneAfterTheOtherEachGetAFreshWorkingWorld) {
     EXPECT_EQ(hit.object, floor);
     // Left behind on purpose: a body still in the world as the engine goes.
   }
-  SetLogToStderr(true);
 }
 
 // A mesh built in place in one block of memory, so a later mesh can take the very same address.

@@ -16,6 +16,7 @@ namespace {
 using test::TempDir;
 
 TEST(Paths, ProfileDirOrXdgFolders) {
+  Engine engine;  // the folders, device, store, trace and log here are its own
   Paths::Configure("/p");
   EXPECT_EQ(Paths::Data(), "/p/data");
   EXPECT_EQ(Paths::Cache(), "/p/cache");
@@ -90,13 +91,14 @@ TEST(Files, WriteIntoAFileInsteadOfAFolderFails) {
 }
 
 struct TraceCapture {
-  TraceCapture() { Trace::CaptureToMemory(true); }
-  ~TraceCapture() { Trace::CaptureToMemory(false); }
-  bool Has(const std::string& s) const { return Trace::Captured().find(s) != std::string::npos; }
+  explicit TraceCapture(Engine& engine) : trace(Trace::Of(engine)) { trace.CaptureToMemory(true); }
+  bool Has(const std::string& s) const { return trace.Captured().find(s) != std::string::npos; }
+  Trace& trace;
 };
 
 TEST(Device, VibrateAndLinksAreTraced) {
-  TraceCapture trace;
+  Engine engine;  // the folders, device, store, trace and log here are its own
+  TraceCapture trace(engine);
   Device::SetHeadless(true);
   Device::Vibrate(15);
   Device::Vibrate(0);  // nothing to do
@@ -108,6 +110,7 @@ TEST(Device, VibrateAndLinksAreTraced) {
 
 // The address reaches the opener as one argument, shell characters and all, and nothing else runs.
 TEST(Device, LinksGoToTheOpenerAsOneArgument) {
+  Engine engine;  // the folders, device, store, trace and log here are its own
   TempDir dir(SB_TEST_BUILD_DIR);  // the build folder runs programs even where /tmp may not
   const std::string opener = dir / "opener.sh", out = dir / "args.txt", canary = dir / "canary";
   Files::WriteAtomic(opener, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > \"" + out + ".tmp\" && mv \"" + out + ".tmp\" \"" + out + "\"\n");
@@ -134,11 +137,10 @@ TEST(Device, LinksGoToTheOpenerAsOneArgument) {
   ::usleep(100000);
   EXPECT_FALSE(Files::Exists(out));
   EXPECT_FALSE(Files::Exists(canary));
-  Device::SetLinkProgram("");
-  Device::SetHeadless(true);
 }
 
 TEST(Device, OfflineSwitch) {
+  Engine engine;  // the folders, device, store, trace and log here are its own
   EXPECT_TRUE(Device::Reachable());
   Device::SetOffline(true);
   EXPECT_FALSE(Device::Reachable());
@@ -165,6 +167,7 @@ TEST(Device, TicksCountFromYearOne) {
 }
 
 TEST(Device, ClocksAreRealUnlessReplaced) {
+  Engine engine;  // the folders, device, store, trace and log here are its own
   // The real local clock is within a day of the UTC clock (time zones span less than that).
   uint64_t utc = Device::TicksFromUnix(std::time(nullptr), 0);
   uint64_t local = Device::LocalTicks();
@@ -181,20 +184,47 @@ TEST(Device, ClocksAreRealUnlessReplaced) {
   EXPECT_GT(Device::LocalTicks(), 42u);
 }
 
-// The runner's bring-up: the store under the profile folder becomes Prefs::Get(), and goes away
-// with the session.
+// The runner's bring-up: the store under the profile folder becomes Prefs::Of(engine), and goes
+// away with the session.
 TEST(PlatformSession, InstallsTheStoreUnderTheProfileFolder) {
   TempDir dir;
+  Engine engine(1);
   {
-    Engine engine(1);
     PlatformSession session(engine, {.profileDir = dir.path, .headless = true, .offline = true});
     EXPECT_FALSE(Device::Reachable());
-    EXPECT_EQ(&Prefs::Get(), &session.Store());
+    EXPECT_EQ(&Prefs::Of(engine), &session.Store());
     Prefs::Get().SetString("NameField", "Robin");
   }
-  EXPECT_EQ(Prefs::Get().GetString("NameField", "none"), "none");  // the memory fallback again
+  EXPECT_EQ(Prefs::Get().GetString("NameField", "none"), "none");  // the memory store again
   EXPECT_EQ(ProfileStore::Open(dir / "data/profile.db")->GetString("NameField", ""), "Robin");
-  Device::SetOffline(false);
+}
+
+// What an engine was given (folders, device flags and clocks, its store) belongs to it: the next
+// engine starts from the defaults and reads only what is in the store it is given.
+TEST(PlatformSession, EnginesOneAfterTheOtherEachStartFresh) {
+  TempDir dir;
+  {
+    Engine first(1);
+    PlatformSession session(first, {.profileDir = dir.path, .headless = true, .offline = true});
+    Device::SetMonotonicSource([] { return 7.5; });
+    Device::SetLocalTicksSource([] { return uint64_t(42); });
+    Prefs::Get().SetInt("Coins", 40);
+    EXPECT_EQ(Paths::Data(), dir / "data");
+  }
+  {
+    Engine second(2);
+    EXPECT_TRUE(Device::Reachable());
+    EXPECT_FALSE(Device::Headless());
+    EXPECT_NE(Device::MonotonicSeconds(), 7.5);
+    EXPECT_GT(Device::LocalTicks(), 42u);
+    EXPECT_NE(Paths::Data(), dir / "data");
+    EXPECT_EQ(Prefs::Get().GetInt("Coins", -1), -1) << "a store in memory of its own, empty";
+    Prefs::Get().SetInt("Coins", 5);
+  }
+  Engine third(3);
+  EXPECT_EQ(Prefs::Get().GetInt("Coins", -1), -1) << "the second engine's memory store went with it";
+  PlatformSession session(third, {.profileDir = dir.path, .headless = true});
+  EXPECT_EQ(Prefs::Get().GetInt("Coins", -1), 40) << "the same store on disk: the first engine's write";
 }
 
 }  // namespace

@@ -148,6 +148,7 @@ std::vector<std::string> Leftovers(const std::string& dir) {
 }
 
 TEST(Http, BodiesArePlainOrDecoded) {
+  Engine engine;  // the folders, device, store, trace and log here are its own
   HttpServer server;
   struct Case {
     const char* path;
@@ -162,6 +163,7 @@ TEST(Http, BodiesArePlainOrDecoded) {
 }
 
 TEST(Http, DownloadGoesIntoPlaceAndMakesTheCacheFolder) {
+  Engine engine;  // the folders, device, store, trace and log here are its own
   HttpServer server;
   TempDir dir;
   const std::string target = dir / "cache/ghostBitmoji.glb";  // the folder does not exist yet
@@ -174,6 +176,7 @@ TEST(Http, DownloadGoesIntoPlaceAndMakesTheCacheFolder) {
 }
 
 TEST(Http, FailuresLeaveTheExistingFileUntouched) {
+  Engine engine;  // the folders, device, store, trace and log here are its own
   HttpServer server;
   RawServer hang(false), truncated(true);
   TempDir dir;
@@ -204,6 +207,7 @@ TEST(Http, FailuresLeaveTheExistingFileUntouched) {
 
 // A downloaded file is checked before it may replace the one in place.
 TEST(Http, TheCheckDecidesWhetherTheDownloadReplacesTheFile) {
+  Engine engine;  // the folders, device, store, trace and log here are its own
   HttpServer server;
   TempDir dir;
   const std::string target = dir / "ghostBitmoji.glb";
@@ -223,6 +227,7 @@ TEST(Http, TheCheckDecidesWhetherTheDownloadReplacesTheFile) {
 }
 
 TEST(Http, BodyAtTheCapIsAccepted) {
+  Engine engine;  // the folders, device, store, trace and log here are its own
   HttpServer server;
   HttpResult r = Fetch({.url = server.Url("/gzip"), .maxBodyBytes = 100000});
   EXPECT_TRUE(r.ok) << r.error;
@@ -231,6 +236,7 @@ TEST(Http, BodyAtTheCapIsAccepted) {
 }
 
 TEST(Http, BearerHeaderOnlyWithAToken) {
+  Engine engine;  // the folders, device, store, trace and log here are its own
   HttpServer server;
   EXPECT_EQ(Fetch({.url = server.Url("/auth")}).body, "none");
   EXPECT_EQ(Fetch({.url = server.Url("/auth"), .bearerToken = "tok-123.abc"}).body, "Bearer tok-123.abc");
@@ -238,18 +244,20 @@ TEST(Http, BearerHeaderOnlyWithAToken) {
 }
 
 TEST(Http, TokenNeverReachesTheLogOrTrace) {
+  Engine engine;  // the folders, device, store, trace and log here are its own
   HttpServer server;
-  test::LogCatcher log;
-  SetLogLevel(LogLevel::Debug);
-  Trace::CaptureToMemory(true);
+  test::LogCatcher log(engine);
+  Log::Of(engine).SetLevel(LogLevel::Debug);
+  Trace::Of(engine).CaptureToMemory(true);
   Fetch({.url = server.Url("/missing"), .bearerToken = "secret-token-xyz"});
-  SetLogLevel(LogLevel::Info);
+  Log::Of(engine).SetLevel(LogLevel::Info);
   for (const auto& l : log.lines) EXPECT_EQ(l.find("secret-token-xyz"), std::string::npos) << l;
-  EXPECT_EQ(Trace::Captured().find("secret-token-xyz"), std::string::npos);
-  Trace::CaptureToMemory(false);
+  EXPECT_EQ(Trace::Of(engine).Captured().find("secret-token-xyz"), std::string::npos);
+  Trace::Of(engine).CaptureToMemory(false);
 }
 
 TEST(Http, CredentialsAndTheAvatarIdAreMaskedInTheLog) {
+  Engine engine;  // the folders, device, store, trace and log here are its own
   const std::pair<const char*, const char*> cases[] = {
       {"https://user:pw@host.example/a?b=1", "https://***@host.example/a?b=1"},
       {"https://host.example/model?avatar_id=abc-123&lod=3", "https://host.example/model?avatar_id=***&lod=3"},
@@ -260,19 +268,20 @@ TEST(Http, CredentialsAndTheAvatarIdAreMaskedInTheLog) {
   for (auto [url, masked] : cases) EXPECT_EQ(Http::MaskedUrl(url), masked) << url;
 
   // A failed request logs its address (debug and failure lines) without either.
-  SetLogLevel(LogLevel::Debug);
-  Trace::CaptureToMemory(true);
+  Log::Of(engine).SetLevel(LogLevel::Debug);
+  Trace::Of(engine).CaptureToMemory(true);
   Fetch({.url = "http://player:pw-secret@127.0.0.1:9/bitmoji-for-games/model?avatar_id=id-4711&lod=3"});
-  SetLogLevel(LogLevel::Info);
-  const std::string& lines = Trace::Captured();
+  Log::Of(engine).SetLevel(LogLevel::Info);
+  const std::string& lines = Trace::Of(engine).Captured();
   EXPECT_NE(lines.find("avatar_id=***&lod=3"), std::string::npos) << lines;
   EXPECT_NE(lines.find(" failed: "), std::string::npos) << lines;
   EXPECT_EQ(lines.find("pw-secret"), std::string::npos) << lines;
   EXPECT_EQ(lines.find("id-4711"), std::string::npos) << lines;
-  Trace::CaptureToMemory(false);
+  Trace::Of(engine).CaptureToMemory(false);
 }
 
 TEST(Http, OfflineAndBadAddressesFailWithoutANetworkCall) {
+  Engine engine;  // the folders, device, store, trace and log here are its own
   Device::SetOffline(true);
   HttpResult r = Fetch({.url = "http://127.0.0.1:9/never"});
   Device::SetOffline(false);
@@ -316,6 +325,7 @@ TEST(Http, ATaskAwaitsTheResultOnTheMainLoop) {
 }
 
 TEST(Http, ShutdownCancelsTransfersInFlight) {
+  Engine engine;  // the folders, device, store, trace and log here are its own
   RawServer hang(false);
   HttpCall call = Http::Get({.url = hang.Url(), .totalTimeoutMs = 60000});
   std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -34,6 +34,7 @@ std::vector<std::string> AsideFiles(const std::string& dir) {
 }
 
 TEST(ProfileStore, FreshStoreReadsDefaults) {
+  Engine engine;  // the folders, device, store, trace and log here are its own
   TempDir dir;
   auto store = ProfileStore::Open(dir / "data/profile.db");
   EXPECT_TRUE(store->Persistent());
@@ -55,6 +56,7 @@ TEST(ProfileStore, FreshStoreReadsDefaults) {
 }
 
 TEST(ProfileStore, ValuesKeepTheirKindAcrossReopen) {
+  Engine engine;  // the folders, device, store, trace and log here are its own
   TempDir dir;
   const std::string path = dir / "profile.db";
   const std::string odd("Dan \"the\" \xC3\xA9l\xC3\xA8ve\0x", 19);
@@ -81,8 +83,9 @@ TEST(ProfileStore, ValuesKeepTheirKindAcrossReopen) {
 }
 
 TEST(ProfileStore, AKeyKeepsOneKind) {
+  Engine engine;  // the folders, device, store, trace and log here are its own
   TempDir dir;
-  LogCatcher log;
+  LogCatcher log(engine);
   auto s = ProfileStore::Open(dir / "profile.db");
   s->SetInt("Coins", 7);
   // Reads of another kind give the default and log once per key.
@@ -98,8 +101,9 @@ TEST(ProfileStore, AKeyKeepsOneKind) {
 }
 
 TEST(ProfileStore, DeleteAndTraceLines) {
+  Engine engine;  // the folders, device, store, trace and log here are its own
   TempDir dir;
-  Trace::CaptureToMemory(true);
+  Trace::Of(engine).CaptureToMemory(true);
   {
     auto s = ProfileStore::Open(dir / "profile.db");
     s->SetInt("PlayerPointsRegion", 40);
@@ -109,12 +113,12 @@ TEST(ProfileStore, DeleteAndTraceLines) {
     EXPECT_EQ(s->GetInt("PlayerPointsRegion", 0), 0);
     EXPECT_FALSE(s->HasKey("PlayerPointsRegion"));
   }
-  const std::string& t = Trace::Captured();
+  const std::string& t = Trace::Of(engine).Captured();
   EXPECT_NE(t.find("\"ev\":\"pref\",\"key\":\"PlayerPointsRegion\",\"kind\":\"int\",\"value\":40}"), std::string::npos) << t;
   EXPECT_NE(t.find("\"ev\":\"pref\",\"key\":\"LastFillGames\",\"kind\":\"float\",\"value\":0.5}"), std::string::npos) << t;
   EXPECT_NE(t.find("\"ev\":\"pref\",\"key\":\"LastLeague\",\"kind\":\"string\",\"value\":\"ruby\"}"), std::string::npos) << t;
   EXPECT_NE(t.find("\"ev\":\"pref\",\"key\":\"PlayerPointsRegion\",\"op\":\"delete\"}"), std::string::npos) << t;
-  Trace::CaptureToMemory(false);
+  Trace::Of(engine).CaptureToMemory(false);
   auto s = ProfileStore::Open(dir / "profile.db");
   EXPECT_FALSE(s->HasKey("PlayerPointsRegion"));
   EXPECT_EQ(s->GetString("LastLeague", ""), "ruby");
@@ -122,8 +126,9 @@ TEST(ProfileStore, DeleteAndTraceLines) {
 
 // The fallback store behind Prefs::Get() follows the same rules, without a file.
 TEST(ProfileStore, InMemoryStoreKeepsTheSameRules) {
-  LogCatcher log;
-  Trace::CaptureToMemory(true);
+  Engine engine;  // the folders, device, store, trace and log here are its own
+  LogCatcher log(engine);
+  Trace::Of(engine).CaptureToMemory(true);
   Prefs& p = Prefs::Get();
   p.SetInt("SnapScreen", 1);
   p.SetFloat("SnapScreen", 2.0f);  // refused: the key is an int
@@ -131,15 +136,16 @@ TEST(ProfileStore, InMemoryStoreKeepsTheSameRules) {
   EXPECT_EQ(p.GetString("SnapScreen", "d"), "d");
   p.DeleteKey("SnapScreen");
   EXPECT_FALSE(p.HasKey("SnapScreen"));
-  EXPECT_NE(Trace::Captured().find("\"key\":\"SnapScreen\",\"kind\":\"int\",\"value\":1}"), std::string::npos);
-  EXPECT_NE(Trace::Captured().find("\"key\":\"SnapScreen\",\"op\":\"delete\"}"), std::string::npos);
-  Trace::CaptureToMemory(false);
+  EXPECT_NE(Trace::Of(engine).Captured().find("\"key\":\"SnapScreen\",\"kind\":\"int\",\"value\":1}"), std::string::npos);
+  EXPECT_NE(Trace::Of(engine).Captured().find("\"key\":\"SnapScreen\",\"op\":\"delete\"}"), std::string::npos);
+  Trace::Of(engine).CaptureToMemory(false);
   EXPECT_EQ(log.Count("did not save"), 0u);  // memory is where it belongs, not a failure
   EXPECT_EQ(log.Count("is stored as int"), 1u);
 }
 
 // The child writes, tells the parent, and is killed before it can close anything.
 TEST(ProfileStore, AWriteSurvivesAKilledProcess) {
+  Engine engine;  // the folders, device, store, trace and log here are its own
   TempDir dir;
   const std::string path = dir / "profile.db";
   ProfileStore::Open(path)->SetInt("Coins", 1);
@@ -169,8 +175,9 @@ TEST(ProfileStore, AWriteSurvivesAKilledProcess) {
 }
 
 TEST(ProfileStore, GarbageFileIsKeptAsideAndAFreshProfileStarts) {
+  Engine engine;  // the folders, device, store, trace and log here are its own
   TempDir dir;
-  LogCatcher log;
+  LogCatcher log(engine);
   const std::string path = dir / "profile.db";
   std::string garbage(5000, '\0');
   for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = char((i * 131 + 7) & 0xff);
@@ -191,6 +198,7 @@ TEST(ProfileStore, GarbageFileIsKeptAsideAndAFreshProfileStarts) {
 // A folder where the profile belongs, or a file where its folder belongs, is moved aside whole and
 // a fresh store starts on disk (not on memory alone, as it once did for every later session).
 TEST(ProfileStore, AnObstacleInThePathIsKeptAsideAndAFreshProfileStarts) {
+  Engine engine;  // the folders, device, store, trace and log here are its own
   struct Case {
     const char* what;
     std::function<void(const TempDir&)> plant;
@@ -208,7 +216,7 @@ TEST(ProfileStore, AnObstacleInThePathIsKeptAsideAndAFreshProfileStarts) {
   for (const Case& c : cases) {
     TempDir dir;
     c.plant(dir);
-    LogCatcher log;
+    LogCatcher log(engine);
     auto s = ProfileStore::Open(dir / "data/profile.db");
     EXPECT_TRUE(s->Persistent()) << c.what;
     EXPECT_EQ(log.Count("started a fresh profile"), 1u) << c.what;
@@ -228,6 +236,7 @@ TEST(ProfileStore, AnObstacleInThePathIsKeptAsideAndAFreshProfileStarts) {
 // Stored numbers a float cannot hold, and kinds the store never wrote, are damage: the key reads
 // its default, never an infinity.
 TEST(ProfileStore, StoredFloatsOutOfRangeReadTheirDefault) {
+  Engine engine;  // the folders, device, store, trace and log here are its own
   TempDir dir;
   const std::string path = dir / "profile.db";
   ProfileStore::Open(path)->SetFloat("ok", 0.5f);
@@ -243,7 +252,7 @@ TEST(ProfileStore, StoredFloatsOutOfRangeReadTheirDefault) {
               SQLITE_OK);
     sqlite3_close(db);
   }
-  LogCatcher log;
+  LogCatcher log(engine);
   auto s = ProfileStore::Open(path);
   EXPECT_FLOAT_EQ(s->GetFloat("ok", -1), 0.5f);
   for (const char* key : {"huge", "inf", "ninf", "nul"}) EXPECT_EQ(s->GetFloat(key, -1), -1.0f) << key;
@@ -253,6 +262,7 @@ TEST(ProfileStore, StoredFloatsOutOfRangeReadTheirDefault) {
 
 // A damaged page inside a real database, as a torn write on a bad card would leave.
 TEST(ProfileStore, DamagedDatabaseIsKeptAside) {
+  Engine engine;  // the folders, device, store, trace and log here are its own
   TempDir dir;
   const std::string path = dir / "profile.db";
   {
@@ -265,7 +275,7 @@ TEST(ProfileStore, DamagedDatabaseIsKeptAside) {
     std::string junk(3000, '\x5a');
     f.write(junk.data(), std::streamsize(junk.size()));
   }
-  LogCatcher log;
+  LogCatcher log(engine);
   auto s = ProfileStore::Open(path);
   EXPECT_TRUE(s->Persistent());
   EXPECT_FALSE(s->MovedAside().empty());
@@ -286,12 +296,13 @@ int RunUnprivileged(const std::function<int()>& body) {
 }
 
 TEST(ProfileStore, ReadOnlyFolderWithoutProfileRunsOnMemory) {
+  Engine engine;  // the folders, device, store, trace and log here are its own
   TempDir dir;
   ::chmod(dir.path.c_str(), 0755);
   const std::string locked = dir / "locked";
   ::mkdir(locked.c_str(), 0555);
   int rc = RunUnprivileged([&] {
-    LogCatcher log;
+    LogCatcher log(engine);
     auto s = ProfileStore::Open(locked + "/data/profile.db");
     if (s->Persistent()) return 1;
     if (s->GetInt("Coins", 3) != 3) return 2;
@@ -306,6 +317,7 @@ TEST(ProfileStore, ReadOnlyFolderWithoutProfileRunsOnMemory) {
 }
 
 TEST(ProfileStore, ReadOnlyFolderKeepsTheOldValueOnDisk) {
+  Engine engine;  // the folders, device, store, trace and log here are its own
   TempDir dir;
   ::chmod(dir.path.c_str(), 0755);
   const std::string locked = dir / "locked";
@@ -319,7 +331,7 @@ TEST(ProfileStore, ReadOnlyFolderKeepsTheOldValueOnDisk) {
   ::chmod(path.c_str(), 0644);
   ::chmod(locked.c_str(), 0555);
   int rc = RunUnprivileged([&] {
-    LogCatcher log;
+    LogCatcher log(engine);
     auto s = ProfileStore::Open(path);
     if (s->GetInt("Coins", 0) != 50) return 1;  // progress still readable
     s->SetInt("Coins", 75);

@@ -1,11 +1,11 @@
-// A fresh folder under /tmp for one test, removed afterwards, plus a log catcher.
+// A fresh folder under /tmp for one test, removed afterwards, plus a catcher of an engine's log.
 #pragma once
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "engine/core/log.h"
+#include "engine/core/core.h"
 
 namespace sb::test {
 
@@ -24,27 +24,30 @@ struct TempDir {
   std::string operator/(const std::string& name) const { return path + "/" + name; }
 };
 
-// Collects log lines of warning level and above while alive.
+// Collects an engine's log lines of warning level and above while alive (the engine must outlive
+// it), and keeps them off standard error.
 struct LogCatcher {
   std::vector<std::string> lines;
-  LogCatcher() {
-    SetLogToStderr(false);
-    SetLogSink(
+  explicit LogCatcher(Engine& engine) : engine_(engine) {
+    Log::Of(engine).SetToStderr(false);
+    Log::Of(engine).SetSink(
         [](LogLevel level, std::string_view tag, std::string_view line, void* user) {
           if (level >= LogLevel::Warn)
             static_cast<LogCatcher*>(user)->lines.push_back(std::string(tag) + ": " + std::string(line));
         },
         this);
   }
-  ~LogCatcher() {
-    SetLogSink(nullptr, nullptr);
-    SetLogToStderr(true);
-  }
+  ~LogCatcher() { Log::Of(engine_).SetSink(nullptr, nullptr); }
+  LogCatcher(const LogCatcher&) = delete;
+  LogCatcher& operator=(const LogCatcher&) = delete;
   size_t Count(const std::string& needle) const {
     size_t n = 0;
     for (const auto& l : lines) n += l.find(needle) != std::string::npos;
     return n;
   }
+
+ private:
+  Engine& engine_;
 };
 
 }  // namespace sb::test

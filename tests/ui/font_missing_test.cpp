@@ -15,8 +15,9 @@ void Sink(LogLevel level, std::string_view tag, std::string_view line, void*) {
 
 TEST(FontMissing, ExplainsOnceAndKeepsGoing) {
   setenv("SB_FONT_DIR", "/nonexistent/fonts", 1);
-  SetLogToStderr(false);
-  SetLogSink(&Sink, nullptr);
+  Engine engine;
+  Log::Of(engine).SetToStderr(false);
+  Log::Of(engine).SetSink(&Sink, nullptr);
   EXPECT_FALSE(FontsAvailable());
   EXPECT_NE(g_log.find("fonts-dejavu-core"), std::string::npos) << g_log;
   EXPECT_NE(g_log.find("/nonexistent/fonts/DejaVuSans-Bold.ttf"), std::string::npos) << g_log;
@@ -26,14 +27,12 @@ TEST(FontMissing, ExplainsOnceAndKeepsGoing) {
   EXPECT_GT(l.width, 0);
   EXPECT_EQ(g_log.size(), before);  // said once, not every frame
 
-  Engine engine;
   Ui::Install(engine);
   Object* canvas = UiBuild::CanvasRoot(engine, "Canvas");
   UiBuild::AddText(canvas, "Label", "hello", 60, Color::White(), {0, 0}, {0, 0}, {400, 100});
   engine.Frame(1.0 / 60);
   EXPECT_TRUE(FrameUiDrawList().Vertices().empty());
   Ui::Uninstall();
-  SetLogSink(nullptr, nullptr);
 }
 
 }  // namespace

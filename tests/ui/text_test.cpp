@@ -90,17 +90,17 @@ TEST_F(UiTest, BestFitShrinksLongTextIntoItsRect) {
 }
 
 TEST_F(UiTest, TracedTextsWriteATextLineWhenTheirTextChanges) {
-  Trace::CaptureToMemory(true);
+  Trace& trace = Trace::Of(engine);
+  trace.CaptureToMemory(true);
   Text* timer = UiBuild::AddText(canvas, "Timer", "", 60, Color::White(), {0, 0}, {0, 0}, {300, 100});
   timer->Obj().SetTraceName("timerText");
   Text* plain = UiBuild::AddText(canvas, "Plain", "", 60, Color::White(), {0, 0}, {0, 0}, {300, 100});
-  Trace::ClearCaptured();
+  trace.ClearCaptured();
   timer->SetText("59");
   timer->SetText("59");  // unchanged: no line
   plain->SetText("anything");
   timer->SetText("Round 2 Starts In: \"4\"");
-  std::string got = Trace::Captured();
-  Trace::CaptureToMemory(false);
+  std::string got = trace.Captured();
   EXPECT_NE(got.find("\"ev\":\"text\",\"obj\":\"timerText\",\"text\":\"59\""), std::string::npos) << got;
   EXPECT_NE(got.find("\"text\":\"Round 2 Starts In: \\\"4\\\"\""), std::string::npos) << got;
   size_t lines = size_t(std::count(got.begin(), got.end(), '\n'));

@@ -147,7 +147,7 @@ TEST_F(AutoplayTest, RoundsAreDecidedOnTimeOnEveryArena) {
                   gm()->inGamePanel->Get<InGamePanelController>()->kills);
       arena::Autoplay::Uninstall();
       TearDown();
-      Trace::ClearCaptured();
+      trace.Clear();
     }
   EXPECT_GT(wins, 0);
   EXPECT_GT(losses, 0);

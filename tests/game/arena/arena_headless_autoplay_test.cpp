@@ -21,6 +21,7 @@ RunTrace PlayHeadless(uint64_t seed, double seconds) {
     HeadlessGameConfig config;
     config.autoplay = true;
     config.options.prefs.push_back(TutorialDonePref());
+    config.trace = trace.sink;
     HeadlessGame game(seed, "sb_arena_autoplay", config);
     game.Start();
     game.RunUntil(seconds);

@@ -258,8 +258,8 @@ namespace {
 
 TEST(ArenaAvatars, StockAvatarsComeFromTheGeneratedModelsWithTheirClips) {
   if (!Files::Exists(Paths::Assets() + "/Models/Avatars/Avatar0.glb")) GTEST_SKIP() << "avatar models not generated";
-  SetLogToStderr(false);
   Engine engine(1);
+  Log::Of(engine).SetToStderr(false);
   Object* holderObj = fighters::BuildAvatarHolder(engine, 8, true);
   auto* holder = holderObj->Get<AvatarHolder>();
   ASSERT_EQ(holder->avatarPrefabs.size(), 8u);
@@ -278,7 +278,6 @@ TEST(ArenaAvatars, StockAvatarsComeFromTheGeneratedModelsWithTheirClips) {
     for (const char* state : {"Idle", "IdleB", "Run", "RunB", "Attack", "AttackB", "Dance", "Dance4"})
       EXPECT_TRUE(anim->HasState(state)) << state;
   }
-  SetLogToStderr(true);
 }
 
 }  // namespace

@@ -26,26 +26,23 @@ class AvatarFixture : public ::testing::Test {
  protected:
   using Fault = tools::Fault;
 
+  // The engine's folders, store and log are set here; its HTTP worker stops with it.
   void SetUp() override {
-    SetLogToStderr(false);
-    Prefs::Set(&prefs);
+    engine = std::make_unique<Engine>(7);
+    Log::Of(*engine).SetToStderr(false);
+    Prefs::Set(*engine, &prefs);
     Paths::Configure(dir.path);
     std::error_code ec;
     std::filesystem::remove_all(Paths::Cache(), ec);
-    Device::SetOffline(false);
     avatars::AvatarSettings::Configure("");
     loads = 0;
   }
 
   void TearDown() override {
     engine.reset();
-    Http::Shutdown();
     service.reset();
     TheDesktopLoginKit().ForgetToken();
     avatars::AvatarSettings::Configure("");
-    Paths::Configure("");
-    Prefs::Set(nullptr);
-    SetLogToStderr(true);
   }
 
   static std::string Models() { return Paths::Assets() + "/Models"; }
@@ -69,7 +66,6 @@ class AvatarFixture : public ::testing::Test {
 
   // Loads the avatar scene (scene 1); every later load counts as a reload.
   void Load() {
-    engine = std::make_unique<Engine>(7);
     Http::InstallHook(*engine);
     engine->RegisterScene(1, "avatars", [this](Engine& e) { Build(e); });
     engine->onSceneLoaded = [this](int) { ++loads; };

@@ -72,6 +72,7 @@ TEST(Stickers, EachIsABadgeWithItsTitleOnATransparentCorner) {
 TEST(ShareButtons, BuildTheRecordsTheSharingKitTakes) {
   RecordingKit kit;
   CreativeKit::SetInstance(&kit);
+  Engine engine;  // the trace lines go to it
   test::TraceCapture trace;
   SnapShareScript s;
   s.isSticker = false;

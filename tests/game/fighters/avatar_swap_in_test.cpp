@@ -20,9 +20,9 @@ class Fighter final : public ComponentOf<Fighter> {};
 class SwapInTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetLogToStderr(false);
-    Prefs::Set(&prefs);
     engine = std::make_unique<Engine>(5);
+    Log::Of(*engine).SetToStderr(false);
+    Prefs::Set(*engine, &prefs);
     engine->RegisterScene(1, "swap", [this](Engine& e) {
       holder = e.Create("BitmojiGO");
       holder->SetActive(false);
@@ -38,11 +38,7 @@ class SwapInTest : public ::testing::Test {
     });
     engine->LoadScene(1);
   }
-  void TearDown() override {
-    engine.reset();
-    Prefs::Set(nullptr);
-    SetLogToStderr(true);
-  }
+  void TearDown() override { engine.reset(); }
 
   // Puts a downloaded model into the holder, as the avatar loader leaves it.
   bool Install(const std::string& glb) {

@@ -22,7 +22,8 @@ const char* const kOrder[] = {"Speed Up", "Mega Punch", "Boxing Glove", "High Ju
 
 struct PanelScene {
   PanelScene() : engine(1), host(prefs) {
-    Prefs::Set(&prefs);
+    log.Attach(engine);
+    Prefs::Set(engine, &prefs);
     SetScreenSize({540, 960});
     canvas = UiBuild::CanvasRoot(engine, "UI", 0);
     loading = UiBuild::Stretch(canvas, "LoadingPanel", 0);
@@ -30,7 +31,6 @@ struct PanelScene {
     host.loadingPanel = loading;
     Build();
   }
-  ~PanelScene() { Prefs::Set(nullptr); }
 
   void Build() {
     panel = BuildPowerupPanel(engine, canvas);

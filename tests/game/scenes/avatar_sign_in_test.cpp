@@ -25,12 +25,10 @@ class AvatarSignInTest : public test::GameSceneTest {
     prefs.SetInt("Tutorial", 1);
   }
   void TearDown() override {
-    test::GameSceneTest::TearDown();
-    Http::Shutdown();
+    test::GameSceneTest::TearDown();  // the engine's HTTP worker and folders go with it
     service.reset();
     TheDesktopLoginKit().ForgetToken();
     avatars::AvatarSettings::Configure("");
-    Paths::Configure("");
     std::filesystem::remove_all(dir);
   }
   bool Serve(tools::Fault model = tools::Fault::none) {

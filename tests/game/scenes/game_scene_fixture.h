@@ -23,24 +23,20 @@ class GameSceneTest : public ::testing::Test {
   static constexpr double kDt = 1.0 / 60.0;
 
   void SetUp() override {
-    SetLogToStderr(false);
-    Prefs::Set(&prefs);
-    Device::SetOffline(false);
-    engine = std::make_unique<Engine>(3);
+    engine = std::make_unique<Engine>(3, trace.sink);
+    Log::Of(*engine).SetToStderr(false);
+    Prefs::Set(*engine, &prefs);
     RegisterGameScenes(*engine, GameStartOptions{});
   }
   void TearDown() override {
     engine.reset();
     ShutdownGameServices();
-    Device::SetOffline(false);
-    Prefs::Set(nullptr);
-    SetLogToStderr(true);
   }
 
   void LoadGame() { engine->LoadScene(kGameScene); }
   void Frame() {
     engine->Frame(kDt);
-    Trace::SetClock(engine->GetTime().frame, engine->GetTime().unscaledTime);
+    Trace::Of(*engine).SetClock(engine->GetTime().frame, engine->GetTime().unscaledTime);
   }
   void RunFor(double seconds) {
     double until = engine->GetTime().unscaledTime + seconds - 1e-9;
@@ -82,6 +78,7 @@ class GameSceneTest : public ::testing::Test {
   std::optional<double> TimeOf(Needles needles) const { return trace.TimeOf(needles); }
   size_t Count(Needles needles) const { return trace.Count(needles); }
 
+  // Declared before the engine: its teardown still writes into them.
   TestPrefs prefs;
   TraceCapture trace;
   std::unique_ptr<Engine> engine;

@@ -25,7 +25,6 @@ namespace {
 TEST(GameScreens, MenuTossAndCountdownDrawTheArenaAndTheirPanels) {
   LogCapture quiet;
   TestPrefs prefs;
-  Prefs::Set(&prefs);
   prefs.SetInt("Tutorial", 1);
   prefs.SetInt("Coins", 1250);
   prefs.SetInt("Points", 140);
@@ -33,6 +32,8 @@ TEST(GameScreens, MenuTossAndCountdownDrawTheArenaAndTheirPanels) {
   std::string dir = ScreenshotDir("sb_game_screens");
   {
     Engine engine(7);
+    Prefs::Set(engine, &prefs);
+    quiet.Attach(engine);
     Renderer renderer;
     std::string err;
     ASSERT_TRUE(InitPhoneRenderer(renderer, &err)) << err;
@@ -75,7 +76,6 @@ TEST(GameScreens, MenuTossAndCountdownDrawTheArenaAndTheirPanels) {
     renderer.Uninstall();
     ShutdownGameServices();
   }
-  Prefs::Set(nullptr);
   if (!std::getenv("SB_SCREENSHOT_DIR")) std::filesystem::remove_all(dir);
 }
 
@@ -84,10 +84,11 @@ TEST(GameScreens, MenuTossAndCountdownDrawTheArenaAndTheirPanels) {
 TEST(GameScreens, TheFirstTimeSlidesAndTheTutorialsStartDraw) {
   LogCapture quiet;
   TestPrefs prefs;
-  Prefs::Set(&prefs);
   std::string dir = ScreenshotDir("sb_tutorial_screens");
   {
     Engine engine(7);
+    Prefs::Set(engine, &prefs);
+    quiet.Attach(engine);
     Renderer renderer;
     std::string err;
     ASSERT_TRUE(InitPhoneRenderer(renderer, &err)) << err;
@@ -112,7 +113,6 @@ TEST(GameScreens, TheFirstTimeSlidesAndTheTutorialsStartDraw) {
     renderer.Uninstall();
     ShutdownGameServices();
   }
-  Prefs::Set(nullptr);
   if (!std::getenv("SB_SCREENSHOT_DIR")) std::filesystem::remove_all(dir);
 }
 
@@ -120,10 +120,11 @@ TEST(GameScreens, TheFirstTimeSlidesAndTheTutorialsStartDraw) {
 TEST(GameScreens, TheFirstFrameIsTheSplash) {
   LogCapture quiet;
   TestPrefs prefs;
-  Prefs::Set(&prefs);
   prefs.SetInt("Tutorial", 1);
   {
     Engine engine(3);
+    Prefs::Set(engine, &prefs);
+    quiet.Attach(engine);
     Renderer renderer;
     std::string err;
     ASSERT_TRUE(InitPhoneRenderer(renderer, &err)) << err;
@@ -140,7 +141,6 @@ TEST(GameScreens, TheFirstFrameIsTheSplash) {
     renderer.Uninstall();
     ShutdownGameServices();
   }
-  Prefs::Set(nullptr);
 }
 
 // The toss as the player sees it: the coin at rest shows the deciding colour on its upper face,
@@ -148,12 +148,13 @@ TEST(GameScreens, TheFirstFrameIsTheSplash) {
 TEST(GameScreens, CoinAtRestShowsTheDecidingColourUnderItsVerdict) {
   LogCapture quiet;
   TestPrefs prefs;
-  Prefs::Set(&prefs);
   prefs.SetInt("Tutorial", 1);
   std::string dir = ScreenshotDir("sb_toss_screens");
   for (bool red : {true, false}) {
     SCOPED_TRACE(red ? "red" : "blue");
     Engine engine(5);
+    Prefs::Set(engine, &prefs);
+    quiet.Attach(engine);
     Renderer renderer;
     std::string err;
     ASSERT_TRUE(InitPhoneRenderer(renderer, &err)) << err;
@@ -195,7 +196,6 @@ TEST(GameScreens, CoinAtRestShowsTheDecidingColourUnderItsVerdict) {
     renderer.Uninstall();
     ShutdownGameServices();
   }
-  Prefs::Set(nullptr);
   if (!std::getenv("SB_SCREENSHOT_DIR")) std::filesystem::remove_all(dir);
 }
 

@@ -37,15 +37,18 @@ struct HeadlessGameConfig {
   bool drawUi = true;
   // Runs in the input phase before anything else of the frame (a test's scripted taps).
   std::function<void()> onInput;
+  // Where the engine's trace goes (a test's TraceCapture sink); none: a closed trace.
+  std::shared_ptr<Trace> trace;
 };
 
 class HeadlessGame {
  public:
   HeadlessGame(uint64_t seed, const std::string& name, HeadlessGameConfig config = {})
       : dir_(FreshDir(name + "_" + std::to_string(seed) + "_" + std::to_string(::getpid()))),
-        engine(seed),
+        engine(seed, config.trace),
         platform(engine, PlatformOptions{dir_, true, false}),
         autoplay_(config.autoplay) {
+    Log::Of(engine).SetToStderr(false);  // a test that wants the lines hooks a LogCapture on
     AudioSystem::Init(true);
     AudioSystem::InstallHook(engine);
     if (config.onInput) engine.AddHook(Phase::Input, [f = config.onInput](float) { f(); });
@@ -65,7 +68,6 @@ class HeadlessGame {
     if (autoplay_) arena::Autoplay::Uninstall();
     ShutdownGameServices();
     AudioSystem::Shutdown();
-    Device::SetMonotonicSource(nullptr);
   }
 
   void Start() { engine.LoadScene(kBootScene); }
@@ -73,7 +75,7 @@ class HeadlessGame {
   // One headless frame, with the trace's clock following run time.
   void Frame() {
     engine.Frame(1.0 / 60.0);
-    Trace::SetClock(engine.GetTime().frame, engine.GetTime().unscaledTime);
+    Trace::Of(engine).SetClock(engine.GetTime().frame, engine.GetTime().unscaledTime);
   }
   void RunUntil(double seconds) {
     while (engine.GetTime().unscaledTime < seconds) Frame();

@@ -29,6 +29,7 @@ TEST(HeadlessMatch, TapAtTwoSecondsLeadsIntoRoundOne) {
     std::string reason;
     HeadlessGameConfig config;
     config.options.prefs.push_back(TutorialDonePref());
+    config.trace = trace.sink;
     Engine* engine = nullptr;
     config.onInput = [&] {
       if (!tapped && engine->GetTime().unscaledTime >= 2.0) {

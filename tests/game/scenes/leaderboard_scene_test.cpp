@@ -21,13 +21,10 @@ constexpr uint64_t kStart = 638400000000000000ull;  // a moment in December 2023
 class LeaderboardTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Prefs::Set(&prefs);
+    log.Attach(engine);
+    Prefs::Set(engine, &prefs);
     SetScreenSize({540, 960});
     Device::SetLocalTicksSource([this] { return now; });
-  }
-  void TearDown() override {
-    Device::SetLocalTicksSource({});
-    Prefs::Set(nullptr);
   }
   // Builds the screen with `rows` rows per board and waits of 5 s, 10 s and 20 s.
   void Build(std::array<int, 3> rows = {{21, 21, 21}}) {

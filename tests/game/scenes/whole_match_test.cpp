@@ -36,6 +36,7 @@ Played PlayMatches(uint64_t seed, int matches, RewardedMode rewarded) {
     config.autoplay = true;
     config.options.prefs.push_back(TutorialDonePref());
     config.options.rewarded = rewarded;
+    config.trace = trace.sink;
     HeadlessGame game(seed, "sb_whole_match_" + std::to_string(int(rewarded)), config);
     int gameLoads = 0;
     game.engine.onSceneLoaded = [&](int index) { gameLoads += index == kGameScene; };

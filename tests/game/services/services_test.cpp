@@ -53,6 +53,7 @@ TEST(GameLevels, TheLastLevelHasNoNext) {
 }
 
 TEST(GameLevels, AnUnreadableCounterIsKeptAsideAndAFreshOneStarts) {
+  Engine engine;  // the trace and log lines go to it
   for (const char* bad : {"garbage", "level=0\nsaved=0\n", "level=3\n", "level=x\nsaved=1\n", "level=2\nsaved=0\nmore=1\n"}) {
     MemoryStateFolder folder;
     folder.WriteText("level.txt", bad);
@@ -74,6 +75,7 @@ TEST(GameLevels, AnUnreadableCounterIsKeptAsideAndAFreshOneStarts) {
 // On disk: every damaged counter keeps its own copy, a huge one is moved (never read or copied),
 // and a folder where the file belongs is moved aside so counting can start again.
 TEST(GameLevels, DamagedCountersOnDiskAreEachKeptAndNeverReadWhole) {
+  Engine engine;  // the trace and log lines go to it
   auto dir = std::filesystem::temp_directory_path() / ("sb_levels_" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
@@ -118,6 +120,7 @@ TEST(GameLevels, DamagedCountersOnDiskAreEachKeptAndNeverReadWhole) {
 }
 
 TEST(GameLevels, AFailingFolderKeepsTheCountForTheRun) {
+  Engine engine;  // the trace and log lines go to it
   MemoryStateFolder folder;
   folder.failWrites = true;
   test::LogCapture log;
@@ -131,13 +134,13 @@ TEST(GameLevels, AFailingFolderKeepsTheCountForTheRun) {
 // ---- analytics ----
 
 TEST(GameAnalytics, OneJsonLineAndOneTraceLinePerEvent) {
+  Engine engine;  // the trace lines go to it
   MemoryStateFolder folder;
   TrackingManager tracking(&folder);
   TraceCapture trace;
-  Trace::SetClock(12, 1.5);
+  Trace::Of(engine).SetClock(12, 1.5);
   tracking.SendEvent("level_attempts_1", "Level_1");
   tracking.SendEvent(events::NewPlayerLoggedIn, "Al \"the\" \\ one\nx");
-  Trace::SetClock(0, 0);
   EXPECT_EQ(*folder.ReadText("analytics.jsonl"),
             "{\"t\":1.5000,\"name\":\"level_attempts_1\",\"value\":\"Level_1\"}\n"
             "{\"t\":1.5000,\"name\":\"NewPlayerLoggedIn\",\"value\":\"Al \\\"the\\\" \\\\ one\\nx\"}\n");
@@ -154,6 +157,7 @@ TEST(GameAnalytics, EventNamesAndValues) {
 }
 
 TEST(GameAnalytics, AFailingFolderIsReportedOnceAndEventsAreStillTraced) {
+  Engine engine;  // the trace and log lines go to it
   MemoryStateFolder folder;
   folder.failWrites = true;
   TrackingManager tracking(&folder);
@@ -194,6 +198,7 @@ TEST(GameStateFolder, DiskFilesStayInsideTheFolder) {
 struct GameAdverts : ::testing::Test {
   MemoryStateFolder folder;
   ManualCard card;
+  Engine engine;  // the adverts' trace lines go to it
   TraceCapture trace;
   GameApplication app{folder};
   void SetUp() override {
@@ -384,6 +389,7 @@ TEST(GameCrossPromo, ButtonIsShownAndOpensTheMoreGamesCard) {
 }
 
 TEST(GameCrossPromo, LoggerWritesOnlyOnceEnabled) {
+  Engine engine;  // the trace and log lines go to it
   test::LogCapture log;
   Logger::EnableLog = false;
   Logger::Log("hidden");

@@ -19,7 +19,7 @@ struct LevelShellTest : ::testing::Test {
   test::TraceCapture trace;
   std::unique_ptr<GameApplication> app;
   TrackingManager tracking{&folder};
-  Engine engine{3};
+  Engine engine{3, trace.sink};
   Game* shell = nullptr;
 
   // A shell over `levels` publisher levels; `load` says whether the services report loaded.

@@ -13,6 +13,7 @@ struct GamePublisherHooks : ::testing::Test {
   test::TestPrefs store;
   MemoryStateFolder folder;
   test::ManualCard card;
+  Engine engine;  // the trace lines go to it
   test::TraceCapture trace;
   GameApplication app{folder};
   TrackingManager tracking{&folder};

@@ -52,7 +52,7 @@ TEST_F(GameSnapIncentive, AnIncentivisedLoginPaysExactlyOnce) {
   EXPECT_FALSE(second.paidIncentive);
   EXPECT_FALSE(second.firstTimeBitmojiLoaded);
   EXPECT_EQ(economy.GetCoins(), 500);
-  EXPECT_EQ(*folder.ReadText("analytics.jsonl"), TrackingManager::EventLine(Trace::RunSeconds(), "IncentiveButtonClicked", "1") + "\n");
+  EXPECT_EQ(*folder.ReadText("analytics.jsonl"), TrackingManager::EventLine(0.0, "IncentiveButtonClicked", "1") + "\n");
 }
 
 TEST_F(GameSnapIncentive, ANormalLoginWelcomesWithoutPaying) {

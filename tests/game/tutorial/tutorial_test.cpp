@@ -250,7 +250,7 @@ TEST_F(TutorialTest, TheMusicPlaysAndThePunchesAndSplashesSoundAsTheSettingsAllo
   for (int sfxOff : {0, 1}) {
     SCOPED_TRACE(sfxOff);
     prefs.SetInt("SFXStorer", sfxOff);
-    Trace::ClearCaptured();
+    trace.Clear();
     engine->LoadScene(kTutorialScene);
     Frame();
     EXPECT_EQ(trace.Count({"\"ev\":\"sound\"", "\"name\":\"BackgroundMusic2\"", "\"op\":\"play\""}), 1u);
@@ -274,6 +274,7 @@ TEST(TutorialAutoplayRun, AFreshProfilePlaysTheTutorialThroughThenAMatch) {
     {
       HeadlessGameConfig config;
       config.autoplay = true;
+      config.trace = trace.sink;
       HeadlessGame game(seed, "sb_tutorial_autoplay", config);
       game.Start();
       while (!trace.Count({"\"ev\":\"round\"", "\"op\":\"start\""}) && game.engine.GetTime().unscaledTime < 150)

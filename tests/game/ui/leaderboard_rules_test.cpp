@@ -87,6 +87,7 @@ TEST(LeaderboardRules, BotsGrowWithTheTimeSinceTheClaimAndStrictlyDescendToZero)
 }
 
 TEST(LeaderboardRules, AZeroRewardIntervalPutsTheTopBotAtTheCapInsteadOfDividingByZero) {
+  Engine engine;  // the trace and log lines go to it
   test::LogCapture log;
   Random rnd(1);
   for (float interval : {0.0f, -5.0f}) {

@@ -111,7 +111,8 @@ class FakeHost final : public ResultsHost {
 
 struct ResultsScene {
   explicit ResultsScene(uint64_t seed = 1) : engine(seed), host(prefs) {
-    Prefs::Set(&prefs);
+    quiet.Attach(engine);
+    Prefs::Set(engine, &prefs);
     SetScreenSize({540, 960});
     canvas = UiBuild::CanvasRoot(engine, "UI", 0);
     ResultPanelsConfig cfg;
@@ -119,7 +120,6 @@ struct ResultsScene {
     cfg.retry = [this] { host.Step("RetryButton"); };
     panels = BuildResultPanels(engine, canvas, cfg);
   }
-  ~ResultsScene() { Prefs::Set(nullptr); }
 
   void Run(double seconds, double dt = 1.0 / 60.0) {
     double until = engine.GetTime().unscaledTime + seconds;

@@ -80,6 +80,7 @@ TEST(ResultRules, PointsByRank) {
 }
 
 TEST(ResultRules, DrawsNeverPickTheLastEntryAndEmptyListsLeaveTheText) {
+  Engine engine;  // the trace and log lines go to it
   Random r(3);
   std::vector<std::string> three = {"a", "b", "c"};
   std::set<std::string> seen;

@@ -78,7 +78,8 @@ TEST(ShopItems, DancesInIdOrderWithTheDefaultFreeAndTheLastComingSoon) {
 struct RewardSceneFixture {
   explicit RewardSceneFixture(std::vector<int32_t> ids = RewardSceneItemIds(), uint64_t seed = 3)
       : engine(seed), host(prefs) {
-    Prefs::Set(&prefs);
+    log.Attach(engine);
+    Prefs::Set(engine, &prefs);
     SetScreenSize({540, 960});
     canvas = UiBuild::CanvasRoot(engine, "UI", 0);
     RewardPanelConfig cfg;
@@ -86,7 +87,6 @@ struct RewardSceneFixture {
     built = BuildRewardPanel(engine, canvas, cfg);
     rsc = built.controller;
   }
-  ~RewardSceneFixture() { Prefs::Set(nullptr); }
 
   void Show() {
     built.panel->SetActive(true);

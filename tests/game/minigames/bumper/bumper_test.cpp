@@ -211,7 +211,7 @@ TEST_F(BumperTest, ThePlayerFallingInPlacesWithFourBotsLeftAndLosesWithFive) {
     EXPECT_EQ(Count({"WaterSplash", "play"}), won ? 0u : 1u);
     EXPECT_EQ(Count({"\"ev\":\"round\"", "bumper", "end"}), 1u);
     TearDown();
-    Trace::ClearCaptured();
+    trace.Clear();
   }
 }
 
@@ -278,7 +278,7 @@ TEST_F(BumperTest, TwentySeedsOfTheBuiltInPlayerPlayTheRoundToItsEnd) {
     lost += lm()->result.Lost();
     bumper::UninstallAutoplay();
     TearDown();
-    Trace::ClearCaptured();
+    trace.Clear();
   }
   EXPECT_GT(won, 2);
   EXPECT_GT(lost, 0);

@@ -16,7 +16,7 @@ namespace sb::game::test {
 class CircleTest : public RoundTwoFixture<LevelManagerRoundFive, PlayerControllerRoundFive> {
  protected:
   void Load(CircleStageOptions options = {}, uint64_t seed = 7) {
-    Trace::ClearCaptured();  // a case that loads the stage again counts afresh
+    trace.Clear();  // a case that loads the stage again counts afresh
     LoadStage([options](Engine& e) { BuildCircleStage(e, options); }, seed);
     // The level-failed panel with the texts the circle writes.
     Object* lfObj = gm()->levelFailedPanel.Get();

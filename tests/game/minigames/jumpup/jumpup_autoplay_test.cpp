@@ -46,7 +46,7 @@ TEST_F(JumpUpTest, TwentySeedsOfTheBuiltInPlayerPlayTheRoundToItsEnd) {
   int wins = 0;
   for (uint64_t seed = 1; seed <= 20; ++seed) {
     SCOPED_TRACE(seed);
-    Trace::ClearCaptured();
+    trace.Clear();
     Load({}, seed);
     Start(false);
     minigames::InstallStickPolicy(*engine, *lm(), "jump-up", [this](float) { return jumpup::DecideSteer(*lm()); });

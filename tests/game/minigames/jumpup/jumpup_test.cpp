@@ -167,7 +167,7 @@ TEST_F(JumpUpTest, ThePlayerInTheWaterPlacesWithFourBotsLeftAndLosesWithFive) {
     }
     EXPECT_EQ(Count({"\"ev\":\"round\"", "jumpUp", "end"}), 1u);
     TearDown();
-    Trace::ClearCaptured();
+    trace.Clear();
   }
 }
 

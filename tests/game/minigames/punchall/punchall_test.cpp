@@ -336,7 +336,7 @@ TEST_F(PunchAllTest, ThePlayerFallingInPlacesWithFourBotsLeftAndLosesWithFive) {
     }
     EXPECT_EQ(Count({"\"ev\":\"round\"", "punchall", "end"}), 1u);
     TearDown();
-    Trace::ClearCaptured();
+    trace.Clear();
   }
 }
 
@@ -464,7 +464,7 @@ TEST_F(PunchAllTest, TwentySeedsOfTheBuiltInPlayerPlayTheRoundToItsEnd) {
   int wins = 0;
   for (uint64_t seed = 1; seed <= 20; ++seed) {
     SCOPED_TRACE(seed);
-    Trace::ClearCaptured();
+    trace.Clear();
     Load({.unlockPowerups = true}, seed);
     Start(false);
     punchall::InstallAutoplay(*engine, *lm());

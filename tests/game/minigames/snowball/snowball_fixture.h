@@ -18,7 +18,7 @@ namespace sb::game::test {
 class SnowballTest : public RoundTwoFixture<LevelManagerRoundThree, PlayerControllerRoundThree> {
  protected:
   void Load(SnowballStageOptions options = {}, uint64_t seed = 7) {
-    Trace::ClearCaptured();  // a table of cases loads one stage after another
+    trace.Clear();  // a table of cases loads one stage after another
     LoadStage([options](Engine& e) { BuildSnowballStage(e, options); }, seed);
   }
   LevelManagerRoundThree* lm() const override { return StageSnowball(); }

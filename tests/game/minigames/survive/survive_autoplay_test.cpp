@@ -35,7 +35,7 @@ TEST_F(JustSurviveTest, TwentySeedsOfTheBuiltInPlayerPlayTheRoundToItsEnd) {
   int wins = 0;
   for (uint64_t seed = 1; seed <= 20; ++seed) {
     SCOPED_TRACE(seed);
-    Trace::ClearCaptured();
+    trace.Clear();
     Load({}, seed);
     Start(false);
     minigames::InstallStickPolicy(*engine, *lm(), "just-survive", [this](float) { return survive::DecideSteer(*lm()); });

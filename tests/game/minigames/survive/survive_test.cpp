@@ -178,7 +178,7 @@ TEST_F(JustSurviveTest, ThePlayerInTheWaterPlacesWithFourBotsLeftAndLosesWithFiv
     EXPECT_EQ(Shown(gm()->levelFailedPanel), left == 5);
     EXPECT_EQ(Count({"\"ev\":\"round\"", "justSurvive", "end"}), 1u);
     TearDown();
-    Trace::ClearCaptured();
+    trace.Clear();
   }
 }
 
