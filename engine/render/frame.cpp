@@ -227,6 +227,13 @@ void Renderer::Impl::Draw(Engine& eng) {
   Clock::time_point frameStart = Clock::now();
   stats = RenderStats{};
   if (eng.GetTime().frame % 120 == 0) ReleaseUnused();
+  if (cheap && !cheapShading.waterShadowed.id && !cheapShadingFailed) {
+    std::string why;
+    if (!MakeShading(cheapShading, "#define CHEAP_SHADING 1\n", &why)) {
+      LogWarn("render", "cheap shading unavailable, the full shaders stay: ", why);
+      cheapShadingFailed = true;
+    }
+  }
   FrameScene f;
   GatherScene(f);
   UploadBones(f.bones);
@@ -801,7 +808,7 @@ void Renderer::Impl::MeshLook(Program& p, const MeshItem& it) {
 }
 
 void Renderer::Impl::DrawStatic(const MeshItem& it, size_t instance, size_t count) {
-  MeshLook(lit, it);
+  MeshLook(Shade().lit, it);
   if (it.doubleSided) glDisable(GL_CULL_FACE);
   glBindVertexArray(it.gpu->vao);
   BindInstances(instVbo, instance);
@@ -812,7 +819,7 @@ void Renderer::Impl::DrawStatic(const MeshItem& it, size_t instance, size_t coun
 }
 
 void Renderer::Impl::DrawSkinned(const MeshItem& it) {
-  Program& p = litSkinned;
+  Program& p = Shade().litSkinned;
   glUniform1i(p["uBoneBase"], it.boneBase);
   glUniform1i(p["uBoneCount"], it.boneCount);
   glUniform4f(p["uColor"], it.color.r, it.color.g, it.color.b, it.color.a);
@@ -832,13 +839,13 @@ void Renderer::Impl::DrawOpaque(const FrameScene& f, const CameraView& v) {
   glCullFace(GL_BACK);
   glFrontFace(v.flip ? GL_CCW : GL_CW);
   if (!v.opaqueRuns.empty()) {
-    SceneUniforms(lit, f, v);
+    SceneUniforms(Shade().lit, f, v);
     for (const CameraView::Run& r : v.opaqueRuns) DrawStatic(*r.first, r.instance, r.count);
   }
   bool anySkinned = false;
   for (const MeshItem& it : v.opaque) anySkinned = anySkinned || it.skinned;
   if (anySkinned) {
-    SceneUniforms(litSkinned, f, v);
+    SceneUniforms(Shade().litSkinned, f, v);
     for (const MeshItem& it : v.opaque) if (it.skinned) DrawSkinned(it);
   }
 }
@@ -854,7 +861,7 @@ void Renderer::Impl::DrawWater(Engine& eng, const FrameScene& f, const CameraVie
     if (!grid) grid = MakePlane(w->size, w->size, res);
     const GpuMesh* g = meshes.Get(grid);
     if (!g) continue;
-    Program& water = w->receiveShadows && L.shadows ? waterShadowed : this->water;
+    Program& water = w->receiveShadows && L.shadows ? Shade().waterShadowed : Shade().water;
     SceneUniforms(water, f, v);
     glBindTexture(GL_TEXTURE_2D, whiteTex);
     Mat4 model = Mat4::Translate(w->Obj().Position());
@@ -962,11 +969,12 @@ void Renderer::Impl::DrawTransparent(const FrameScene& f, const CameraView& v) {
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   if (v.transparent.empty()) return;
-  SceneUniforms(litSkinned, f, v);
-  SceneUniforms(lit, f, v);
-  Program* current = &lit;
+  Shading& sh = Shade();
+  SceneUniforms(sh.litSkinned, f, v);
+  SceneUniforms(sh.lit, f, v);
+  Program* current = &sh.lit;
   for (auto& [it, instance] : v.transparentOrder) {
-    Program* want = it->skinned ? &litSkinned : &lit;
+    Program* want = it->skinned ? &sh.litSkinned : &sh.lit;
     if (want != current) { glUseProgram(want->id); current = want; }
     if (it->skinned) DrawSkinned(*it);
     else DrawStatic(*it, instance, 1);
@@ -1035,6 +1043,7 @@ void Renderer::Impl::ShowScene(const FrameScene& f) {
   stats.renderScale = f.scaled ? renderScale : 1.0f;
   stats.qualityLevel = governor.Level();
   stats.qualityLevels = governor.Levels();
+  stats.cheapShading = &Shade() == &cheapShading;
   stats.adaptive = adapts && !governor.Pinned();
   stats.frameAverageMs = governor.AverageMs();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -35,16 +35,24 @@ void FreeProgram(Program& p) {
 
 }  // namespace
 
-bool Renderer::Impl::CreateResources(std::string* error) {
+bool Renderer::Impl::MakeShading(Shading& s, const char* defines, std::string* error) {
   bool es = config.gles;
   std::string litFs = std::string(shaders::kLighting) + shaders::kLitFragment;
   std::string waterFs = std::string(shaders::kLighting) + shaders::kWaterFragment;
-  if (!Make(lit, shaders::kLitVertex, litFs.c_str(), "", es, "lit", error) ||
-      !Make(litSkinned, shaders::kLitVertex, litFs.c_str(), "#define SKINNED 1\n", es, "skinned", error) ||
+  std::string d = defines;
+  return Make(s.lit, shaders::kLitVertex, litFs.c_str(), d.c_str(), es, "lit", error) &&
+         Make(s.litSkinned, shaders::kLitVertex, litFs.c_str(), (d + "#define SKINNED 1\n").c_str(), es, "skinned",
+              error) &&
+         Make(s.water, shaders::kWaterVertex, waterFs.c_str(), d.c_str(), es, "water", error) &&
+         Make(s.waterShadowed, shaders::kWaterVertex, waterFs.c_str(), (d + "#define RECEIVE_SHADOWS 1\n").c_str(), es,
+              "shadowed water", error);
+}
+
+bool Renderer::Impl::CreateResources(std::string* error) {
+  bool es = config.gles;
+  if (!MakeShading(fullShading, "", error) ||
       !Make(depth, shaders::kDepthVertex, shaders::kDepthFragment, "", es, "depth", error) ||
       !Make(depthSkinned, shaders::kDepthVertex, shaders::kDepthFragment, "#define SKINNED 1\n", es, "skinned depth", error) ||
-      !Make(water, shaders::kWaterVertex, waterFs.c_str(), "", es, "water", error) ||
-      !Make(waterShadowed, shaders::kWaterVertex, waterFs.c_str(), "#define RECEIVE_SHADOWS 1\n", es, "shadowed water", error) ||
       !Make(sky, shaders::kSkyVertex, shaders::kSkyFragment, "", es, "sky", error) ||
       !Make(fx, shaders::kSpriteVertex, shaders::kSpriteFragment, "", es, "effects", error) ||
       !Make(ui, shaders::kUiVertex, shaders::kUiFragment, "", es, "ui", error))
@@ -164,7 +172,10 @@ bool Renderer::Impl::BindSceneBuffer(int* w, int* h) {
 }
 
 void Renderer::Impl::DestroyResources() {
-  for (Program* p : {&lit, &litSkinned, &depth, &depthSkinned, &water, &waterShadowed, &sky, &fx, &ui}) FreeProgram(*p);
+  for (Shading* s : {&fullShading, &cheapShading})
+    for (Program* p : {&s->lit, &s->litSkinned, &s->water, &s->waterShadowed}) FreeProgram(*p);
+  cheapShadingFailed = false;
+  for (Program* p : {&depth, &depthSkinned, &sky, &fx, &ui}) FreeProgram(*p);
   for (GLuint* t : {&whiteTex, &shadowTex, &boneTex})
     if (*t) { glDeleteTextures(1, t); *t = 0; }
   if (shadowFbo) { glDeleteFramebuffers(1, &shadowFbo); shadowFbo = 0; }

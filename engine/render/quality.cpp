@@ -17,6 +17,8 @@ std::vector<QualityStep> QualityLadder(float baseScale, int baseInterval, bool s
   QualityStep q = steps.back();
   q.simpleCasters = shadowMap;
   q.lowDetail = true;
+  // Pixel shading is most of a software-rendered frame: the cheap programs come with it.
+  q.cheapShading = true;
   steps.push_back(q);
   for (float f : {0.85f, 0.75f, 0.6f}) {
     if (f >= q.sceneScale - 0.01f) continue;

@@ -22,12 +22,16 @@ struct QualityStep {
   // ... and are drawn with it wherever they are small on screen (a round's fighters; a close-up
   // of one avatar keeps its full detail).
   bool lowDetail = false;
+  // Meshes and water shade with the cheap programs: the sun per vertex, one shadow-map tap, and
+  // water whose sky reflection, sheen and fog are worked out per vertex (no sharp sun glint, no
+  // wobble on the shore's foam).
+  bool cheapShading = false;
 };
 
 // Level 0 is the device's own choice (`baseScale`, `baseInterval`, a shadow map when
 // `shadowMap`); each further level is one step cheaper. Triangles go first, as they cost the
 // least to look at: level 1 draws the low-detail stand-ins for small meshes and casts shadows
-// with them (where there is a map). Then a smaller scene (0.85, 0.75, 0.6 of the window, where
+// with them (where there is a map), and meshes and water shade with the cheap programs. Then a smaller scene (0.85, 0.75, 0.6 of the window, where
 // below the base), the shadow map redrawn every 4th frame, half-size scene, then blob shadows in
 // place of the map.
 std::vector<QualityStep> QualityLadder(float baseScale, int baseInterval, bool shadowMap);

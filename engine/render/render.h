@@ -78,6 +78,7 @@ struct RenderStats {
   float renderScale = 1;  // the scale the scene was drawn at
   int qualityLevel = 0;   // the rung of the quality ladder the frame was drawn at
   int qualityLevels = 1;  // how many rungs this device's ladder has
+  bool cheapShading = false;  // meshes and water were shaded with the cheap rungs' programs
   bool adaptive = false;  // whether the level follows the frame time
   double frameAverageMs = 0;  // the governor's moving average (0 until it has a second of frames)
 };

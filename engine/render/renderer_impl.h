@@ -58,7 +58,15 @@ struct Renderer::Impl {
   Engine* engine = nullptr;
   int renderHook = 0, inputHook = 0;
 
-  Program lit, litSkinned, depth, depthSkinned, water, waterShadowed, sky, fx, ui;
+  // The mesh and water programs, as level 0 draws them and in the cheap rungs' variant
+  // (CHEAP_SHADING: the sun worked out per vertex, one shadow tap, a plainer water surface).
+  // The cheap set is built the first time a rung asks for it (complete once its last program is).
+  struct Shading { Program lit, litSkinned, water, waterShadowed; };
+  Shading fullShading, cheapShading;
+  bool cheapShadingFailed = false;  // its programs would not build: the full ones stay
+  Shading& Shade() { return cheap && cheapShading.waterShadowed.id ? cheapShading : fullShading; }
+  bool MakeShading(Shading& s, const char* defines, std::string* error);
+  Program depth, depthSkinned, sky, fx, ui;
   GLuint whiteTex = 0;
   GLuint shadowFbo = 0, shadowTex = 0;
   int shadowSize = 0;
@@ -88,6 +96,7 @@ struct Renderer::Impl {
   bool shadowMapOn = true;    // false: the current level uses blob shadows
   bool simpleCasters = false; // the current level casts shadows with the low-detail stand-ins
   bool lowDetail = false;     // ... and draws them for meshes small on screen
+  bool cheap = false;         // the current level shades with the cheap programs
   double swapWaitMs = 0;      // how long the last Present waited in the swap
   bool drewScene = false;     // the last frame drew a 3D scene into the window
   void ApplyQuality();

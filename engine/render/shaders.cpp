@@ -59,6 +59,9 @@ out vec2 vSheen;    // specular, rim
 out float vFog;
 out vec4 vTint;
 out vec3 vGlow;
+#ifdef CHEAP_SHADING
+out vec2 vWrap;     // the wrapped sun on the front face, on the back
+#endif
 void main() {
 #ifdef SKINNED
   mat4 skin = Bone(aJoints.x) * aWeights.x + Bone(aJoints.y) * aWeights.y +
@@ -78,12 +81,21 @@ void main() {
   vColor = aColor;
   vec3 nn = normalize(n);
   vShadow = (uShadowMat * vec4(wp.xyz + nn * 0.04, 1.0)).xyz;
+#ifdef CHEAP_SHADING
+  vTint *= aColor;  // the pixels then read one colour, not two
+  vShadow = vShadow * 0.5 + 0.5;  // already in map coordinates
+#endif
   // The slowly varying terms are worked out per vertex: on a software rasteriser every
   // instruction saved per pixel counts.
   vec3 toCam = uCamPos - wp.xyz;
   float dist = length(toCam);
   vec3 v = toCam / max(dist, 1e-4);
   vHemi = mix(uGroundAmbient, uSkyAmbient, nn.y * 0.5 + 0.5);
+#ifdef CHEAP_SHADING
+  // The cheap rungs light per vertex: the same on a flat face, a little softer on a round one.
+  float sun = dot(nn, uLightDir);
+  vWrap = clamp(vec2(sun, -sun) * 0.74 + 0.26, 0.0, 1.0);
+#endif
   float h = max(dot(nn, normalize(uLightDir + v)), 0.0);
   h *= h; h *= h; h *= h; h *= h; h *= h;  // h^32 by squaring
   float r = 1.0 - max(dot(nn, v), 0.0);
@@ -109,12 +121,19 @@ uniform vec3 uFogColor;
 uniform vec2 uFogRange;      // start, 1 / (end - start); 0 = no fog
 float ShadowAt(vec3 s) {
   if (uShadowTexel.x <= 0.0) return 1.0;
+#ifdef CHEAP_SHADING
+  // `s` is in map coordinates already. One bilinear comparison tap, a slightly harder edge for
+  // half the lookups; past the map's sides its clamped edge (empty ground) answers, past its far
+  // plane the reference is held at the plane, so both read as lit without a branch.
+  return 1.0 - uShadowStrength * (1.0 - texture(uShadowMap, vec3(s.xy, min(s.z, 1.0))));
+#else
   vec3 p = s * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   // Two bilinear comparison taps half a texel apart: a soft edge for the price of two.
   vec2 o = uShadowTexel * 0.5;
   float v = texture(uShadowMap, vec3(p.xy - o, p.z)) + texture(uShadowMap, vec3(p.xy + o, p.z));
   return 1.0 - uShadowStrength * (1.0 - v * 0.5);
+#endif
 }
 vec3 ApplyFog(vec3 c, vec3 world) {
   if (uFogRange.y <= 0.0) return c;
@@ -133,20 +152,31 @@ in vec2 vSheen;
 in float vFog;
 in vec4 vTint;
 in vec3 vGlow;
+#ifdef CHEAP_SHADING
+in vec2 vWrap;
+#endif
 uniform int uUseTex;
 uniform sampler2D uTex;
 uniform int uUnlit;
 layout(location = 0) out vec4 fragColor;
 void main() {
+#ifdef CHEAP_SHADING
+  vec4 base = vTint;
+#else
   vec4 base = vTint * vColor;
+#endif
   if (uUseTex != 0) base *= texture(uTex, vUv);
   if (uUnlit != 0) {
     fragColor = vec4(mix(base.rgb + vGlow, uFogColor, vFog), base.a);
     return;
   }
   vec3 albedo = base.rgb * base.rgb;
+#ifdef CHEAP_SHADING
+  float wrapped = gl_FrontFacing ? vWrap.x : vWrap.y;
+#else
   vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
   float wrapped = clamp(dot(n, uLightDir) * 0.74 + 0.26, 0.0, 1.0);
+#endif
   float sh = ShadowAt(vShadow);
   vec3 c = albedo * (vHemi + uLightColor * (wrapped * sh)) + uLightColor * (vSheen.x * sh) +
            uSkyAmbient * (vSheen.y * (0.4 + albedo)) + vGlow * vGlow;
@@ -203,6 +233,19 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec3 vShadow;
 out float vCrest;
+#ifdef CHEAP_SHADING
+// The cheap rungs work out the sky's reflection, the sun's sheen and the fog per vertex; only
+// the shore's colour and foam, which change within a grid cell, stay per pixel.
+uniform vec3 uCamPos;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform vec2 uFogRange;
+out vec4 vSky;      // reflected sky, its share of the colour
+out vec3 vSheen;
+out float vFog;
+#endif
 void main() {
   vec4 wp = uModel * vec4(aPos, 1.0);
   vec2 d0 = vec2(0.8, 0.6), d1 = vec2(-0.45, 0.89), d2 = vec2(0.2, -0.98);
@@ -217,6 +260,23 @@ void main() {
   vNormal = normalize(vec3(-g.x, 1.0, -g.y));
   vCrest = a > 0.0 ? h / (a * 1.75) : 0.0;
   vShadow = (uShadowMat * vec4(wp.xyz, 1.0)).xyz;
+#ifdef CHEAP_SHADING
+  vShadow = vShadow * 0.5 + 0.5;
+  vec3 toCam = uCamPos - wp.xyz;
+  float dist = length(toCam);
+  vec3 v = toCam / max(dist, 1e-4);
+  float fres = 1.0 - max(dot(vNormal, v), 0.0);
+  fres *= fres;
+  fres *= fres;
+  vec3 r = reflect(-v, vNormal);
+  vSky = vec4(mix(uSkyHorizon, uSkyTop, clamp(r.y * 1.5, 0.0, 1.0)), 0.15 + fres * 0.6);
+  // A broad sheen in place of the sharp glint, which a vertex grid would break into spots.
+  float glint = max(dot(r, uLightDir), 0.0);
+  glint *= glint; glint *= glint; glint *= glint; glint *= glint;  // ^16
+  vSheen = uLightColor * glint * 0.35;
+  float f = uFogRange.y > 0.0 ? clamp((dist - uFogRange.x) * uFogRange.y, 0.0, 1.0) : 0.0;
+  vFog = f * f * (3.0 - 2.0 * f);
+#endif
   gl_Position = uViewProj * wp;
 }
 )";
@@ -234,10 +294,13 @@ uniform vec3 uSkyHorizon;
 uniform float uTime;
 uniform int uFoamCount;
 uniform vec4 uFoamCircles[8];  // x, z, radius, foam width
+#ifdef CHEAP_SHADING
+in vec4 vSky;
+in vec3 vSheen;
+in float vFog;
+#endif
 layout(location = 0) out vec4 fragColor;
 void main() {
-  vec3 n = normalize(vNormal);
-  vec3 v = normalize(uCamPos - vWorld);
   float shore = 1e6;
   float width = 1.0;
   for (int i = 0; i < 8; ++i) {
@@ -247,16 +310,22 @@ void main() {
   }
   float shallow = 1.0 - smoothstep(0.0, 9.0, shore);
   vec3 water = mix(uDeep, uShallow, clamp(shallow * 0.85 + vCrest * 0.12, 0.0, 1.0));
-  float fres = 1.0 - max(dot(n, v), 0.0);
-  fres *= fres;
-  fres *= fres;
-  vec3 r = reflect(-v, n);
-  vec3 sky = mix(uSkyHorizon, uSkyTop, clamp(r.y * 1.5, 0.0, 1.0));
 #ifdef RECEIVE_SHADOWS
   float sh = ShadowAt(vShadow);
 #else
   float sh = 1.0;
 #endif
+#ifdef CHEAP_SHADING
+  vec3 c = mix(water, vSky.rgb, vSky.a) * mix(0.78, 1.0, sh) + vSheen * sh;
+  float foam = 1.0 - smoothstep(0.0, width, shore);
+#else
+  vec3 n = normalize(vNormal);
+  vec3 v = normalize(uCamPos - vWorld);
+  float fres = 1.0 - max(dot(n, v), 0.0);
+  fres *= fres;
+  fres *= fres;
+  vec3 r = reflect(-v, n);
+  vec3 sky = mix(uSkyHorizon, uSkyTop, clamp(r.y * 1.5, 0.0, 1.0));
   vec3 c = mix(water, sky, 0.15 + fres * 0.6);
   c *= mix(0.78, 1.0, sh);
   float glint = max(dot(r, uLightDir), 0.0);
@@ -265,12 +334,17 @@ void main() {
   c += uLightColor * glint * 1.6 * sh;
   float wob = sin(vWorld.x * 1.9 + uTime * 1.3) * sin(vWorld.z * 1.7 - uTime * 1.1);
   float foam = 1.0 - smoothstep(0.0, width, shore + wob * 0.18 * width);
+#endif
   float band = fract(shore / width * 0.5 - uTime * 0.35);
   float ring = smoothstep(0.0, 0.1, band) * (1.0 - smoothstep(0.12, 0.26, band));
   ring *= 1.0 - smoothstep(width * 0.6, width * 2.2, shore);
   foam = clamp(max(foam, ring * 0.7) + max(vCrest - 0.7, 0.0) * 1.5, 0.0, 1.0);
   c = mix(c, uFoam, foam * step(-0.2, shore));
+#ifdef CHEAP_SHADING
+  fragColor = vec4(mix(c, uFogColor, vFog), 1.0);
+#else
   fragColor = vec4(ApplyFog(c, vWorld), 1.0);
+#endif
 }
 )";
 

@@ -99,6 +99,7 @@ void Renderer::Impl::ApplyQuality() {
   if (!shadowMapOn || simpleCasters != q.simpleCasters) shadowValid = false;
   simpleCasters = q.simpleCasters;
   lowDetail = q.lowDetail;
+  cheap = q.cheapShading;
 }
 
 void Renderer::Impl::FeedGovernor(float frameSeconds) {
@@ -115,6 +116,7 @@ void Renderer::Impl::FeedGovernor(float frameSeconds) {
           int(std::lround(q.sceneScale * 100)), "%, ",
           q.shadowMap ? "shadow map every " + std::to_string(q.shadowInterval) + " frames" : std::string("blob shadows"),
           q.lowDetail ? ", low-detail fighters" : q.simpleCasters ? ", low-detail shadow casters" : "",
+          q.cheapShading ? ", cheap shading" : "",
           ") after frames of ", int(std::lround(governor.DecidedOnMs() * 10)) / 10.0, " ms on average");
 }
 

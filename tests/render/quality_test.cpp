@@ -169,18 +169,21 @@ TEST(QualityLadder, EachRungIsCheaperThanTheOneBefore) {
     EXPECT_EQ(l[0].shadowInterval, c.interval);
     EXPECT_EQ(l[0].shadowMap, c.shadows);
     EXPECT_FALSE(l[0].lowDetail || l[0].simpleCasters) << "level 0 draws every mesh in full";
+    EXPECT_FALSE(l[0].cheapShading) << "... with the full shaders";
     for (size_t i = 1; i < l.size(); ++i) {
       int cheaper = (l[i].sceneScale < l[i - 1].sceneScale) + (l[i].shadowInterval > l[i - 1].shadowInterval) +
                     (l[i - 1].shadowMap && !l[i].shadowMap) + (!l[i - 1].lowDetail && l[i].lowDetail);
       EXPECT_EQ(cheaper, 1) << "rung " << i << " changes exactly one thing";
       EXPECT_LE(l[i].sceneScale, l[i - 1].sceneScale);
       EXPECT_GE(l[i].sceneScale, 0.4f);
-      EXPECT_TRUE(l[i].lowDetail >= l[i - 1].lowDetail && l[i].simpleCasters >= l[i - 1].simpleCasters)
+      EXPECT_TRUE(l[i].lowDetail >= l[i - 1].lowDetail && l[i].simpleCasters >= l[i - 1].simpleCasters &&
+                  l[i].cheapShading >= l[i - 1].cheapShading)
           << "what a rung gave up stays given up";
     }
-    // Triangles go before pixels: level 1 is the low-detail rung (with simple shadow casters
-    // where there is a map), at the device's own scene size.
+    // Triangles and shading go before pixels: level 1 is the low-detail rung (with simple shadow
+    // casters where there is a map) and the cheap shaders, at the device's own scene size.
     EXPECT_TRUE(l[1].lowDetail);
+    EXPECT_TRUE(l[1].cheapShading);
     EXPECT_EQ(l[1].simpleCasters, c.shadows);
     EXPECT_FLOAT_EQ(l[1].sceneScale, c.scale);
     EXPECT_EQ(l[1].shadowInterval, c.interval);
@@ -221,6 +224,42 @@ TEST(RendererQuality, OffscreenNeverAdaptsButHonoursAPinnedLevel) {
   r.SetQualityLevel(-1);  // back to where it started: offscreen has no governor to hand it to
   engine.Frame(1.0 / 60);
   EXPECT_EQ(r.Stats().qualityLevel, 0);
+  r.Shutdown();
+}
+
+// The web build compiles the same shader sources as GLSL ES 3.00: in an ES context every rung
+// builds its programs and draws with the ones it asks for.
+TEST(RendererQuality, EveryRungsShadersBuildUnderGlslEs) {
+  Engine engine(1);
+  Renderer r;
+  RenderConfig cfg;
+  cfg.width = 96;
+  cfg.height = 160;
+  cfg.offscreen = true;
+  cfg.gles = true;
+  std::string err;
+  if (!r.Init(cfg, &err)) {
+    ASSERT_EQ(err.find("shader"), std::string::npos) << err;
+    GTEST_SKIP() << "no GLES 3.0 context here: " << err;
+  }
+  Object* cam = engine.Create("Camera");
+  cam->SetPosition({0, 4, -6});
+  cam->LookAt({0, 0, 0});
+  cam->Add<Camera>();
+  Object* sun = engine.Create("Sun");
+  sun->SetEuler({50, 20, 0});
+  sun->Add<DirectionalLight>();
+  auto* box = engine.Create("Box")->Add<MeshRenderer>();
+  box->mesh = MakeBox({2, 1, 2});
+  box->material = MakeMaterial(Color::Hex(0xd0d0d0));
+  Object* sea = engine.Create("Water");
+  sea->SetPosition({0, -1, 0});
+  sea->Add<WaterSurface>()->size = 40;
+  for (int level = 0; level < int(r.QualityLevels().size()); ++level) {
+    r.SetQualityLevel(level);
+    r.RenderFrame(engine);
+    EXPECT_EQ(r.Stats().cheapShading, r.QualityLevels()[size_t(level)].cheapShading) << "level " << level;
+  }
   r.Shutdown();
 }
 
@@ -271,15 +310,21 @@ class LitTile : public ::testing::Test {
     body->inverseBind = {Mat4::Identity()};
     return body;
   }
-  // The ground's brightness at `p` in a frame drawn at `level`.
-  int Ground(int level, Vec3 p) {
+  // The colour seen at `p` in a frame drawn at `level`.
+  std::vector<uint8_t> Pixel(int level, Vec3 p) {
     r.SetQualityLevel(level);
     r.RenderFrame(engine);
     Vec2 px;
     EXPECT_TRUE(cam->WorldToScreen(p, r.Size(), &px, nullptr));
     std::vector<uint8_t> rgba;
     EXPECT_TRUE(r.ReadPixels(int(px.x), int(px.y), 1, 1, &rgba));
-    return rgba.empty() ? 0 : int(rgba[0]) + rgba[1] + rgba[2];
+    if (rgba.size() < 3) rgba.assign(4, 0);
+    return rgba;
+  }
+  // ... and its brightness.
+  int Ground(int level, Vec3 p) {
+    std::vector<uint8_t> c = Pixel(level, p);
+    return int(c[0]) + c[1] + c[2];
   }
   int Triangles(int level) {
     r.SetQualityLevel(level);
@@ -344,6 +389,30 @@ TEST_F(LitTile, FarMeshesDrawTheirLowDetailStandIn) {
   EXPECT_EQ(Triangles(lowLevel), tileTris + 5 * low) << "far away: every one a stand-in";
   balls[0]->lowMesh = nullptr;
   EXPECT_EQ(Triangles(lowLevel), tileTris + full + 4 * low) << "no stand-in: the mesh itself";
+}
+
+// The cheap rungs' shaders (the sun per vertex, one shadow tap, plainer water) keep the picture
+// in the large: a lit face as bright, a shadow as dark, the water its own colour.
+TEST_F(LitTile, CheapShadingKeepsTheLightShadowsAndWater) {
+  Hang(Skinned(MakeSphere(0.75f, 24, 16)), {0, 1.5f, 0});  // no stand-in: it casts at every level
+  Object* sea = engine.Create("Water");
+  sea->SetPosition({0, -1, 0});
+  sea->Add<WaterSurface>()->size = 60;
+  const int cheap = 1;
+  ASSERT_TRUE(r.QualityLevels().size() > 1 && r.QualityLevels()[1].cheapShading);
+
+  Vec3 under{0, 0, 0}, aside{-2, 0, 1}, far{0, -1, 9};
+  int lit = Ground(0, aside);
+  EXPECT_FALSE(r.Stats().cheapShading);
+  int cheapLit = Ground(cheap, aside);
+  EXPECT_TRUE(r.Stats().cheapShading) << "the cheap programs built and drew";
+  EXPECT_NEAR(cheapLit, lit, 6) << "a flat face is lit the same per vertex";
+  int shadow = Ground(0, under), cheapShadow = Ground(cheap, under);
+  EXPECT_LT(cheapShadow, cheapLit - 30) << "the ball's shadow with one tap";
+  EXPECT_NEAR(cheapShadow, shadow, 12);
+  std::vector<uint8_t> water = Pixel(0, far), cheapWater = Pixel(cheap, far);
+  EXPECT_GT(cheapWater[2], cheapWater[0] + 40) << "water is blue";
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(cheapWater[size_t(i)], water[size_t(i)], 24) << "channel " << i;
 }
 
 }  // namespace
