@@ -1,6 +1,6 @@
-// Engine log: levelled, tagged plain lines to standard error and, when a trace is open, into the
-// trace as `log` lines ({"ev":"log","level":"warn","line":"tag: text"}). Bad data and bad input
-// log a tagged warning and take a safe path.
+// Engine log: levelled, tagged plain lines to standard error and, when the current engine's trace
+// is open, into it as `log` lines ({"ev":"log","level":"warn","line":"tag: text"}). Bad data and
+// bad input log a tagged warning and take a safe path.
 #pragma once
 
 #include <sstream>
