@@ -18,3 +18,14 @@ inline void UseBuiltAssets() {
 }
 
 }  // namespace sb::bench
+
+// The main of a Google Benchmark program that runs the game: the built assets, then the benchmarks.
+#define SB_BENCHMARK_MAIN_WITH_ASSETS()                               \
+  int main(int argc, char** argv) {                                    \
+    sb::bench::UseBuiltAssets();                                       \
+    benchmark::Initialize(&argc, argv);                                \
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;  \
+    benchmark::RunSpecifiedBenchmarks();                               \
+    benchmark::Shutdown();                                             \
+    return 0;                                                          \
+  }

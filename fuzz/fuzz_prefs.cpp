@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/log.h"
+#include "engine/core/core.h"
 #include "engine/platform/platform.h"
 
 namespace {
@@ -25,7 +25,11 @@ const std::string& Folder() {
     std::string base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
     std::string tmpl = base + "/sb_fuzz_prefs_XXXXXX";
     if (!::mkdtemp(tmpl.data())) std::abort();
-    sb::SetLogToStderr(false);
+    // The store logs what it repairs; an engine whose log is silenced keeps those lines off the
+    // fuzzer's output (with no engine running they would go to standard error). It lives for
+    // the whole run.
+    static sb::Engine quiet;
+    sb::Log::Of(quiet).SetToStderr(false);
     return tmpl;
   }();
   return dir;

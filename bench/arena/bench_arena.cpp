@@ -79,11 +79,4 @@ BENCHMARK(BM_RoundOne)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->I
 }  // namespace
 }  // namespace sb::game
 
-int main(int argc, char** argv) {
-  sb::bench::UseBuiltAssets();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+SB_BENCHMARK_MAIN_WITH_ASSETS()

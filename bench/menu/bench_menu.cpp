@@ -52,11 +52,4 @@ BENCHMARK(BM_MenuAppears)->Unit(benchmark::kMillisecond)->Iterations(10);
 }  // namespace
 }  // namespace sb::game
 
-int main(int argc, char** argv) {
-  sb::bench::UseBuiltAssets();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+SB_BENCHMARK_MAIN_WITH_ASSETS()

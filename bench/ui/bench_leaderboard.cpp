@@ -14,8 +14,8 @@ namespace sb::game {
 namespace {
 
 void ScrollFrames(benchmark::State& state, bool cull) {
-  SetScreenSize({540, 960});
   Engine engine(1);
+  SetScreenSize(engine, {540, 960});
   Log::Of(engine).SetToStderr(false);
   Ui::Install(engine);
   Ui::SetDrawing(true);

@@ -245,6 +245,8 @@ class AnimEventReceiver {
 
 // ---- the animator -----------------------------------------------------------------------------
 
+class AnimationSystem;
+
 class Animator : public ComponentOf<Animator> {
  public:
   Animator();
@@ -341,7 +343,7 @@ class Animator : public ComponentOf<Animator> {
   bool everEnabled_ = false;
   uint32_t playGen_ = 0;  // bumped whenever playback is redirected
   Transient<std::unique_ptr<Binding>> binding_;
-  Transient<bool> registered_;
+  Transient<AnimationSystem*> system_;  // the system that ticks it while enabled
   Transient<bool> rebindPending_;
   Transient<int> bindCount_;
 };
@@ -359,6 +361,7 @@ class AnimationSystem {
   static void Register(Animator* a);
   static void Unregister(Animator* a);
   void Tick();
+  void Retire();  // the last animator went: the hook and the system go
   Engine* engine_ = nullptr;
   int hook_ = 0;
   std::vector<Animator*> list_;
@@ -376,13 +379,13 @@ class AnimProperties {
  public:
   using ColorSetter = std::function<bool(Object*, Color)>;
   using FloatSetter = std::function<bool(Object*, float)>;
-  static void SetColorHandler(ColorSetter fn);
-  static void SetAlphaHandler(FloatSetter fn);
-  static void SetFillHandler(FloatSetter fn);
+  // Setters of one engine: they reach that engine's objects and go with the engine.
+  static void SetColorHandler(Engine& engine, ColorSetter fn);
+  static void SetAlphaHandler(Engine& engine, FloatSetter fn);
+  static void SetFillHandler(Engine& engine, FloatSetter fn);
   static bool ApplyColor(Object* obj, Color c);
   static bool ApplyAlpha(Object* obj, float a);
   static bool ApplyFill(Object* obj, float f);
-  static void ClearHandlers();
 };
 
 // ---- clips made in code -----------------------------------------------------------------------

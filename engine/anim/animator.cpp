@@ -20,7 +20,7 @@ Animator::Animator() = default;
 Animator::Animator(ControllerPtr controller) { SetController(std::move(controller)); }
 Animator::Animator(const Animator& o) = default;
 Animator::~Animator() {
-  if (registered_.value) AnimationSystem::Unregister(this);
+  if (system_.value) AnimationSystem::Unregister(this);
 }
 
 void Animator::OnEnable() {

@@ -5,24 +5,31 @@
 namespace sb {
 
 namespace {
+// Kept in the engine's module state: setters (which may hold on to the registering layer's
+// state) never outlive their engine or reach another one.
 struct Handlers {
   AnimProperties::ColorSetter color;
   AnimProperties::FloatSetter alpha;
   AnimProperties::FloatSetter fill;
 };
-Handlers& H() {
-  static Handlers h;
-  return h;
-}
+const Handlers* Of(const Object* obj) { return obj ? obj->GetEngine().FindModuleState<Handlers>() : nullptr; }
 }  // namespace
 
-void AnimProperties::SetColorHandler(ColorSetter fn) { H().color = std::move(fn); }
-void AnimProperties::SetAlphaHandler(FloatSetter fn) { H().alpha = std::move(fn); }
-void AnimProperties::SetFillHandler(FloatSetter fn) { H().fill = std::move(fn); }
-void AnimProperties::ClearHandlers() { H() = {}; }
+void AnimProperties::SetColorHandler(Engine& e, ColorSetter fn) { e.ModuleState<Handlers>().color = std::move(fn); }
+void AnimProperties::SetAlphaHandler(Engine& e, FloatSetter fn) { e.ModuleState<Handlers>().alpha = std::move(fn); }
+void AnimProperties::SetFillHandler(Engine& e, FloatSetter fn) { e.ModuleState<Handlers>().fill = std::move(fn); }
 
-bool AnimProperties::ApplyColor(Object* obj, Color c) { return obj && H().color && H().color(obj, c); }
-bool AnimProperties::ApplyAlpha(Object* obj, float a) { return obj && H().alpha && H().alpha(obj, a); }
-bool AnimProperties::ApplyFill(Object* obj, float f) { return obj && H().fill && H().fill(obj, f); }
+bool AnimProperties::ApplyColor(Object* obj, Color c) {
+  const Handlers* h = Of(obj);
+  return h && h->color && h->color(obj, c);
+}
+bool AnimProperties::ApplyAlpha(Object* obj, float a) {
+  const Handlers* h = Of(obj);
+  return h && h->alpha && h->alpha(obj, a);
+}
+bool AnimProperties::ApplyFill(Object* obj, float f) {
+  const Handlers* h = Of(obj);
+  return h && h->fill && h->fill(obj, f);
+}
 
 }  // namespace sb

@@ -1,48 +1,45 @@
 // The per-engine animation pass: one Phase::Animation hook that ticks every enabled animator in
-// the order they were enabled. The system exists while at least one animator is enabled on its
-// engine and removes its hook when the last one goes (so an engine torn down and a new one made
-// at the same address never inherit a stale hook).
+// the order they were enabled. The system lives in its engine's module state while at least one
+// animator is enabled there, and removes its hook when the last one goes.
 #include <algorithm>
+#include <memory>
 
 #include "engine/anim/anim.h"
 
 namespace sb {
 
-static std::vector<AnimationSystem*>& Systems() {
-  static std::vector<AnimationSystem*> systems;
-  return systems;
-}
+namespace {
+// The engine's system, in its module state while any animator is enabled there.
+struct SystemState {
+  std::unique_ptr<AnimationSystem> system;
+};
+}  // namespace
 
 AnimationSystem* AnimationSystem::Of(const Engine& engine) {
-  for (AnimationSystem* s : Systems())
-    if (s->engine_ == &engine) return s;
-  return nullptr;
+  const SystemState* st = engine.FindModuleState<SystemState>();
+  return st ? st->system.get() : nullptr;
 }
 
 void AnimationSystem::Register(Animator* a) {
-  if (a->registered_.value || !a->GetObject()) return;
+  if (a->system_.value || !a->GetObject()) return;
   Engine& e = a->Obj().GetEngine();
-  AnimationSystem* s = Of(e);
-  if (!s) {
-    s = new AnimationSystem();
+  std::unique_ptr<AnimationSystem>& slot = e.ModuleState<SystemState>().system;
+  if (!slot) {
+    slot.reset(new AnimationSystem());
+    AnimationSystem* s = slot.get();
     s->engine_ = &e;
     s->hook_ = e.AddHook(Phase::Animation, [s](float) { s->Tick(); });
-    Systems().push_back(s);
   }
+  AnimationSystem* s = slot.get();
   s->list_.push_back(a);
   ++s->live_;
-  a->registered_.value = true;
+  a->system_.value = s;
 }
 
 void AnimationSystem::Unregister(Animator* a) {
-  if (!a->registered_.value) return;
-  a->registered_.value = false;
-  AnimationSystem* s = a->GetObject() ? Of(a->Obj().GetEngine()) : nullptr;
-  if (!s) {  // no object: search every system
-    for (AnimationSystem* cand : Systems())
-      if (std::find(cand->list_.begin(), cand->list_.end(), a) != cand->list_.end()) s = cand;
-    if (!s) return;
-  }
+  AnimationSystem* s = a->system_.value;
+  if (!s) return;
+  a->system_.value = nullptr;
   auto it = std::find(s->list_.begin(), s->list_.end(), a);
   if (it == s->list_.end()) return;
   *it = nullptr;
@@ -50,14 +47,16 @@ void AnimationSystem::Unregister(Animator* a) {
   s->compact_ = true;
   if (s->ticking_) return;  // Tick tidies up
   if (s->live_ == 0) {
-    s->engine_->RemoveHook(s->hook_);
-    auto& all = Systems();
-    all.erase(std::remove(all.begin(), all.end(), s), all.end());
-    delete s;
+    s->Retire();
     return;
   }
   s->list_.erase(std::remove(s->list_.begin(), s->list_.end(), nullptr), s->list_.end());
   s->compact_ = false;
+}
+
+void AnimationSystem::Retire() {
+  engine_->RemoveHook(hook_);
+  engine_->ModuleState<SystemState>().system.reset();  // deletes this
 }
 
 void AnimationSystem::Tick() {
@@ -68,10 +67,7 @@ void AnimationSystem::Tick() {
     if (Animator* a = list_[i]) a->Tick(a->unscaled ? t.unscaledDeltaTime : t.deltaTime);
   ticking_ = false;
   if (live_ == 0) {
-    engine_->RemoveHook(hook_);
-    auto& all = Systems();
-    all.erase(std::remove(all.begin(), all.end(), this), all.end());
-    delete this;
+    Retire();
     return;
   }
   if (compact_) {

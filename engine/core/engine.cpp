@@ -38,6 +38,8 @@ Engine::~Engine() {
   g_current = previous;
 }
 
+detail::RefCollector* detail::ActiveRefCollector() { return g_current ? g_current->cloneRefs_ : nullptr; }
+
 Engine& Engine::Current() {
   SB_ASSERT(g_current, "no engine is running");
   return *g_current;
@@ -119,9 +121,13 @@ Object* Engine::Clone(const Object* source, const CloneOptions& opt) {
 
   // Build the copy detached (as a template, so nothing wakes up), then place and activate it.
   Object* holder = CreateTemplate("(clone)");
-  detail::CurrentRefCollector() = &collector;
+  // The copies' Refs reach the collector through the current engine: this one while it copies.
+  Engine* previous = g_current;
+  g_current = this;
+  cloneRefs_ = &collector;
   Object* copy = CopyTree(*this, source, holder, maps, comps);
-  detail::CurrentRefCollector() = nullptr;
+  cloneRefs_ = nullptr;
+  g_current = previous;
 
   for (detail::RefBase* r : collector.refs) {
     void* raw = r->Raw();

@@ -201,6 +201,8 @@ class Engine {
     std::shared_ptr<void> value;
   };
   std::vector<ModuleStateRec> moduleStates_;
+  detail::RefCollector* cloneRefs_ = nullptr;  // set while Clone copies a subtree
+  friend detail::RefCollector* detail::ActiveRefCollector();
   // Outlive the module states (members are destroyed after the destructor's body): the last
   // lines of a module's teardown still reach the trace and the log.
   std::shared_ptr<Trace> trace_;

@@ -48,10 +48,6 @@ void* HandleTable::Get(uint32_t slot, uint32_t gen) {
   return s.gen == gen ? s.ptr : nullptr;
 }
 
-RefCollector*& CurrentRefCollector() {
-  static RefCollector* current = nullptr;
-  return current;
-}
 }  // namespace detail
 
 Identity::Identity() = default;

@@ -20,6 +20,9 @@ class Component;
 namespace detail {
 
 // Process-wide table of live objects and components. Slot 0 is never used (the null handle).
+// It is the process's, not an engine's, because a Ref names no engine: with one table a Ref
+// always finds its own target or none, whichever engine is current, and a Ref kept past its
+// engine reads as none (a table per engine would let it name an object of the next engine).
 class HandleTable {
  public:
   static uint32_t Alloc(void* ptr, uint32_t* genOut);
@@ -32,14 +35,15 @@ class RefBase;
 struct RefCollector {
   std::vector<RefBase*> refs;
 };
-RefCollector*& CurrentRefCollector();
+// The collector of the clone the current engine is making, or null (engine.cpp).
+RefCollector* ActiveRefCollector();
 
 class RefBase {
  public:
   RefBase() = default;
   RefBase(uint32_t slot, uint32_t gen) : slot_(slot), gen_(gen) {}
   RefBase(const RefBase& o) : slot_(o.slot_), gen_(o.gen_) {
-    if (RefCollector* c = CurrentRefCollector()) c->refs.push_back(this);
+    if (RefCollector* c = ActiveRefCollector()) c->refs.push_back(this);
   }
   RefBase& operator=(const RefBase& o) = default;
   uint32_t Slot() const { return slot_; }

@@ -24,9 +24,6 @@ struct NavGeometry {
   std::vector<unsigned char> walkable;  // per triangle: 1 ground (one-sided), 2 ground (either side), 0 obstacle
 };
 
-// Takes a dying world out of the registry NavWorld::Of reads (worlds.cpp).
-void ForgetWorld(NavWorld* world);
-
 }  // namespace detail
 
 #ifndef __EMSCRIPTEN__

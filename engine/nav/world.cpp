@@ -25,7 +25,7 @@ float Flat(Vec3 a, Vec3 b) {
 
 }  // namespace
 
-// ---- lifetime (Install and the registry: worlds.cpp) ----------------------------------------
+// ---- lifetime (Install and the engine's state: worlds.cpp) ----------------------------------------
 
 NavWorld::~NavWorld() {
   for (NavAgent* a : impl_->agents) {
@@ -35,7 +35,6 @@ NavWorld::~NavWorld() {
   impl_->crowd.reset();
   impl_->query.reset();
   impl_->mesh.reset();
-  detail::ForgetWorld(this);
 }
 
 // ---- the mesh -------------------------------------------------------------------------------

@@ -74,14 +74,13 @@ NavMeshPtr BuildNavMesh(const NavGeometry& geo, const NavBuildSettings& s, const
 
 }  // namespace detail
 
-// ---- lifetime (Install and the registry: worlds.cpp) ----------------------------------------
+// ---- lifetime (Install and the engine's state: worlds.cpp) ----------------------------------------
 
 NavWorld::~NavWorld() {
   for (NavAgent* a : impl_->agents) {
     a->slot_.value = 0;
     a->registered_.value = false;
   }
-  detail::ForgetWorld(this);
 }
 
 bool NavWorld::HasMesh() const { return impl_->mesh != nullptr; }

@@ -1,5 +1,4 @@
 // RigidBody and collider components: their settings, and joining and leaving the world.
-#include <atomic>
 #include <cmath>
 
 #include "engine/physics/internal.h"
@@ -23,11 +22,6 @@ void Leave(Component& c) {
   if (!w) return;
   if (!o.ActiveInHierarchy() || o.IsDestroying()) w->Remove(o);
   else w->Refresh(o);
-}
-
-uint32_t NextColliderUid() {
-  static std::atomic<uint32_t> next{1};
-  return next++ & 0x7fffffffu;
 }
 
 }  // namespace
@@ -184,9 +178,12 @@ void RigidBody::WakeUp() {
 // ---- colliders ------------------------------------------------------------------------------
 
 void Collider::OnEnable() {
-  if (!uid_.value) uid_.value = NextColliderUid();
+  PhysicsWorld& world = WorldOf(*this);
+  // Numbered in the order colliders first join their world, so the pair book orders the same
+  // way in every engine.
+  if (!uid_.value) uid_.value = world.impl_->nextTriggerUid++ & 0x7fffffffu;
   registered_.value = true;
-  WorldOf(*this).Refresh(Obj());
+  world.Refresh(Obj());
 }
 
 void Collider::OnDisable() {

@@ -53,9 +53,25 @@ struct PhysicsRecord {
   btRigidBody* Rigid() const { return body ? static_cast<btRigidBody*>(body->co.get()) : nullptr; }
 };
 
+// What a world keeps of the meshes its colliders use: the triangle tree of each mesh at scale 1,
+// built once and shared by every collider of that mesh, and the complaints about bad meshes
+// already made. A tree is keyed by the mesh's address and kept with a weak pointer to the mesh:
+// it is only handed out while that very mesh lives, so a new mesh at a freed one's address gets
+// a tree of its own.
+struct ShapeCache {
+  struct MeshTree {
+    std::weak_ptr<const MeshData> source;
+    std::shared_ptr<btTriangleMesh> triangles;
+    std::shared_ptr<btBvhTriangleMeshShape> tree;
+  };
+  std::unordered_map<const MeshData*, MeshTree> trees;
+  std::unordered_map<const MeshData*, std::weak_ptr<const MeshData>> warned[3];
+};
+
 // Builds the Bullet shape of one collider at the given (absolute) scale; root is null when the
-// collider cannot be built (bad mesh), with a warning logged.
-ShapeBundle BuildShape(const ColliderShape& s, Vec3 scale, bool dynamic, const std::string& owner);
+// collider cannot be built (bad mesh), with a warning logged once per mesh.
+ShapeBundle BuildShape(ShapeCache& cache, const ColliderShape& s, Vec3 scale, bool dynamic,
+                       const std::string& owner);
 
 inline btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
 inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -118,6 +134,8 @@ struct PhysicsWorld::Impl {
   std::map<uint64_t, Pair> pairs;
   uint64_t steps = 0;
   uint32_t nextId = 1;
+  uint32_t nextTriggerUid = 1;  // the pair-book identity of the next trigger collider
+  detail::ShapeCache shapes;
   bool traceContacts = false;
   bool orderDirty = false;
 };

@@ -125,6 +125,7 @@ class PhysicsWorld {
  private:
   explicit PhysicsWorld(Engine& engine);
   friend class RigidBody;
+  friend class Collider;
   std::unique_ptr<Impl> impl_;
 };
 

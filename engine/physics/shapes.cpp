@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "engine/physics/internal.h"
 #include "engine/render/render.h"
@@ -16,20 +15,25 @@ namespace {
 float MaxOf(Vec3 v) { return std::max({v.x, v.y, v.z}); }
 
 // Shapes are rebuilt whenever an object's scale changes (a growing snowball: every step), so
-// complaints about the same mesh are made once.
-bool FirstTime(const void* key, int what) {
-  static std::unordered_set<uint64_t> seen;
-  return seen.insert((uint64_t(reinterpret_cast<uintptr_t>(key)) << 2) | uint64_t(what)).second;
+// complaints about the same mesh are made once while that mesh lives.
+bool FirstTime(ShapeCache& cache, const std::shared_ptr<const MeshData>& mesh, int what) {
+  auto& warned = cache.warned[what];
+  auto [it, added] = warned.try_emplace(mesh.get(), mesh);
+  if (added) return true;
+  if (it->second.lock() == mesh) return false;
+  it->second = mesh;  // a new mesh where a freed one was
+  return true;
 }
 
-bool MeshUsable(const MeshData* m, const std::string& owner) {
+bool MeshUsable(ShapeCache& cache, const std::shared_ptr<const MeshData>& mesh, const std::string& owner) {
+  const MeshData* m = mesh.get();
   if (!m || m->positions.empty()) {
-    if (FirstTime(m, 0)) LogWarn("physics", "mesh collider on '", owner, "' has no mesh; it is left out");
+    if (FirstTime(cache, mesh, 0)) LogWarn("physics", "mesh collider on '", owner, "' has no mesh; it is left out");
     return false;
   }
   for (uint32_t i : m->indices)
     if (i >= m->positions.size()) {
-      if (FirstTime(m, 1))
+      if (FirstTime(cache, mesh, 1))
         LogWarn("physics", "mesh collider on '", owner, "' has an index out of range; it is left out");
       return false;
     }
@@ -38,23 +42,17 @@ bool MeshUsable(const MeshData* m, const std::string& owner) {
 
 // The triangle tree of a mesh at scale 1, built once per mesh and shared; colliders wrap it in a
 // scaled shape, so growing objects do not rebuild trees.
-struct MeshTree {
-  std::weak_ptr<const MeshData> source;
-  std::shared_ptr<btTriangleMesh> triangles;
-  std::shared_ptr<btBvhTriangleMeshShape> tree;
-};
-
-std::shared_ptr<btBvhTriangleMeshShape> TreeOf(const std::shared_ptr<const MeshData>& mesh,
+std::shared_ptr<btBvhTriangleMeshShape> TreeOf(ShapeCache& cache, const std::shared_ptr<const MeshData>& mesh,
                                                std::shared_ptr<btTriangleMesh>* triangles) {
-  static std::unordered_map<const MeshData*, MeshTree> cache;
-  auto it = cache.find(mesh.get());
-  if (it != cache.end() && it->second.source.lock() == mesh) {
+  auto& trees = cache.trees;
+  auto it = trees.find(mesh.get());
+  if (it != trees.end() && it->second.source.lock() == mesh) {
     *triangles = it->second.triangles;
     return it->second.tree;
   }
   // Forget trees of meshes that are gone before adding one.
-  for (auto i = cache.begin(); i != cache.end();) {
-    if (i->second.source.expired()) i = cache.erase(i);
+  for (auto i = trees.begin(); i != trees.end();) {
+    if (i->second.source.expired()) i = trees.erase(i);
     else ++i;
   }
   auto tm = std::make_shared<btTriangleMesh>(true, false);
@@ -63,7 +61,7 @@ std::shared_ptr<btBvhTriangleMeshShape> TreeOf(const std::shared_ptr<const MeshD
     tm->addTriangle(ToBt(m.positions[m.indices[i]]), ToBt(m.positions[m.indices[i + 1]]),
                     ToBt(m.positions[m.indices[i + 2]]), false);
   auto tree = std::make_shared<btBvhTriangleMeshShape>(tm.get(), true, true);
-  cache[mesh.get()] = MeshTree{mesh, tm, tree};
+  trees[mesh.get()] = ShapeCache::MeshTree{mesh, tm, tree};
   *triangles = tm;
   return tree;
 }
@@ -79,7 +77,8 @@ void AddHull(ShapeBundle& out, const MeshData& m, Vec3 scale) {
 
 }  // namespace
 
-ShapeBundle BuildShape(const ColliderShape& s, Vec3 scale, bool dynamic, const std::string& owner) {
+ShapeBundle BuildShape(ShapeCache& cache, const ColliderShape& s, Vec3 scale, bool dynamic,
+                       const std::string& owner) {
   ShapeBundle out;
   switch (s.kind) {
     case ColliderShape::Kind::Box: {
@@ -108,19 +107,19 @@ ShapeBundle BuildShape(const ColliderShape& s, Vec3 scale, bool dynamic, const s
     }
     case ColliderShape::Kind::Mesh: {
       const MeshData* m = s.mesh.get();
-      if (!MeshUsable(m, owner)) break;
+      if (!MeshUsable(cache, s.mesh, owner)) break;
       if (s.convex || m->indices.size() < 3) {
         AddHull(out, *m, scale);
         break;
       }
       if (dynamic) {
-        if (FirstTime(m, 2))
+        if (FirstTime(cache, s.mesh, 2))
           LogWarn("physics", "a moving body on '", owner, "' cannot use a triangle mesh; its convex hull is used");
         AddHull(out, *m, scale);
         break;
       }
       std::shared_ptr<btTriangleMesh> triangles;
-      std::shared_ptr<btBvhTriangleMeshShape> tree = TreeOf(s.mesh, &triangles);
+      std::shared_ptr<btBvhTriangleMeshShape> tree = TreeOf(cache, s.mesh, &triangles);
       auto scaled = std::make_unique<btScaledBvhTriangleMeshShape>(tree.get(), ToBt(scale));
       out.root = scaled.get();
       out.shapes.push_back(std::move(scaled));

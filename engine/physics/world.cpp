@@ -18,10 +18,11 @@ namespace {
 
 constexpr uint32_t kTriggerKeyBit = 0x80000000u;
 
-std::unordered_map<const Engine*, PhysicsWorld*>& Worlds() {
-  static std::unordered_map<const Engine*, PhysicsWorld*> worlds;
-  return worlds;
-}
+// The engine's physics world, kept in the engine's module state: it goes with the engine, after
+// every object of it is gone.
+struct WorldState {
+  std::unique_ptr<PhysicsWorld> world;
+};
 
 bool Related(const Object* a, const Object* b) { return a->IsChildOf(b) || b->IsChildOf(a); }
 
@@ -38,27 +39,24 @@ bool FinitePose(const Object& o) {
 
 PhysicsWorld& PhysicsWorld::Install(Engine& engine) {
   if (PhysicsWorld* w = Of(engine)) return *w;
-  std::shared_ptr<PhysicsWorld> world(new PhysicsWorld(engine));
-  Worlds()[&engine] = world.get();
-  // The hook owns the world: it dies with the engine's hook list, after every object is gone.
+  std::unique_ptr<PhysicsWorld>& slot = engine.ModuleState<WorldState>().world;
+  slot.reset(new PhysicsWorld(engine));
+  PhysicsWorld* world = slot.get();
+  // Hooks only run inside a frame, never once the engine's teardown began.
   engine.AddHook(Phase::Physics, [world](float dt) { world->Step(dt); });
   return *world;
 }
 
 PhysicsWorld* PhysicsWorld::Of(const Engine& engine) {
-  auto it = Worlds().find(&engine);
-  return it == Worlds().end() ? nullptr : it->second;
+  const WorldState* s = engine.FindModuleState<WorldState>();
+  return s ? s->world.get() : nullptr;
 }
 
 PhysicsWorld* PhysicsWorld::Current() { return Engine::HasCurrent() ? Of(Engine::Current()) : nullptr; }
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {}
 
-PhysicsWorld::~PhysicsWorld() {
-  auto& w = Worlds();
-  for (auto it = w.begin(); it != w.end(); ++it)
-    if (it->second == this) { w.erase(it); break; }
-}
+PhysicsWorld::~PhysicsWorld() = default;
 
 PhysicsWorld::Impl::Impl(Engine& e)
     : engine(&e), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
@@ -265,12 +263,12 @@ void PhysicsWorld::Impl::Build(PhysicsRecord& rec) {
   entry->rec = &rec;
   entry->key = rec.id;
   if (solids.size() == 1) {
-    entry->shape = detail::BuildShape(solids[0]->Shape(), scale, dynamic, obj.Name());
+    entry->shape = detail::BuildShape(shapes, solids[0]->Shape(), scale, dynamic, obj.Name());
     entry->offset.setOrigin(ToBt(Scale(solids[0]->Center(), scale)));
   } else if (solids.size() > 1) {
     auto compound = std::make_unique<btCompoundShape>();
     for (Collider* c : solids) {
-      detail::ShapeBundle part = detail::BuildShape(c->Shape(), scale, dynamic, obj.Name());
+      detail::ShapeBundle part = detail::BuildShape(shapes, c->Shape(), scale, dynamic, obj.Name());
       if (!part.root) continue;
       compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(Scale(c->Center(), scale))),
                               part.root);
@@ -333,7 +331,7 @@ void PhysicsWorld::Impl::Build(PhysicsRecord& rec) {
     t->rec = &rec;
     t->trigger = true;
     t->key = kTriggerKeyBit | c->uid_.value;
-    t->shape = detail::BuildShape(c->Shape(), scale, false, obj.Name());
+    t->shape = detail::BuildShape(shapes, c->Shape(), scale, false, obj.Name());
     if (!t->shape.root) continue;
     t->offset.setOrigin(ToBt(Scale(c->Center(), scale)));
     auto co = std::make_unique<btCollisionObject>();

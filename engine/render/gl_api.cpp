@@ -9,6 +9,8 @@ SB_GL_FUNCTIONS(SB_GL_DEFINE)
 
 namespace {
 bool g_available = false;
+uint64_t g_context = 0;  // the current context's number
+uint64_t g_contexts = 0;  // contexts made so far
 }
 
 bool Load(void* (*getProc)(const char*), const char** missing) {
@@ -24,6 +26,10 @@ bool Load(void* (*getProc)(const char*), const char** missing) {
 }
 
 bool Available() { return g_available; }
-void SetAvailable(bool on) { g_available = on; }
+void SetAvailable(bool on) {
+  g_available = on;
+  g_context = on ? ++g_contexts : 0;
+}
+uint64_t Context() { return g_context; }
 
 }  // namespace sb::gl

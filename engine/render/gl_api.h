@@ -7,6 +7,8 @@
 
 #include <GL/glcorearb.h>
 
+#include <cstdint>
+
 #define SB_GL_FUNCTIONS(X)                                              \
   X(PFNGLGETERRORPROC, glGetError)                                      \
   X(PFNGLGETSTRINGPROC, glGetString)                                    \
@@ -101,5 +103,8 @@ bool Load(void* (*getProc)(const char*), const char** missing);
 // True while a context with loaded entry points is current.
 bool Available();
 void SetAvailable(bool on);
+// Which context is current: a number no earlier context had (0 while none is), so a GL name
+// kept from a context that is gone is never taken for one of the current context.
+uint64_t Context();
 
 }  // namespace sb::gl

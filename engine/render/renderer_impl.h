@@ -100,6 +100,7 @@ struct Renderer::Impl {
   double swapWaitMs = 0;      // how long the last Present waited in the swap
   bool drewScene = false;     // the last frame drew a 3D scene into the window
   void ApplyQuality();
+  void ShareScreenSize();  // the window size to the engine it draws for
   void FeedGovernor(float frameSeconds);
   MeshCache meshes;
   std::map<std::pair<int, int>, std::shared_ptr<const MeshData>> waterGrids;

@@ -1,12 +1,14 @@
 // Textures: ids for the UI and effects, GL textures when a context exists.
 //
-// A texture keeps its image on the CPU side until it is uploaded, so a texture made before the
-// window opened (or while headless) uploads on first use. Once uploaded the GL texture is the
-// only copy (the UI's pictures and the glyph atlas come to several megabytes); it is read back
-// when a caller asks for the image and before a context goes away, so a new context (tests open
-// several) can upload it again. Without a context only ids and sizes exist, which is all layout
-// and tests need.
+// The table of textures is the current engine's (its module state), gone with it. A texture keeps
+// its image on the CPU side until it is uploaded, so a texture made before the window opened (or
+// while headless) uploads on first use. Once uploaded the GL texture is the only copy (the UI's
+// pictures and the glyph atlas come to several megabytes); it is read back when a caller asks for
+// the image and before a context goes away, so a new context (tests open several renderers) can
+// upload it again: a GL name is only used in the context that made it. Without a context only ids
+// and sizes exist, which is all layout and tests need.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <unordered_map>
@@ -21,6 +23,7 @@ namespace {
 
 struct TexRec {
   uint32_t gl = 0;
+  uint64_t glContext = 0;  // the context `gl` belongs to
   int width = 0, height = 0;
   bool smooth = true;
   bool renderTarget = false;
@@ -33,13 +36,23 @@ struct TexRec {
 
 struct TexTable {
   std::unordered_map<uint32_t, TexRec> recs;
-  uint32_t next = 1;
   std::unordered_map<const ImageData*, std::pair<std::weak_ptr<ImageData>, uint32_t>> byImage;
+  TextureHandle softDot, ring, disc, square;  // the built-in effect textures, made on first use
 };
 
-TexTable& Table() {
-  static TexTable t;
-  return t;
+TexTable& Table() { return Engine::Current().ModuleState<TexTable>(); }
+
+// Ids are unique in the process, not only in one engine: a handle kept past its engine never
+// names a texture of another.
+uint32_t NewId() {
+  static std::atomic<uint32_t> next{1};
+  return next++;
+}
+
+// The record's GL name when it was made in the current context.
+uint32_t LiveGl(TexRec& r) {
+  if (r.gl && r.glContext != gl::Context()) r.gl = 0;  // that context is gone, and its names
+  return r.gl;
 }
 
 bool ValidImage(const ImageData& image) {
@@ -134,7 +147,10 @@ void Upload(TexRec& r) {
     r.image = ImageData{1, 1, {255, 255, 255, 255}};
     r.gpuOnly = false;
   }
-  if (!r.gl) glGenTextures(1, &r.gl);
+  if (!LiveGl(r)) {
+    glGenTextures(1, &r.gl);
+    r.glContext = gl::Context();
+  }
   glBindTexture(GL_TEXTURE_2D, r.gl);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   if (r.renderTarget) {
@@ -168,7 +184,7 @@ void Upload(TexRec& r) {
 
 TextureHandle Textures::Create(const ImageData& image, bool smooth) {
   TexTable& t = Table();
-  uint32_t id = t.next++;
+  uint32_t id = NewId();
   TexRec& r = t.recs[id];
   r.smooth = smooth;
   if (ValidImage(image)) {
@@ -187,7 +203,7 @@ TextureHandle Textures::Create(const ImageData& image, bool smooth) {
 TextureHandle Textures::CreateOnFirstUse(int width, int height, std::function<ImageData()> draw, bool smooth) {
   if (width <= 0 || height <= 0 || !draw) return Create(ImageData{}, smooth);  // logs, white
   TexTable& t = Table();
-  uint32_t id = t.next++;
+  uint32_t id = NewId();
   TexRec& r = t.recs[id];
   r.smooth = smooth;
   r.width = width;
@@ -225,7 +241,7 @@ void Textures::Update(TextureHandle& tex, ImageData image) {
 void Textures::Release(TextureHandle& tex) {
   auto it = Table().recs.find(tex.id);
   if (it != Table().recs.end()) {
-    if (it->second.gl && gl::Available()) gl::glDeleteTextures(1, &it->second.gl);
+    if (LiveGl(it->second) && gl::Available()) gl::glDeleteTextures(1, &it->second.gl);
     Table().recs.erase(it);
   }
   tex = TextureHandle{};
@@ -233,7 +249,7 @@ void Textures::Release(TextureHandle& tex) {
 
 uint32_t CreateRenderTargetTexture(int width, int height) {
   TexTable& t = Table();
-  uint32_t id = t.next++;
+  uint32_t id = NewId();
   TexRec& r = t.recs[id];
   r.renderTarget = true;
   r.width = width;
@@ -245,8 +261,8 @@ uint32_t GlTextureFor(uint32_t id) {
   auto it = Table().recs.find(id);
   if (it == Table().recs.end() || !gl::Available()) return 0;
   TexRec& r = it->second;
-  if (r.renderTarget) return r.gl;  // drawn by its camera; 0 until then
-  if (!r.gl || r.dirty) Upload(r);
+  if (r.renderTarget) return LiveGl(r);  // drawn by its camera; 0 until then
+  if (!LiveGl(r) || r.dirty) Upload(r);
   return r.gl;
 }
 
@@ -254,7 +270,7 @@ uint32_t GlRenderTargetFor(uint32_t id, int width, int height) {
   auto it = Table().recs.find(id);
   if (it == Table().recs.end() || !gl::Available()) return 0;
   TexRec& r = it->second;
-  if (!r.gl || r.width != width || r.height != height) {
+  if (!LiveGl(r) || r.width != width || r.height != height) {
     r.width = width;
     r.height = height;
     Upload(r);
@@ -302,10 +318,11 @@ void CollectImageTextures() {
 }
 
 void CountTextures(RenderMemory* out) {
-  for (const auto& [id, r] : Table().recs) {
+  if (!Engine::HasCurrent()) return;
+  for (auto& [id, r] : Table().recs) {
     ++out->textures;
     out->textureCpuBytes += int64_t(r.image.rgba.capacity());
-    if (!r.gl) continue;
+    if (!LiveGl(r)) continue;
     ++out->glTextures;
     int64_t level = int64_t(r.width) * r.height * 4;
     out->glTextureBytes += !r.renderTarget && r.smooth ? level * 4 / 3 : level;  // a mip chain adds a third
@@ -333,8 +350,10 @@ TextureHandle RadialTexture(int size, F alpha) {
 
 namespace BuiltinTextures {
 
+// Made once for each engine (in its texture table), on first use.
 TextureHandle SoftDot() {
-  static TextureHandle t = RadialTexture(64, [](float d, float) {
+  TextureHandle& t = Table().softDot;
+  if (!t) t = RadialTexture(64, [](float d, float) {
     float v = Clamp01(1.0f - d);
     return v * v * (3.0f - 2.0f * v);
   });
@@ -342,7 +361,8 @@ TextureHandle SoftDot() {
 }
 
 TextureHandle Ring() {
-  static TextureHandle t = RadialTexture(128, [](float d, float px) {
+  TextureHandle& t = Table().ring;
+  if (!t) t = RadialTexture(128, [](float d, float px) {
     float outer = Clamp01((0.96f - d) / px);
     float inner = Clamp01((d - 0.74f) / px);
     float glow = Clamp01(1.0f - std::fabs(d - 0.85f) / 0.25f) * 0.35f;
@@ -352,15 +372,14 @@ TextureHandle Ring() {
 }
 
 TextureHandle Disc() {
-  static TextureHandle t = RadialTexture(128, [](float d, float px) { return Clamp01((0.98f - d) / px); });
+  TextureHandle& t = Table().disc;
+  if (!t) t = RadialTexture(128, [](float d, float px) { return Clamp01((0.98f - d) / px); });
   return t;
 }
 
 TextureHandle Square() {
-  static TextureHandle t = [] {
-    ImageData img{8, 8, std::vector<uint8_t>(8 * 8 * 4, 255)};
-    return Textures::Create(img, true);
-  }();
+  TextureHandle& t = Table().square;
+  if (!t) t = Textures::Create(ImageData{8, 8, std::vector<uint8_t>(8 * 8 * 4, 255)}, true);
   return t;
 }
 

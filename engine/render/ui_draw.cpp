@@ -78,9 +78,16 @@ UiDrawList& FrameUiDrawList(Engine& engine) { return engine.ModuleState<UiDrawLi
 UiDrawList& FrameUiDrawList() { return FrameUiDrawList(Engine::Current()); }
 
 namespace {
-Vec2 g_screen{540, 960};
+struct Screen {
+  Vec2 size = kDefaultScreenSize;
+};
+}  // namespace
+Vec2 ScreenSize(const Engine& engine) {
+  const Screen* s = engine.FindModuleState<Screen>();
+  return s ? s->size : kDefaultScreenSize;
 }
-Vec2 ScreenSize() { return g_screen; }
-void SetScreenSize(Vec2 size) { g_screen = size; }
+void SetScreenSize(Engine& engine, Vec2 size) { engine.ModuleState<Screen>().size = size; }
+Vec2 ScreenSize() { return Engine::HasCurrent() ? ScreenSize(Engine::Current()) : kDefaultScreenSize; }
+void SetScreenSize(Vec2 size) { SetScreenSize(Engine::Current(), size); }
 
 }  // namespace sb

@@ -79,7 +79,12 @@ class Engine;
 UiDrawList& FrameUiDrawList(Engine& engine);
 UiDrawList& FrameUiDrawList();
 
-// Window (or offscreen target) size in pixels; headless runs report the configured size.
+// Window (or offscreen target) size in pixels, one for each engine: its renderer sets it, and
+// headless runs report the configured size (540x960 until set). The forms without an engine are
+// the current engine's.
+constexpr Vec2 kDefaultScreenSize{540, 960};
+Vec2 ScreenSize(const Engine& engine);
+void SetScreenSize(Engine& engine, Vec2 size);
 Vec2 ScreenSize();
 void SetScreenSize(Vec2 size);
 

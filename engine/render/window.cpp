@@ -130,6 +130,15 @@ void Renderer::SetQualityLevel(int level) {
 
 const std::vector<QualityStep>& Renderer::QualityLevels() const { return impl_->ladder; }
 
+// The window's size is its engine's screen size (the current engine's while the renderer has
+// none yet; it is passed on when one is installed).
+void Renderer::Impl::ShareScreenSize() {
+  if (!context) return;
+  Vec2 size{float(width), float(height)};
+  if (engine) SetScreenSize(*engine, size);
+  else if (Engine::HasCurrent()) SetScreenSize(Engine::Current(), size);
+}
+
 Renderer* ActiveRenderer() {
   if (!Engine::HasCurrent()) return nullptr;
   const ActiveWindow* w = Engine::Current().FindModuleState<ActiveWindow>();
@@ -236,7 +245,7 @@ bool Renderer::Init(const RenderConfig& config, std::string* error) {
   gl::SetAvailable(true);
   SDL_GL_SetSwapInterval(config.vsync && !config.offscreen ? 1 : 0);
   SDL_GL_GetDrawableSize(m.window, &m.width, &m.height);
-  SetScreenSize({float(m.width), float(m.height)});
+  m.ShareScreenSize();
   SDL_StopTextInput();  // only while an input field has focus
   m.ownsVideo = true;
 
@@ -286,6 +295,7 @@ void Renderer::Install(Engine& engine) {
   if (m.renderHook && m.engine) m.engine->RemoveHook(m.renderHook);
   m.engine = &engine;
   engine.ModuleState<ActiveWindow>().renderer = this;
+  m.ShareScreenSize();
   m.renderHook = engine.AddHook(Phase::Render, [this](float) {
     if (!impl_->ready || !impl_->engine) return;
     if (impl_->config.drawWhenRead && impl_->screenshotPath.empty()) {
@@ -315,6 +325,7 @@ void Renderer::InstallEventPump(Engine& engine) {
   if (m.inputHook && m.engine) m.engine->RemoveHook(m.inputHook);
   m.engine = &engine;
   engine.ModuleState<ActiveWindow>().renderer = this;
+  m.ShareScreenSize();
   m.inputHook = engine.AddHook(Phase::Input, [this](float) { PumpEvents(); });
 }
 
@@ -578,7 +589,7 @@ bool Renderer::PumpEvents() {
           InputQueue::Push(ev);
         } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           SDL_GL_GetDrawableSize(m.window, &m.width, &m.height);
-          SetScreenSize({float(m.width), float(m.height)});
+          m.ShareScreenSize();
           ev.kind = InputEventKind::WindowResized;
           ev.size = {float(m.width), float(m.height)};
           InputQueue::Push(ev);

@@ -49,8 +49,12 @@ struct Atlas {
   std::unordered_map<uint64_t, Glyph> glyphs;
 };
 
+// The two faces: the font files, read once, and the metrics looked up in them (a cache of what
+// the files say, the same for every engine).
 Face g_faces[2];
-Atlas g_atlas;
+
+// The glyph atlas is the current engine's, as its texture is.
+Atlas& CurrentAtlas() { return Engine::Current().ModuleState<Atlas>(); }
 
 std::string FontDir() {
   std::string d = uifiles::Env("SB_FONT_DIR");
@@ -118,25 +122,28 @@ int QuantizePixels(float px) {
 }
 
 void EnsureAtlas() {
-  if (!g_atlas.alpha.empty()) return;
-  g_atlas.alpha.assign(size_t(kAtlasSize) * kAtlasSize, 0);
-  g_atlas.dirty = true;
+  Atlas& atlas = CurrentAtlas();
+  if (!atlas.alpha.empty()) return;
+  atlas.alpha.assign(size_t(kAtlasSize) * kAtlasSize, 0);
+  atlas.dirty = true;
 }
 
 // The atlas as the texture holds it: white, with the coverage as alpha.
 ImageData AtlasPicture() {
-  ImageData img{kAtlasSize, kAtlasSize, std::vector<uint8_t>(g_atlas.alpha.size() * 4, 255)};
-  for (size_t i = 0; i < g_atlas.alpha.size(); ++i) img.rgba[i * 4 + 3] = g_atlas.alpha[i];
+  const Atlas& atlas = CurrentAtlas();
+  ImageData img{kAtlasSize, kAtlasSize, std::vector<uint8_t>(atlas.alpha.size() * 4, 255)};
+  for (size_t i = 0; i < atlas.alpha.size(); ++i) img.rgba[i * 4 + 3] = atlas.alpha[i];
   return img;
 }
 
 const Glyph& GetGlyph(FontStyle style, uint32_t cp, int px) {
+  Atlas& atlas = CurrentAtlas();
   static const Glyph kNone;
   Face& f = GetFace(style);
   if (!f.ok) return kNone;
   uint64_t key = (uint64_t(style == FontStyle::Bold) << 60) | (uint64_t(px) << 32) | cp;
-  auto it = g_atlas.glyphs.find(key);
-  if (it != g_atlas.glyphs.end()) return it->second;
+  auto it = atlas.glyphs.find(key);
+  if (it != atlas.glyphs.end()) return it->second;
   EnsureAtlas();
   Glyph g;
   int gi = GlyphIndex(f, cp);
@@ -145,33 +152,33 @@ const Glyph& GetGlyph(FontStyle style, uint32_t cp, int px) {
   stbtt_GetGlyphBitmapBox(&f.info, gi, scale, scale, &x0, &y0, &x1, &y1);
   int w = x1 - x0, h = y1 - y0;
   if (w > 0 && h > 0) {
-    if (g_atlas.penX + w + kPad > kAtlasSize) {
-      g_atlas.penX = kPad;
-      g_atlas.penY += g_atlas.rowH + kPad;
-      g_atlas.rowH = 0;
+    if (atlas.penX + w + kPad > kAtlasSize) {
+      atlas.penX = kPad;
+      atlas.penY += atlas.rowH + kPad;
+      atlas.rowH = 0;
     }
-    if (g_atlas.penY + h + kPad > kAtlasSize || w + 2 * kPad > kAtlasSize) {
-      g_atlas.full = true;  // cleared at the start of the next frame
+    if (atlas.penY + h + kPad > kAtlasSize || w + 2 * kPad > kAtlasSize) {
+      atlas.full = true;  // cleared at the start of the next frame
       return kNone;
     }
     std::vector<uint8_t> bmp(size_t(w) * size_t(h));
     stbtt_MakeGlyphBitmap(&f.info, bmp.data(), w, h, w, scale, scale, gi);
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x)
-        g_atlas.alpha[size_t(g_atlas.penY + y) * kAtlasSize + size_t(g_atlas.penX + x)] =
+        atlas.alpha[size_t(atlas.penY + y) * kAtlasSize + size_t(atlas.penX + x)] =
             bmp[size_t(y) * size_t(w) + size_t(x)];
     g.ok = true;
     g.x0 = float(x0);
     g.y0 = float(y0);
     g.x1 = float(x1);
     g.y1 = float(y1);
-    g.uv0 = {float(g_atlas.penX) / kAtlasSize, float(g_atlas.penY) / kAtlasSize};
-    g.uv1 = {float(g_atlas.penX + w) / kAtlasSize, float(g_atlas.penY + h) / kAtlasSize};
-    g_atlas.penX += w + kPad;
-    g_atlas.rowH = std::max(g_atlas.rowH, h);
-    g_atlas.dirty = true;
+    g.uv0 = {float(atlas.penX) / kAtlasSize, float(atlas.penY) / kAtlasSize};
+    g.uv1 = {float(atlas.penX + w) / kAtlasSize, float(atlas.penY + h) / kAtlasSize};
+    atlas.penX += w + kPad;
+    atlas.rowH = std::max(atlas.rowH, h);
+    atlas.dirty = true;
   }
-  return g_atlas.glyphs.emplace(key, g).first->second;
+  return atlas.glyphs.emplace(key, g).first->second;
 }
 
 }  // namespace
@@ -179,33 +186,37 @@ const Glyph& GetGlyph(FontStyle style, uint32_t cp, int px) {
 namespace fontatlas {
 
 void BeginFrame() {
-  if (!g_atlas.full) return;
+  Atlas& atlas = CurrentAtlas();
+  if (!atlas.full) return;
   // Too many sizes this session: start the atlas afresh (this frame re-rasterises what it shows).
-  g_atlas.glyphs.clear();
-  std::fill(g_atlas.alpha.begin(), g_atlas.alpha.end(), uint8_t(0));
-  g_atlas.penX = g_atlas.penY = kPad;
-  g_atlas.rowH = 0;
-  g_atlas.full = false;
-  g_atlas.dirty = true;
+  atlas.glyphs.clear();
+  std::fill(atlas.alpha.begin(), atlas.alpha.end(), uint8_t(0));
+  atlas.penX = atlas.penY = kPad;
+  atlas.rowH = 0;
+  atlas.full = false;
+  atlas.dirty = true;
 }
 
 uint32_t Texture() {
+  Atlas& atlas = CurrentAtlas();
   EnsureAtlas();
-  if (!g_atlas.texture) {
-    g_atlas.texture = Textures::Create(AtlasPicture(), true);
-    g_atlas.dirty = false;
+  if (!atlas.texture) {
+    atlas.texture = Textures::Create(AtlasPicture(), true);
+    atlas.dirty = false;
   }
-  return g_atlas.texture.id;
+  return atlas.texture.id;
 }
 
 void Flush() {
-  if (g_atlas.dirty && g_atlas.texture) Textures::Update(g_atlas.texture, AtlasPicture());
-  g_atlas.dirty = false;
+  Atlas& atlas = CurrentAtlas();
+  if (atlas.dirty && atlas.texture) Textures::Update(atlas.texture, AtlasPicture());
+  atlas.dirty = false;
 }
 
 void Reset() {
-  if (g_atlas.texture) Textures::Release(g_atlas.texture);
-  g_atlas = Atlas{};
+  Atlas& atlas = CurrentAtlas();
+  if (atlas.texture) Textures::Release(atlas.texture);
+  atlas = Atlas{};
 }
 
 }  // namespace fontatlas

@@ -80,20 +80,29 @@ float ScaleFor(CanvasScaleMode mode, Vec2 ref, float match, Vec2 screen = Screen
 }  // namespace
 
 namespace {
-float g_reservedBottom = 0;
+// The strip at the window's bottom edge kept clear, one for each engine as its window is.
+struct ReservedStrip {
+  float pixels = 0;
+};
 
 // The part of the window the canvas lays out in: all of it, or the part above the reserved strip
 // (never less than a quarter of the window, whatever strip is asked for). The canvas scales to
 // that part as it would to a window of that size, so a layout made for the reference still fits.
 Vec2 CanvasArea(const Canvas& c) {
-  Vec2 screen = ScreenSize();
-  if (c.clearOfReservedBottom) screen.y -= std::min(g_reservedBottom, screen.y * 0.75f);
+  const Engine& engine = c.Obj().GetEngine();
+  Vec2 screen = ScreenSize(engine);
+  if (c.clearOfReservedBottom) screen.y -= std::min(Canvas::ReservedBottom(engine), screen.y * 0.75f);
   return screen;
 }
 }  // namespace
 
-void Canvas::SetReservedBottom(float pixels) { g_reservedBottom = std::max(0.0f, pixels); }
-float Canvas::ReservedBottom() { return g_reservedBottom; }
+void Canvas::SetReservedBottom(Engine& engine, float pixels) {
+  engine.ModuleState<ReservedStrip>().pixels = std::max(0.0f, pixels);
+}
+float Canvas::ReservedBottom(const Engine& engine) {
+  const ReservedStrip* s = engine.FindModuleState<ReservedStrip>();
+  return s ? s->pixels : 0.0f;
+}
 
 float Canvas::Scale() const { return ScaleFor(scaleMode, referenceResolution, matchWidthOrHeight, CanvasArea(*this)); }
 Vec2 Canvas::Size() const { return CanvasArea(*this) / Scale(); }
@@ -167,7 +176,7 @@ UiRect RectTransform::ParentRect() const {
     Vec2 s = canvas->Size();
     return {0, 0, s.x, s.y};
   }
-  Vec2 s = ScreenSize() / DefaultScale();
+  Vec2 s = ScreenSize(Obj().GetEngine()) / DefaultScale();
   return {0, 0, s.x, s.y};
 }
 

@@ -1,4 +1,5 @@
-// The built-in sprite set: PNGs the sprite generator wrote at build time, loaded on first use.
+// The built-in sprite set: PNGs the sprite generator wrote at build time, loaded on first use into
+// the current engine (its textures are that engine's, as the store is).
 // The generator also writes sprites.txt ("name width height left top right bottom" a line) with
 // the 9-slice borders of the panels and buttons.
 #include <stb_image.h>
@@ -24,10 +25,7 @@ struct Store {
   std::map<std::string, bool, std::less<>> warned;
 };
 
-Store& St() {
-  static Store s;
-  return s;
-}
+Store& St() { return Engine::Current().ModuleState<Store>(); }
 
 void FindFolder() {
   Store& s = St();

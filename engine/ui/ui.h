@@ -127,9 +127,9 @@ class Canvas : public ComponentOf<Canvas> {
   Vec2 Size() const;    // the window (above the reserved strip when kept clear of it) in canvas units
 
   // The strip at the window's bottom edge, in window pixels, that canvases keep clear of
-  // (0, the default: none). Shared by every canvas of the process, like the screen size.
-  static void SetReservedBottom(float pixels);
-  static float ReservedBottom();
+  // (0, the default: none). Shared by every canvas of one engine, like its screen size.
+  static void SetReservedBottom(Engine& engine, float pixels);
+  static float ReservedBottom(const Engine& engine);
 
   void OnEnable() override;
   void OnDisable() override;
@@ -616,8 +616,9 @@ class Ui {
   // (nothing else covers it there), or null. Keys and controller buttons press screen buttons
   // through this: Esc the back button of the topmost panel, a pad's A the screen's main button.
   static Button* TopmostButton(const std::function<bool(const Button&)>& accept);
-  // Called with every button that clicks, pointer or script (the game plays its click sound).
-  static void SetClickObserver(std::function<void(Button&)> observer);
+  // Called with every button of `engine` that clicks, pointer or script (the game plays its
+  // click sound). Null stops it; it goes with the engine.
+  static void SetClickObserver(Engine& engine, std::function<void(Button&)> observer);
 
   // UI-filtered pointer: is the primary pointer over UI now; did this frame's primary press land
   // on gameplay (not on UI); is the primary pointer held by a press that started on gameplay.

@@ -372,7 +372,7 @@ bool WorldText::ScreenPosition(Vec2* px, float* depth) const {
   // A tag never hangs off a side of the screen: while the point it follows is on screen the
   // tag slides in just far enough to show whole; once the point is past a side, the tag goes
   // with it rather than showing a cut-off stub of a name.
-  float screenW = ScreenSize().x;
+  float screenW = ScreenSize(Obj().GetEngine()).x;
   if (p.x < 0 || p.x > screenW) return false;
   float half = MeasureText(text, style.style, style.fontSize) * DrawScale(d) * 0.5f + kScreenMargin;
   if (half * 2 >= screenW)
@@ -385,7 +385,8 @@ bool WorldText::ScreenPosition(Vec2* px, float* depth) const {
 }
 
 float WorldText::DrawScale(float depth) const {
-  float k = std::min(ScreenSize().x / 1080.0f, ScreenSize().y / 1920.0f);
+  Vec2 screen = ScreenSize(Obj().GetEngine());
+  float k = std::min(screen.x / 1080.0f, screen.y / 1920.0f);
   if (scaleWithDistance && depth > 0) k *= Clamp(referenceDistance / depth, minScale, maxScale);
   return k;
 }

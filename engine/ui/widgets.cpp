@@ -30,18 +30,23 @@ bool Button::CanClick() const {
 }
 
 namespace {
-std::function<void(Button&)>& ClickObserver() {
-  static std::function<void(Button&)> observer;
-  return observer;
-}
+// Told of every click on one engine's buttons (kept in that engine's module state).
+struct ClickObserver {
+  std::function<void(Button&)> fn;
+};
 }  // namespace
 
-void Ui::SetClickObserver(std::function<void(Button&)> observer) { ClickObserver() = std::move(observer); }
+void Ui::SetClickObserver(Engine& engine, std::function<void(Button&)> observer) {
+  engine.ModuleState<ClickObserver>().fn = std::move(observer);
+}
 
 bool Button::Click() {
   if (!CanClick()) return false;
   punch_ = 1;
-  if (auto& observer = ClickObserver()) observer(*this);
+  if (const ClickObserver* o = Obj().GetEngine().FindModuleState<ClickObserver>(); o && o->fn) {
+    auto observer = o->fn;  // copy: the observer may set another
+    observer(*this);
+  }
   // Copy: a handler may add or clear listeners.
   auto handlers = onClick;
   for (auto& fn : handlers)

@@ -67,7 +67,6 @@ bool MainMenuShown() {
 }
 
 void ShutdownGameServices() {
-  Ui::SetClickObserver(nullptr);
   auto& s = InstalledServices();
   if (!s) return;
   GameApplication::SetInstance(nullptr);
@@ -95,7 +94,7 @@ void RegisterGameScenes(Engine& engine, const GameStartOptions& options) {
   avatars::AvatarSettings::Configure(options.modelService);
   AudioManager::SetBankFactory(MakeGameSoundBank);
   // Every button press clicks, whichever screen it is on (the sound-effects switch decides).
-  Ui::SetClickObserver([](Button&) {
+  Ui::SetClickObserver(engine, [](Button&) {
     if (GameManager* gm = GameManager::Instance()) gm->PlaySound(sounds::Click);
   });
   if (options.unlockPowerups)

@@ -49,11 +49,12 @@ void BannerView::LateUpdate() {
   }
   // Reserved in window pixels, kept in step with the window's size.
   float pixels = up ? kHeight * Get<Canvas>()->Scale() : 0.0f;
-  if (Canvas::ReservedBottom() != pixels) Canvas::SetReservedBottom(pixels);
+  Engine& engine = Obj().GetEngine();
+  if (Canvas::ReservedBottom(engine) != pixels) Canvas::SetReservedBottom(engine, pixels);
 }
 
 void BannerView::OnDestroy() {
-  if (shown_) Canvas::SetReservedBottom(0);
+  if (shown_) Canvas::SetReservedBottom(Obj().GetEngine(), 0);
 }
 
 }  // namespace sb::game

@@ -106,9 +106,9 @@ TEST_F(AnimTest, ActiveCurveShowsAndHides) {
 TEST_F(AnimTest, PropertySettersReceiveColourAlphaAndFill) {
   std::map<std::string, std::vector<float>> alpha, fill;
   std::vector<Color> colours;
-  AnimProperties::SetAlphaHandler([&](Object* o, float a) { alpha[o->Name()].push_back(a); return true; });
-  AnimProperties::SetFillHandler([&](Object* o, float f) { fill[o->Name()].push_back(f); return true; });
-  AnimProperties::SetColorHandler([&](Object* o, Color c) {
+  AnimProperties::SetAlphaHandler(engine, [&](Object* o, float a) { alpha[o->Name()].push_back(a); return true; });
+  AnimProperties::SetFillHandler(engine, [&](Object* o, float f) { fill[o->Name()].push_back(f); return true; });
+  AnimProperties::SetColorHandler(engine, [&](Object* o, Color c) {
     if (o->Name() != "Tint") return false;  // an object without a graphic
     colours.push_back(c);
     return true;
@@ -141,10 +141,35 @@ TEST_F(AnimTest, PropertySettersReceiveColourAlphaAndFill) {
   EXPECT_EQ(alpha["Label"].size(), sent);
 
   // With no setters registered the values go nowhere, quietly.
-  AnimProperties::ClearHandlers();
+  AnimProperties::SetAlphaHandler(engine, nullptr);
+  AnimProperties::SetFillHandler(engine, nullptr);
+  AnimProperties::SetColorHandler(engine, nullptr);
   panel->Get<Animator>()->Play("S");
   Run(0.3f);
   EXPECT_EQ(alpha["Label"].size(), sent);
+}
+
+// The animation pass and the property setters belong to one engine: a second engine made after
+// the first (whose animator was still playing) gets its own pass and none of the first's setters.
+TEST(AnimEngineState, TwoEnginesOneAfterTheOtherEachAnimateWithTheirOwnSetters) {
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "first engine" : "second engine");
+    std::vector<float> fills;
+    auto engine = std::make_unique<Engine>(7);
+    EXPECT_EQ(AnimationSystem::Of(*engine), nullptr) << "a pass of an earlier engine was found";
+    if (round == 0)
+      AnimProperties::SetFillHandler(*engine, [&](Object*, float f) { fills.push_back(f); return true; });
+    Object* bar = engine->Create("Bar");
+    auto clip = ClipBuilder("Grow").Position("", {{0, {0, 0, 0}}, {1, {2, 0, 0}}}).Fill("", {{0, 0.0f}, {1, 1.0f}}).Length(1).Build();
+    bar->Add<Animator>(Single(clip));
+    ASSERT_NE(AnimationSystem::Of(*engine), nullptr);
+    EXPECT_EQ(AnimationSystem::Of(*engine)->AnimatorCount(), 1u);
+    for (int i = 0; i < 30; ++i) engine->Frame(1.0 / 60.0);
+    EXPECT_NEAR(bar->LocalPosition().x, 1.0f, 0.1f);
+    if (round == 0) EXPECT_FALSE(fills.empty());
+    else EXPECT_TRUE(fills.empty()) << "the first engine's setter reached the second";
+    // Left behind on purpose: the animator still playing, the setter still registered.
+  }
 }
 
 }  // namespace

@@ -44,7 +44,6 @@ inline Object* MakeSkeleton(Engine& e, Object* root, bool extraLevel = false) {
 class AnimTest : public ::testing::Test {
  protected:
   void SetUp() override { Log::Of(engine).SetToStderr(false); }
-  void TearDown() override { AnimProperties::ClearHandlers(); }
   // Runs frames of `dt` real seconds until `seconds` have passed.
   void Run(float seconds, float dt = 0.05f) {
     int n = int(seconds / dt + 0.5f);

@@ -175,5 +175,24 @@ TEST_F(Clones, PlacementOptions) {
   }
 }
 
+// The clone in progress is the cloning engine's own: cloning in an engine while another one is
+// current still re-points the copies' references, and leaves the other engine current.
+TEST(CloneEngines, AnEngineClonesWhileAnotherIsCurrent) {
+  Engine first{1};
+  Object* tpl = first.CreateTemplate("Fighter");
+  Object* bomb = first.Create("bomb", tpl);
+  Fighter* f = tpl->Add<Fighter>();
+  f->bombGO = bomb;
+  Engine second{2};  // now the current engine
+  Object* copy = first.Clone(tpl);
+  EXPECT_EQ(&Engine::Current(), &second);
+  Fighter* cf = copy->Get<Fighter>();
+  ASSERT_NE(cf, nullptr);
+  ASSERT_EQ(copy->Children().size(), 1u);
+  EXPECT_EQ(cf->bombGO.Get(), copy->Children()[0]) << "the copy's reference still names the template's bomb";
+  Object* other = second.Clone(second.Create("plain"));
+  EXPECT_NE(other, nullptr);
+}
+
 }  // namespace
 }  // namespace sb::test

@@ -2,6 +2,8 @@
 // sharing the object with the fighter's own run and the rigid body, and the safe no-op cases.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/core/core.h"
 #include "engine/nav/nav.h"
 #include "engine/physics/physics.h"
@@ -386,6 +388,46 @@ TEST_F(NavTest, ManyAgentsAndAClonedAgent) {
   engine.Destroy(bots[0]->GetObject());
   Run(0.1f);
   EXPECT_EQ(nav->AgentCount(), 39u);
+}
+
+}  // namespace
+}  // namespace sb::test
+
+namespace sb::test {
+namespace {
+
+// Navigation belongs to one engine: a second engine made after the first gets a fresh world that
+// builds and walks, and holds nothing of the first.
+TEST(NavEngineState, TwoEnginesOneAfterTheOtherEachBuildAndWalk) {
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "first engine" : "second engine");
+    auto engine = std::make_unique<Engine>(3);
+    Log::Of(*engine).SetToStderr(false);
+    EXPECT_EQ(NavWorld::Of(*engine), nullptr) << "a world of an earlier engine was found";
+    PhysicsWorld::Install(*engine);
+    NavWorld& nav = NavWorld::Install(*engine);
+    EXPECT_EQ(NavWorld::Of(*engine), &nav);
+    EXPECT_EQ(nav.AgentCount(), 0u);
+    EXPECT_FALSE(nav.HasMesh());
+    Object* arena = engine->Create("Arena");
+    Object* floor = engine->Create("Floor", arena);
+    floor->SetLayer(kWalkableLayer);
+    floor->SetPosition({0, -0.5f, 0});
+    floor->Add<BoxCollider>()->SetSize({12, 1, 12});
+    ASSERT_TRUE(arena->Add<NavSurface>()->IsCurrent());
+    Object* walker = engine->Create("Walker");
+    walker->SetPosition({-4, 0, -4});
+    NavAgent* agent = walker->Add<NavAgent>();
+    agent->speed = 4;
+    agent->radius = 0.4f;
+    EXPECT_EQ(nav.AgentCount(), 1u);
+    for (int i = 0; i < 240; ++i) {
+      agent->SetDestination({4, 0, 4});
+      engine->Frame(1.0 / 60.0);
+    }
+    EXPECT_LT(Flat(walker->Position(), {4, 0, 4}), 0.3f);
+    // Left behind on purpose: an agent walking and a built mesh as the engine goes.
+  }
 }
 
 }  // namespace

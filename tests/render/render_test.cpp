@@ -417,10 +417,10 @@ TEST(RenderInit, NoDisplayGivesAPlainSentence) {
 }
 
 TEST(RenderInit, TexturesMadeBeforeTheWindowUploadLater) {
+  Engine engine{1};  // textures are an engine's
   ImageData img{1, 1, {0, 0, 255, 255}};
   TextureHandle early = Textures::Create(img);  // no context yet: an id only
   ASSERT_TRUE(early);
-  Engine engine{1};
   Renderer r;
   RenderConfig cfg;
   cfg.offscreen = true;
@@ -448,8 +448,8 @@ TEST(RenderInit, TexturesMadeBeforeTheWindowUploadLater) {
 TEST(RenderInit, UploadedTexturesLeaveTheCpuAndSurviveANewContext) {
   ImageData img{4, 2, {}};
   for (int i = 0; i < 8; ++i) img.rgba.insert(img.rgba.end(), {uint8_t(30 * i), uint8_t(200 - 20 * i), 77, 255});
-  TextureHandle tex = Textures::Create(img, false);
   Engine engine{1};
+  TextureHandle tex = Textures::Create(img, false);
   RenderConfig cfg;
   cfg.offscreen = true;
   cfg.width = 32;
@@ -486,7 +486,49 @@ TEST(RenderInit, UploadedTexturesLeaveTheCpuAndSurviveANewContext) {
   Textures::Release(tex);
 }
 
+// GL textures belong to the context that made them: a renderer made after another uploads the
+// engine's textures again, never drawing with a name left from the first one (which the new
+// context may have handed to another texture), and a second engine starts with its own table.
+TEST(RenderInit, ASecondRendererUploadsTexturesAgainAndASecondEngineHasItsOwn) {
+  RenderConfig cfg;
+  cfg.offscreen = true;
+  cfg.width = 32;
+  cfg.height = 32;
+  std::string err;
+  auto centre = [](Engine& engine, Renderer& r, TextureHandle t) {
+    FrameUiDrawList().Clear();
+    FrameUiDrawList().AddQuad({0, 0}, {32, 32}, {0, 0}, {1, 1}, Color::White(), t.id);
+    r.RenderFrame(engine);
+    std::vector<uint8_t> px;
+    EXPECT_TRUE(r.ReadPixels(16, 16, 1, 1, &px));
+    px.resize(4);
+    return px;
+  };
+  const std::vector<uint8_t> red{255, 0, 0, 255}, green{0, 255, 0, 255};
+  uint32_t firstEngineRed = 0;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "first engine" : "second engine");
+    Engine engine{1};
+    TextureHandle redTex = Textures::Create(ImageData{1, 1, red});
+    EXPECT_NE(redTex.id, firstEngineRed) << "a texture id of the first engine was given again";
+    if (round == 0) firstEngineRed = redTex.id;
+    else EXPECT_EQ(Textures::Image(TextureHandle{firstEngineRed, 1, 1}), nullptr) << "the first engine's texture is still here";
+    {
+      Renderer first;
+      ASSERT_TRUE(first.Init(cfg, &err)) << err;
+      EXPECT_EQ(centre(engine, first, redTex), red);
+    }
+    TextureHandle greenTex = Textures::Create(ImageData{1, 1, green});
+    Renderer second;
+    ASSERT_TRUE(second.Init(cfg, &err)) << err;
+    EXPECT_EQ(centre(engine, second, greenTex), green);  // takes the new context's first names
+    EXPECT_EQ(centre(engine, second, redTex), red);
+    EXPECT_EQ(centre(engine, second, BuiltinTextures::Square())[0], 255);
+  }
+}
+
 TEST(RenderInit, TexturesDrawnOnFirstUseWaitForTheirUploadOrARead) {
+  Engine engine{1};  // textures are an engine's
   int draws = 0;
   TextureHandle lazy = Textures::CreateOnFirstUse(1, 1, [&] {
     ++draws;
@@ -495,7 +537,6 @@ TEST(RenderInit, TexturesDrawnOnFirstUseWaitForTheirUploadOrARead) {
   ASSERT_TRUE(lazy);
   EXPECT_EQ(lazy.width, 1);
   EXPECT_EQ(draws, 0) << "nothing drawn when made";
-  Engine engine{1};
   Renderer r;
   RenderConfig cfg;
   cfg.offscreen = true;

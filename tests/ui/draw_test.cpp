@@ -195,6 +195,7 @@ TEST_F(UiTest, RawImagesShowTheirTexture) {
 }
 
 TEST(Sprites, BuiltInSetLoadsAndBadNamesAreHarmless) {
+  Engine engine{1};  // the sprite set is an engine's
   const Sprite& coin = Sprites::Get("coin");
   ASSERT_TRUE(coin.texture) << "built-in sprites missing (looked in: '" << Sprites::Folder() << "')";
   EXPECT_EQ(coin.size.x, 128);

@@ -16,8 +16,7 @@ struct Stage {
   Object* canvas = nullptr;
   int clicks = 0;
   Stage() {
-    SetScreenSize({540, 960});
-    Ui::Install(engine);
+    Ui::Install(engine);  // a fresh engine's screen is 540x960
     canvas = UiBuild::CanvasRoot(engine, "Canvas");
     Image* img = UiBuild::AddImage(canvas, "TapToPlayButton", Sprite{}, Color::White(), {0, 0}, {100, 100}, {200, 200});
     img->Obj().Add<Button>()->AddListener([this] { ++clicks; });
@@ -62,6 +61,38 @@ TEST(EngineState, TwoEnginesOneAfterTheOtherEachWorkFromAFreshStart) {
     Input::SetScriptJoystick(0, 1);
     Stage::Pointer(InputEventKind::PointerDown, {400, 800});
     EXPECT_TRUE(Input::PointerHeld());
+    s.reset();
+  }
+}
+
+// The sprite set, the click observer, the screen size and the reserved strip are one engine's
+// too: a second engine loads its own sprites, hears no observer of the first and starts at the
+// default screen with no strip.
+TEST(EngineState, SpritesObserverAndScreenBelongToOneEngine) {
+  uint32_t firstCoin = 0;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "first engine" : "second engine");
+    std::vector<std::string> heard;
+    auto s = std::make_unique<Stage>();
+    Engine& e = s->engine;
+    EXPECT_EQ(ScreenSize(e), kDefaultScreenSize);
+    EXPECT_EQ(Canvas::ReservedBottom(e), 0.0f);
+    const Sprite& coin = Sprites::Get("coin");
+    ASSERT_TRUE(coin.texture);
+    ASSERT_NE(Textures::Image(coin.texture), nullptr);
+    if (round == 0) {
+      firstCoin = coin.texture.id;
+      Ui::SetClickObserver(e, [&](Button& b) { heard.push_back(b.Obj().Name()); });
+    } else {
+      EXPECT_NE(coin.texture.id, firstCoin);
+      EXPECT_EQ(Textures::Image(TextureHandle{firstCoin, 1, 1}), nullptr) << "a texture of the first engine";
+    }
+    s->Click();
+    EXPECT_EQ(s->clicks, 1);
+    EXPECT_EQ(heard.size(), round == 0 ? 1u : 0u);
+    // Left behind on purpose: another screen size and a reserved strip.
+    SetScreenSize(e, {720, 1280});
+    Canvas::SetReservedBottom(e, 90);
     s.reset();
   }
 }

@@ -247,7 +247,7 @@ TEST_F(UiTest, TopmostButtonIsTheUncoveredOneDrawnLast) {
 
 TEST_F(UiTest, TheClickObserverHearsEveryClickAndNothingElse) {
   std::vector<std::string> heard;
-  Ui::SetClickObserver([&](Button& b) { heard.push_back(b.Obj().Name()); });
+  Ui::SetClickObserver(engine, [&](Button& b) { heard.push_back(b.Obj().Name()); });
   int clicks = 0;
   Button* b = ButtonAt(canvas, "RetryButton", {100, 100}, {200, 200}, &clicks);
   Click(kCentre);
@@ -256,7 +256,7 @@ TEST_F(UiTest, TheClickObserverHearsEveryClickAndNothingElse) {
   b->interactable = false;
   Click(kCentre);
   Ui::Tap(engine, "RetryButton", &why);
-  Ui::SetClickObserver(nullptr);
+  Ui::SetClickObserver(engine, nullptr);
   EXPECT_EQ(heard, (std::vector<std::string>{"RetryButton", "RetryButton"}));
   EXPECT_EQ(clicks, 2);
 }

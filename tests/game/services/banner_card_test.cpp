@@ -33,7 +33,6 @@ class GameServiceScreens : public ::testing::Test {
   void TearDown() override {
     GameApplication::SetInstance(nullptr);
     Ui::Uninstall();
-    Canvas::SetReservedBottom(0);
   }
   void Frame() { engine.Frame(1.0 / 60); }
   float PlayBottom() const { return play->Get<RectTransform>()->WindowRect().Max().y; }

@@ -57,8 +57,6 @@ Text* TextIn(Object* root, const std::string& name) {
 class CaptionFit : public GameSceneTest {
  protected:
   void TearDown() override {
-    SetScreenSize({540, 960});
-    Canvas::SetReservedBottom(0);
     GameSceneTest::TearDown();
   }
   void LoadAt(Vec2 size) {
@@ -163,7 +161,7 @@ TEST_F(CaptionFit, ResultScreensKeepTheirButtonsClearAboveTheBanner) {
     Frame();
     Frame();
     const float strip = BannerView::kHeight * std::min(size.x / 1080, size.y / 1920);  // window pixels
-    ASSERT_NEAR(Canvas::ReservedBottom(), strip, 0.01f);
+    ASSERT_NEAR(Canvas::ReservedBottom(*engine), strip, 0.01f);
     for (const Screen& sc : screens) {
       Object* screen = (gm()->*sc.panel).Get();
       ASSERT_NE(screen, nullptr);

@@ -420,6 +420,7 @@ uint64_t SpriteHash(const std::string& name) {
 }
 
 TEST(ResultSprites, EveryPictureIsDrawnOnFirstUseWithItsRecordedPixels) {
+  Engine engine{1};  // the sprite set is an engine's
   const std::vector<UnlockGameData> games = DefaultUnlockGames();
   ASSERT_EQ(games.size(), 11u);
   EnsureResultSprites(games);
