@@ -281,6 +281,7 @@ uint32_t GlRenderTargetFor(uint32_t id, int width, int height) {
 bool TextureExists(uint32_t id) { return Table().recs.count(id) != 0; }
 
 void TexturesContextLost() {
+  if (!Engine::HasCurrent()) return;  // the table went with its engine
   for (auto& [id, r] : Table().recs) {
     ReadBack(r);  // while the context still stands
     r.gl = 0;
